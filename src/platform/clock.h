@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/date_time.h"
+
+namespace corvane::platform {
+
+class Clock {
+ public:
+  Clock() = default;
+  Clock(const Clock&) = delete;
+  Clock& operator=(const Clock&) = delete;
+  virtual ~Clock() = default;
+
+  virtual DateTime Now() = 0;  // local time
+  virtual uint64_t TickCountMs() = 0;
+  virtual void SleepMs(uint32_t ms) = 0;
+};
+
+}  // namespace corvane::platform

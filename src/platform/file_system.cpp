@@ -1,0 +1,44 @@
+#include "platform/file_system.h"
+
+namespace corvane::platform {
+
+std::vector<DirEntry> FileSystem::List(std::string_view dir) {
+  std::vector<DirEntry> entries;
+  ForEachEntry(dir, [&](const DirEntry& e) {
+    entries.push_back(e);
+    return true;
+  });
+  return entries;
+}
+
+std::string ExtractFileName(std::string_view path) {
+  auto pos = path.find_last_of("\\:");
+  return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+std::string ExtractFileDir(std::string_view path) {
+  auto pos = path.find_last_of('\\');
+  if (pos == std::string_view::npos) return {};
+  // Keep the backslash of a drive root ("C:\").
+  if (pos == 2 && path.size() > 1 && path[1] == ':') return std::string(path.substr(0, 3));
+  return std::string(path.substr(0, pos));
+}
+
+std::string ExtractFileExt(std::string_view path) {
+  std::string name = ExtractFileName(path);
+  auto dot = name.find_last_of('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string IncludeTrailingBackslash(std::string_view path) {
+  std::string out(path);
+  if (out.empty() || out.back() != '\\') out += '\\';
+  return out;
+}
+
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  return IncludeTrailingBackslash(dir) + std::string(name);
+}
+
+}  // namespace corvane::platform

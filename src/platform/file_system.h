@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/date_time.h"
+#include "platform/status.h"
+
+namespace corvane::platform {
+
+// Windows file attribute bits.
+inline constexpr uint32_t kAttrReadOnly = 0x1;
+inline constexpr uint32_t kAttrHidden = 0x2;
+inline constexpr uint32_t kAttrSystem = 0x4;
+inline constexpr uint32_t kAttrDirectory = 0x10;
+inline constexpr uint32_t kAttrArchive = 0x20;
+inline constexpr uint32_t kAttrNormal = 0x80;
+inline constexpr uint32_t kAttrTemporary = 0x100;
+
+struct DirEntry {
+  std::string name;  // file name only
+  uint32_t attributes = 0;
+  uint64_t size = 0;
+  DateTime write_time;  // local time
+  bool is_directory() const { return (attributes & kAttrDirectory) != 0; }
+};
+
+struct FileVersionInfo {
+  std::string company_name;
+  std::string file_description;
+  std::string file_version;
+  std::string product_name;
+};
+
+// The file system of one machine. Paths are Windows paths in UTF-8
+// ("C:\dir\file.txt"), compared case-insensitively.
+class FileSystem {
+ public:
+  FileSystem() = default;
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+  virtual ~FileSystem() = default;
+
+  // nullopt when the path does not exist.
+  virtual std::optional<uint32_t> GetAttributes(std::string_view path) = 0;
+  bool Exists(std::string_view path) { return GetAttributes(path).has_value(); }
+  bool FileExists(std::string_view path) {
+    auto a = GetAttributes(path);
+    return a && (*a & kAttrDirectory) == 0;
+  }
+  bool DirectoryExists(std::string_view path) {
+    auto a = GetAttributes(path);
+    return a && (*a & kAttrDirectory) != 0;
+  }
+  virtual Status SetAttributes(std::string_view path, uint32_t attributes) = 0;
+
+  // Lists a folder without "." and "..". Returns false when it cannot be
+  // listed; visit returns false to stop early.
+  virtual bool ForEachEntry(std::string_view dir,
+                            const std::function<bool(const DirEntry&)>& visit) = 0;
+  std::vector<DirEntry> List(std::string_view dir);
+
+  virtual std::optional<uint64_t> FileSize(std::string_view path) = 0;
+  virtual std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) = 0;
+  // Creates or replaces the file.
+  virtual Status WriteFile(std::string_view path, const std::vector<uint8_t>& data) = 0;
+  virtual Status AppendFile(std::string_view path, const std::vector<uint8_t>& data) = 0;
+  virtual Status CopyFile(std::string_view from, std::string_view to, bool overwrite) = 0;
+  // Renames or moves, replacing an existing target (atomic on one volume).
+  virtual Status MoveFile(std::string_view from, std::string_view to) = 0;
+  virtual Status DeleteFile(std::string_view path) = 0;
+  // Creates the folder and any missing parents.
+  virtual Status CreateDirectory(std::string_view path) = 0;
+  virtual Status RemoveDirectory(std::string_view path) = 0;
+  virtual std::optional<FileVersionInfo> VersionInfo(std::string_view path) = 0;
+
+  Status WriteText(std::string_view path, std::string_view text) {
+    return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+};
+
+// Path helpers on Windows paths.
+std::string ExtractFileName(std::string_view path);  // after the last '\' or ':'
+std::string ExtractFileDir(std::string_view path);   // before the last '\' (no trailing '\')
+std::string ExtractFileExt(std::string_view path);   // ".ext" of the file name, or ""
+std::string JoinPath(std::string_view dir, std::string_view name);
+std::string IncludeTrailingBackslash(std::string_view path);
+
+}  // namespace corvane::platform

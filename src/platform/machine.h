@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/processes.h"
+#include "platform/registry.h"
+#include "platform/system_info.h"
+
+namespace corvane::platform {
+
+// The capabilities handed to engines: one machine, live or simulated.
+// Non-owning; whoever builds a Machine keeps the parts alive.
+struct Machine {
+  Registry& registry;
+  FileSystem& files;
+  SystemInfo& system;
+  Clock& clock;
+  Processes& processes;
+};
+
+}  // namespace corvane::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace corvane::platform {
+
+// Win32 error codes the portable code needs to tell apart.
+inline constexpr uint32_t kErrorSuccess = 0;
+inline constexpr uint32_t kErrorFileNotFound = 2;
+inline constexpr uint32_t kErrorPathNotFound = 3;
+inline constexpr uint32_t kErrorAccessDenied = 5;
+inline constexpr uint32_t kErrorInvalidData = 13;
+inline constexpr uint32_t kErrorSharingViolation = 32;
+inline constexpr uint32_t kErrorHandleDiskFull = 39;
+inline constexpr uint32_t kErrorInvalidParameter = 87;
+inline constexpr uint32_t kErrorDiskFull = 112;
+inline constexpr uint32_t kErrorAlreadyExists = 183;
+inline constexpr uint32_t kErrorMoreData = 234;
+
+// Outcome of a platform call: 0 on success, otherwise the Win32 error code.
+// "Not found" is reported as kErrorFileNotFound so a caller can tell
+// "already gone" from "access denied".
+struct Status {
+  uint32_t error = kErrorSuccess;
+
+  bool ok() const { return error == kErrorSuccess; }
+  bool not_found() const { return error == kErrorFileNotFound || error == kErrorPathNotFound; }
+  explicit operator bool() const { return ok(); }
+
+  static Status Ok() { return {}; }
+  static Status Error(uint32_t code) { return Status{code}; }
+};
+
+}  // namespace corvane::platform
