@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/date_time.h"
+#include "platform/machine.h"
+
+namespace corvane::app {
+
+using platform::RootKey;
+
+// Root names.
+std::string RootKeyToName(RootKey root);  // "" for a handle outside the table
+std::optional<RootKey> NameToRootKey(std::string_view name);  // exact, case-sensitive
+
+// Registry shortcuts. Full key paths start with the root name
+// ("HKEY_LOCAL_MACHINE\SOFTWARE\...").
+bool DeleteKeyTree(platform::Registry& reg, RootKey root, std::string_view path);
+bool DeleteRegistryValue(platform::Registry& reg, std::string_view full_key_path,
+                         std::string_view value_name);  // "default" = default value
+std::string ReadRegistryString(platform::Registry& reg, std::string_view full_key_path,
+                               std::string_view value_name);
+std::string GetProgramFilesDir(platform::Registry& reg, int which);  // 0 ProgramFilesDir, 1 CommonFilesDir
+
+// One ignore-list entry: the section caption, the problem's KeyPath and ValueName.
+struct IgnoreEntry {
+  std::string category;
+  std::string key_path;
+  std::string value_name;
+};
+bool IsIgnored(const std::vector<IgnoreEntry>& list, std::string_view category,
+               std::string_view key_path, std::string_view value_name);
+
+// Drives.
+std::vector<std::string> CollectNonFixedDrives(platform::SystemInfo& sys,
+                                               const uint8_t* scan_state = nullptr);
+bool IsOnFixedDrive(const std::vector<std::string>& non_fixed_drives, std::string_view text);
+
+// The excluded list ("ExcludedList.dat" in the current directory).
+std::vector<std::string> LoadExcludedList(platform::FileSystem& fs, platform::SystemInfo& sys);
+bool IsExcluded(const std::vector<std::string>& excluded, std::string_view text);
+
+// Folders and system.
+std::string GetWindowsDir(platform::SystemInfo& sys);  // real Windows folder + "\"
+std::string GetDefaultProgramFilesDir(platform::SystemInfo& sys);
+struct TFolderData {
+  RootKey root;
+  std::string key_path;
+  std::string value_name;
+  std::string folder;
+};
+std::vector<TFolderData> GetStartupFolders(platform::Registry& reg);
+std::string GetCurrentUserName(platform::SystemInfo& sys);
+int DetectPlatform(platform::SystemInfo& sys);
+bool GetFirstParam(platform::SystemInfo& sys, std::string& param);
+platform::DateTime FileTimeToDateTime(uint64_t file_time_utc);  // converted as UTC
+std::string WideCharHex(char16_t c);  // U+4E2D -> "2d,4e,"
+// Depth-first search for an entry named `name`; stops on a hit or when
+// *scan_state is 2. Returns the full path of the first hit or "".
+std::string FindFileInTree(platform::FileSystem& fs, std::string_view folder,
+                           std::string_view name, const uint8_t* scan_state = nullptr);
+
+// Display texts.
+std::string TimeAgoText(const platform::DateTime& then, const platform::DateTime& now);
+std::string LongDateText(const platform::DateTime& t);
+std::string FormatSize(uint64_t bytes);
+
+// Text helpers used everywhere (ASCII case rules, as the checks need).
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+bool SameText(std::string_view a, std::string_view b);
+bool ContainsText(std::string_view haystack, std::string_view needle);  // case-insensitive
+std::string Trim(std::string_view s);
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+}  // namespace corvane::app
