@@ -3,10 +3,11 @@
 // Small owners for the COM objects the task scheduler hands out, and the two
 // trigger interfaces mingw-w64's taskschd.h leaves out.
 
+#include "platform/win32/win.h"
+
 #include <objbase.h>
 #include <oleauto.h>
 #include <taskschd.h>
-#include <windows.h>
 
 #include <string>
 #include <string_view>
