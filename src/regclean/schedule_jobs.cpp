@@ -1,20 +1,12 @@
 #include "regclean/schedule_jobs.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "app/shared_functions.h"
 #include "regclean/schedule_job_name.h"
 
 namespace corvane::regclean {
 namespace {
-
-bool SamePath(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 JobRow MakeRow(const platform::ScheduledJob& job) {
   JobRow row;
@@ -75,7 +67,7 @@ std::vector<JobRow> ScheduledJobs::List(ScheduleResult* result) {
         break;
       }
       // Only jobs this program made: they start it and carry a job name.
-      if (!SamePath(job.application, program) || !IsJobName(job.name)) continue;
+      if (!app::SameText(job.application, program) || !IsJobName(job.name)) continue;
       rows.push_back(MakeRow(job));
     }
   }
@@ -91,7 +83,7 @@ platform::ScheduledJob ScheduledJobs::MakeJob(const std::string& name, const Job
   job.parameters = name;
   job.working_directory = sys_.ProgramDirectory();
   job.comment = std::string(kJobComment);
-  job.account = sys_.UserName();
+  job.account = app::GetCurrentUserName(sys_);
   job.run_only_if_logged_on = true;
   job.triggers.push_back(BuildTrigger(timing, today));
   return job;
