@@ -100,7 +100,7 @@ bool SimMachine::SaveRegistry(std::string& error) {
   }
   std::error_code ec;
   fs::rename(temp, target, ec);
-  if (ec) {  // hosts that will not rename over a file
+  if (ec == std::errc::file_exists) {  // hosts that will not rename over a file
     fs::remove(target, ec);
     fs::rename(temp, target, ec);
   }
