@@ -186,10 +186,8 @@ bool ReadHiveFile(const fs::path& file, const std::string& shown, std::vector<Hi
 #endif
 }
 
-bool MountHive(Registry& registry, RootKey root, std::string_view at, const fs::path& file,
-               const std::string& shown, std::string& error) {
-  std::vector<HiveKey> keys;
-  if (!ReadHiveFile(file, shown, keys, error)) return false;
+bool PlantHiveKeys(Registry& registry, RootKey root, std::string_view at,
+                   const std::vector<HiveKey>& keys, const std::string& shown, std::string& error) {
   for (const HiveKey& key : keys) {
     std::string path = JoinKeyPath(at, key.path);
     Status status;
@@ -209,6 +207,13 @@ bool MountHive(Registry& registry, RootKey root, std::string_view at, const fs::
     }
   }
   return true;
+}
+
+bool MountHive(Registry& registry, RootKey root, std::string_view at, const fs::path& file,
+               const std::string& shown, std::string& error) {
+  std::vector<HiveKey> keys;
+  return ReadHiveFile(file, shown, keys, error) &&
+         PlantHiveKeys(registry, root, at, keys, shown, error);
 }
 
 }  // namespace corvane::platform::sim

@@ -28,6 +28,11 @@ bool HiveFilesSupported();
 bool ReadHiveFile(const std::filesystem::path& file, const std::string& shown,
                   std::vector<HiveKey>& keys, std::string& error);
 
+// Plants keys read from a hive at root\at: keys are created, values written
+// over what is there. False (error naming `shown`) when the registry refuses.
+bool PlantHiveKeys(Registry& registry, RootKey root, std::string_view at,
+                   const std::vector<HiveKey>& keys, const std::string& shown, std::string& error);
+
 // Reads a hive and plants it at root\at: keys are created, values written
 // over what is there. Nothing is planted when the hive is refused.
 bool MountHive(Registry& registry, RootKey root, std::string_view at,
