@@ -16,7 +16,7 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {"scan", 0, 0, true},   {"repair", 0, 0, true},     {"ignore", 1, 4, false},
+    {"scan", 0, 0, true},    {"repair", 0, 0, true},      {"ignore", 1, 4, false},
     {"health", 0, 0, false}, {"export-reg", 0, 0, false},
 };
 

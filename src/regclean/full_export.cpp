@@ -1,5 +1,6 @@
 #include "regclean/full_export.h"
 
+#include "app/settings.h"
 #include "formats/reg_file.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_backup.h"
@@ -52,8 +53,7 @@ struct RegistryExporter {
       for (const auto& name : names)
         if (auto value = key.Read(name)) writer.Value(name, *value);
     }
-    if (++keys % 200 == 0)
-      progress.Current(std::string(platform::RootKeyName(root)) + "\\" + path);
+    if (++keys % 200 == 0) progress.Current(std::string(platform::RootKeyName(root)) + "\\" + path);
     progress.Tick();
     if (keep_going && !keep_going()) return false;
     bool go_on = true;
@@ -109,6 +109,15 @@ std::string NewFullBackupFile(platform::Machine& machine) {
   const std::string folder = BesideProgram(machine.system, kFullBackupFolder);
   EnsureFolder(machine.files, folder);
   return FreeBackupName(machine.files, folder, "Backup_", machine.clock.Now().ToFileStamp());
+}
+
+platform::Status MarkFirstBackupOffered(platform::Registry& registry) {
+  platform::Status error;
+  auto key =
+      registry.Open(platform::RootKey::LocalMachine, app::kSettingsKey,
+                    platform::KeyAccess::ReadWrite, true, platform::RegView::Default, &error);
+  if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
+  return key->WriteString("OneTime", "1");
 }
 
 std::string FirstBackupDialogModel::Title() {

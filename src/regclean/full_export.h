@@ -38,6 +38,10 @@ FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view
 // "FullBackup\Backup_yyyymmdd_hhnnss.reg" beside the program (folder created).
 std::string NewFullBackupFile(platform::Machine& machine);
 
+// Records in the settings key that the first-repair full backup was offered
+// ("OneTime" = "1"), so it is not offered again.
+platform::Status MarkFirstBackupOffered(platform::Registry& registry);
+
 // The first-repair dialog offering a full export.
 class FirstBackupDialogModel {
  public:
