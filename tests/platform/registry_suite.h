@@ -4,6 +4,7 @@
 // the real one under Wine. Everything here holds on real Windows. Include this
 // header in exactly one source file of a test program and instantiate it:
 //
+//   using corvane::platform::testing_suite::RegistrySuite;  // the macro wants a plain name
 //   INSTANTIATE_TEST_SUITE_P(Sim, RegistrySuite, testing::Values(RegistryBackend{...}),
 //                            RegistryBackendName);
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@
 namespace corvane::platform::testing_suite {
 
 // A registry and a scratch key the test may do anything under. The scratch
-// key does not exist yet; destroying the object removes whatever the test left.
+// key holds nothing yet (it may or may not exist); destroying the object removes
+// whatever the test left.
 class RegistryScratch {
  public:
   virtual ~RegistryScratch() = default;
@@ -38,6 +41,10 @@ struct RegistryBackend {
   // them sorted by name. Where false, value order is not checked.
   bool values_in_insertion_order = true;
 };
+
+inline void PrintTo(const RegistryBackend& backend, std::ostream* os) {
+  *os << backend.name;
+}
 
 inline std::string RegistryBackendName(const ::testing::TestParamInfo<RegistryBackend>& info) {
   return info.param.name;
@@ -59,6 +66,13 @@ class RegistrySuite : public ::testing::TestWithParam<RegistryBackend> {
     return key;
   }
 
+  // Appends rather than `"x" + string`, which GCC 12 at -O3 warns about wrongly.
+  static std::string Joined(std::string_view a, std::string_view b) {
+    std::string out(a);
+    out += b;
+    return out;
+  }
+
   std::unique_ptr<RegistryScratch> scratch_;
 };
 
@@ -76,7 +90,7 @@ TEST_P(RegistrySuite, OpenCreatesOnlyWhenAsked) {
   // Every missing key along the path was created.
   EXPECT_TRUE(reg().KeyExists(root(), Path("a")));
   EXPECT_TRUE(reg().KeyExists(root(), Path("a\\b")));
-  EXPECT_TRUE(reg().KeyExists(root(), "\\" + Path("a\\b\\c")));  // leading backslash
+  EXPECT_TRUE(reg().KeyExists(root(), Joined("\\", Path("a\\b\\c"))));  // leading backslash
   EXPECT_FALSE(reg().KeyExists(root(), Path("a\\b\\c\\d")));
 
   // Opening an existing key with create neither fails nor disturbs it.
@@ -138,11 +152,11 @@ TEST_P(RegistrySuite, TypedValuesRoundTripExactly) {
       RawValue::Binary({1, 2, 3}, kRegNone),
   };
   for (size_t i = 0; i < std::size(values); ++i)
-    ASSERT_TRUE(key->Write("v" + std::to_string(i), values[i]).ok()) << i;
+    ASSERT_TRUE(key->Write(Joined("v", std::to_string(i)), values[i]).ok()) << i;
   auto reopened = reg().OpenRead(root(), Path());
   ASSERT_NE(reopened, nullptr);
   for (size_t i = 0; i < std::size(values); ++i) {
-    auto back = reopened->Read("v" + std::to_string(i));
+    auto back = reopened->Read(Joined("v", std::to_string(i)));
     ASSERT_TRUE(back.has_value()) << i;
     EXPECT_EQ(*back, values[i]) << i;
   }
