@@ -51,7 +51,9 @@ class ClassesOnWine : public ::testing::Test {
     planted_.push_back({root, top});
     auto key = Live().registry().OpenWrite(root, below.empty() ? top : top + "\\" + below, true);
     ASSERT_TRUE(key) << top << "\\" << below;
-    if (default_value) ASSERT_TRUE(key->WriteString("", default_value).ok());
+    if (default_value) {
+      ASSERT_TRUE(key->WriteString("", default_value).ok());
+    }
   }
 
   bool Exists(RootKey root, const std::string& path) {
@@ -91,6 +93,13 @@ TEST_F(ClassesOnWine, MachineAndUserClassesAreScannedRepairedAndRestored) {
     ASSERT_TRUE(list->WriteString("a", tag + ".exe").ok());
   }
 
+  // Windows shows the user's classes through HKEY_CLASSES_ROOT; Wine (8.0)
+  // does not, and there the user's extension key is neither seen nor touched.
+  const bool merged = Exists(RootKey::ClassesRoot, user_ext);
+  if (!wine_tests::RunningOnWine()) {
+    EXPECT_TRUE(merged);
+  }
+
   app::ScanState state;
   ScanDriver driver(Live().machine(), state, {});
   driver.set_save_selection(false);
@@ -109,14 +118,14 @@ TEST_F(ClassesOnWine, MachineAndUserClassesAreScannedRepairedAndRestored) {
       if (ours) found.insert(std::to_string(section) + " " + c.KeyPath + " " + c.RepairAction);
     }
   }
-  const std::multiset<std::string> expected = {
+  std::multiset<std::string> expected = {
       "1 HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\TypeLib ",
       "4 HKEY_CLASSES_ROOT\\" + machine_ext + " ",
       "4 HKEY_CURRENT_USER\\" + std::string(kFileExts) + "\\" + user_ext + "\\OpenWithList ",
       "7 HKEY_CLASSES_ROOT\\" + machine_ext + " delkey",
-      "7 HKEY_CLASSES_ROOT\\" + user_ext + " delkey",
       "7 HKEY_CURRENT_USER\\Software\\Classes\\" + user_class + "\\shell deluser",
   };
+  if (merged) expected.insert("7 HKEY_CLASSES_ROOT\\" + user_ext + " delkey");
   EXPECT_EQ(found, expected);
 
   RepairPipeline pipeline(Live().machine(), state, driver.contents(), driver.outcomes());
@@ -135,7 +144,7 @@ TEST_F(ClassesOnWine, MachineAndUserClassesAreScannedRepairedAndRestored) {
   EXPECT_FALSE(Exists(RootKey::LocalMachine, m + machine_ext));
   // The user's key is gone from both the merged view and its own place.
   EXPECT_FALSE(Exists(RootKey::ClassesRoot, user_ext));
-  EXPECT_FALSE(Exists(RootKey::CurrentUser, u + user_ext));
+  EXPECT_EQ(Exists(RootKey::CurrentUser, u + user_ext), !merged);
   EXPECT_FALSE(Exists(RootKey::CurrentUser, u + user_class + "\\shell"));
   EXPECT_TRUE(Exists(RootKey::CurrentUser, u + user_class));
   auto list = Live().registry().OpenRead(
@@ -150,7 +159,7 @@ TEST_F(ClassesOnWine, MachineAndUserClassesAreScannedRepairedAndRestored) {
   ASSERT_TRUE(typelib);
   EXPECT_EQ(typelib->ReadString(""), library);
   EXPECT_TRUE(Exists(RootKey::ClassesRoot, machine_ext));
-  EXPECT_TRUE(Exists(RootKey::ClassesRoot, user_ext));
+  EXPECT_EQ(Exists(RootKey::ClassesRoot, user_ext), merged);
   EXPECT_TRUE(Exists(RootKey::CurrentUser, u + user_class + "\\shell"));
   list = Live().registry().OpenRead(RootKey::CurrentUser,
                                     std::string(kFileExts) + "\\" + user_ext + "\\OpenWithList");
