@@ -6,6 +6,7 @@
 
 #include "regclean/schedule_job_name.h"
 #include "regclean/schedule_timing.h"
+#include "regclean/section_selection.h"
 
 namespace corvane::regclean {
 namespace {
@@ -143,7 +144,7 @@ int Remove(const std::vector<std::string>& args, ScheduledJobs& jobs, std::ostre
     return 2;
   }
   const bool all = args[1] == "--all";
-  if (!all && !IsJobName(args[1])) {
+  if (!all && !IsValidJobName(args[1])) {
     err << "not a job name: " << args[1] << '\n';
     return 2;
   }
