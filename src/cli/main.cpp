@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/schedule_cli.h"
 #include "headless/cli_runner.h"
 #include "platform/sim/sim_machine.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
 #else
   std::vector<std::string> args(argv + 1, argv + argc);
 #endif
+  if (int code = corvane::cli::RunScheduleCli(args, std::cout, std::cerr); code >= 0) return code;
   corvane::headless::CliIo io{std::cout, std::cerr, StderrIsTerminal()};
   return corvane::headless::RunCli(args, OpenMachine, io);
 }

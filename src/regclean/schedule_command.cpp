@@ -87,8 +87,11 @@ int List(ScheduledJobs& jobs, std::ostream& out, std::ostream& err) {
     out << row.caption << '\t' << row.type_text << '\t' << row.time_text << '\n';
   }
   if (!result.ok) {
-    err << (result.message.empty() ? "the scheduled jobs cannot be listed" : result.message)
-        << '\n';
+    if (result.message.empty()) {
+      err << WithErrorCode("the scheduled jobs cannot be listed: ", result.scheduler_error) << '\n';
+    } else {
+      err << result.message << '\n';
+    }
     return 1;
   }
   return 0;
@@ -131,6 +134,9 @@ int Add(const std::vector<std::string>& args, ScheduledJobs& jobs, platform::Clo
   const AddResult added = jobs.Add(timing, sections, clock.Now());
   if (!added.ok) {
     err << (added.message.empty() ? "the job cannot be created" : added.message) << '\n';
+    if (added.scheduler_error == platform::kHrAlreadyExists) {
+      err << "a job named " << added.name << " exists already (one job per second)\n";
+    }
     return 1;
   }
   out << added.name << '\t' << DescriptionText(timing, now) << '\n';

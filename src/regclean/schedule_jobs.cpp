@@ -60,7 +60,7 @@ formats::IniFile ScheduledJobs::LoadSelection() const {
 ScheduleResult ScheduledJobs::Connect() {
   if (connected_) return {};
   const platform::SchedulerStatus status = scheduler_.Connect();
-  if (!status) return {false, WithErrorCode(kConnectErrorText, status.hresult)};
+  if (!status) return {false, WithErrorCode(kConnectErrorText, status.hresult), status.hresult};
   connected_ = true;
   return {};
 }
@@ -69,14 +69,18 @@ std::vector<JobRow> ScheduledJobs::List(ScheduleResult* result) {
   std::vector<JobRow> rows;
   ScheduleResult outcome = Connect();
   std::vector<std::string> names;
-  if (outcome.ok && !scheduler_.ListJobNames(names)) outcome.ok = false;
+  if (outcome.ok) {
+    if (const auto listed = scheduler_.ListJobNames(names); !listed) {
+      outcome = {false, "", listed.hresult};
+    }
+  }
   if (outcome.ok) {
     const std::string program = ProgramPath();
     for (const std::string& name : names) {
       platform::ScheduledJob job;
       const platform::SchedulerStatus status = scheduler_.ReadJob(name, job);
       if (!status) {
-        outcome = {false, WithErrorCode(kReadErrorText, status.hresult)};
+        outcome = {false, WithErrorCode(kReadErrorText, status.hresult), status.hresult};
         break;
       }
       // Only jobs this program made: they start it and carry a job name.
@@ -114,10 +118,11 @@ AddResult ScheduledJobs::Add(const JobTiming& timing, const std::vector<bool>& s
     static_cast<ScheduleResult&>(result) = connected;
     return result;
   }
-  if (!scheduler_.CreateJob(MakeJob(result.name, timing, now))) {
+  if (const auto created = scheduler_.CreateJob(MakeJob(result.name, timing, now)); !created) {
     // Also when the name is taken (two jobs in one second): the other job's
     // selection must not be overwritten.
     result.ok = false;
+    result.scheduler_error = created.hresult;
     result.message = std::string(kSaveErrorText);
     return result;
   }

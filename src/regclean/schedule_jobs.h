@@ -37,6 +37,7 @@ struct JobRow {
 struct ScheduleResult {
   bool ok = true;
   std::string message;
+  uint32_t scheduler_error = 0;  // the scheduler's result code of the failed call
 };
 
 struct AddResult : ScheduleResult {
