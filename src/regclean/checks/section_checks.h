@@ -11,4 +11,28 @@ namespace corvane::regclean {
 void ScanAppPaths(CheckContext& ctx);
 RepairStep RepairAppPaths(const TContent& record);
 
+// Section 5, "Font Entries".
+void ScanFonts(CheckContext& ctx);
+RepairStep RepairFonts(const TContent& record);
+
+// Section 6, "Help Section".
+void ScanHelpFiles(CheckContext& ctx);
+RepairStep RepairHelpFiles(const TContent& record);
+
+// Section 10, "Shared DLL's Sections".
+void ScanSharedDlls(CheckContext& ctx);
+RepairStep RepairSharedDlls(const TContent& record);
+
+// Section 11, "Sounds Section".
+void ScanSounds(CheckContext& ctx);
+RepairStep RepairSounds(const TContent& record);
+
+// Section 15, "System Software Settings".
+void ScanSystemSoftware(CheckContext& ctx);
+RepairStep RepairSystemSoftware(const TContent& record);
+
+// Section 17, "User Software Settings".
+void ScanUserSoftware(CheckContext& ctx);
+RepairStep RepairUserSoftware(const TContent& record);
+
 }  // namespace corvane::regclean
