@@ -11,7 +11,6 @@ using platform::RootKey;
 
 constexpr int kSystem = 15;
 constexpr int kUser = 17;
-constexpr char kUserSid[] = "S-1-5-21-1-2-3-1001";
 
 class SoftwareSettings : public test::ValueCheckTest {
  protected:
@@ -113,7 +112,7 @@ TEST_F(SoftwareSettings, RecordFieldsOfBothBranches) {
 }
 
 TEST_F(SoftwareSettings, SystemCheckSkipsInstallerAndAppPathsAndWalksTheUsersRoot) {
-  const std::string user_software = std::string(kUserSid) + "\\Software";
+  const std::string user_software = tm.machine().system.UserSid() + "\\Software";
   tm.Key(RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Deep")
       .String("installer", "C:\\Gone\\i.exe");
   tm.Key(RootKey::LocalMachine, "SOFTWARE\\Acme\\App Paths\\a.exe\\Sub")
@@ -197,7 +196,7 @@ TEST_F(SoftwareSettings, IgnoredValuesAreSkippedAndTheirNeighboursStillReported)
       out.push_back(item.Content.KeyPath + "|" + item.Content.ValueName);
     return out;
   };
-  const std::string user_key = std::string("HKEY_USERS\\") + kUserSid + "\\Software\\Acme";
+  const std::string user_key = "HKEY_USERS\\" + tm.machine().system.UserSid() + "\\Software\\Acme";
   EXPECT_EQ(left(kSystem),
             (std::vector<std::string>{"HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme|b", user_key + "|b"}));
   EXPECT_EQ(left(kUser), (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Acme|b"}));
