@@ -21,9 +21,33 @@ RepairStep RepairAppPaths(const TContent& record);
 void ScanFileExtensions(CheckContext& ctx);
 RepairStep RepairFileExtensions(const TContent& record);
 
+// Section 5, "Font Entries".
+void ScanFonts(CheckContext& ctx);
+RepairStep RepairFonts(const TContent& record);
+
+// Section 6, "Help Section".
+void ScanHelpFiles(CheckContext& ctx);
+RepairStep RepairHelpFiles(const TContent& record);
+
 // Section 7, "Invalid File Associations": passes A to D, one per call. The
 // only section whose records carry a RepairAction tag.
 void ScanFileAssociations(CheckContext& ctx);
 RepairStep RepairFileAssociations(const TContent& record);
+
+// Section 10, "Shared DLL's Sections".
+void ScanSharedDlls(CheckContext& ctx);
+RepairStep RepairSharedDlls(const TContent& record);
+
+// Section 11, "Sounds Section".
+void ScanSounds(CheckContext& ctx);
+RepairStep RepairSounds(const TContent& record);
+
+// Section 15, "System Software Settings".
+void ScanSystemSoftware(CheckContext& ctx);
+RepairStep RepairSystemSoftware(const TContent& record);
+
+// Section 17, "User Software Settings".
+void ScanUserSoftware(CheckContext& ctx);
+RepairStep RepairUserSoftware(const TContent& record);
 
 }  // namespace corvane::regclean
