@@ -11,9 +11,9 @@ namespace corvane::app {
 class ProgressSink {
  public:
   virtual ~ProgressSink() = default;
-  virtual void Tick() {}                           // one item processed
+  virtual void Tick() {}                              // one item processed
   virtual void Current(std::string_view /*text*/) {}  // the key or file being visited
-  virtual void Count(size_t /*count*/) {}          // the running section's problem count
+  virtual void Count(size_t /*count*/) {}             // the running section's problem count
 };
 
 // A sink that ignores everything.

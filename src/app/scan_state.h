@@ -8,8 +8,8 @@ namespace corvane::app {
 // Owned by the application and handed to engines by reference.
 enum ScanStateValue : uint8_t {
   kIdle = 0,
-  kScanning = 1,        // page and tool changes are refused
-  kStopRequested = 2,   // the running scan is asked to stop
+  kScanning = 1,       // page and tool changes are refused
+  kStopRequested = 2,  // the running scan is asked to stop
   kJunkDeleting = 3,
   kRepairCancelled = 4,
 };

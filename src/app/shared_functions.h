@@ -14,7 +14,7 @@ namespace corvane::app {
 using platform::RootKey;
 
 // Root names.
-std::string RootKeyToName(RootKey root);  // "" for a handle outside the table
+std::string RootKeyToName(RootKey root);                      // "" for a handle outside the table
 std::optional<RootKey> NameToRootKey(std::string_view name);  // exact, case-sensitive
 
 // Registry shortcuts. Full key paths start with the root name
@@ -24,7 +24,8 @@ bool DeleteRegistryValue(platform::Registry& reg, std::string_view full_key_path
                          std::string_view value_name);  // "default" = default value
 std::string ReadRegistryString(platform::Registry& reg, std::string_view full_key_path,
                                std::string_view value_name);
-std::string GetProgramFilesDir(platform::Registry& reg, int which);  // 0 ProgramFilesDir, 1 CommonFilesDir
+std::string GetProgramFilesDir(platform::Registry& reg,
+                               int which);  // 0 ProgramFilesDir, 1 CommonFilesDir
 
 // One ignore-list entry: the section caption, the problem's KeyPath and ValueName.
 struct IgnoreEntry {
@@ -57,14 +58,17 @@ std::vector<TFolderData> GetStartupFolders(platform::Registry& reg);
 std::string GetCurrentUserName(platform::SystemInfo& sys);
 int DetectPlatform(platform::SystemInfo& sys);
 bool GetFirstParam(platform::SystemInfo& sys, std::string& param);
-platform::DateTime FileTimeToDateTime(uint64_t file_time_utc);  // converted as UTC
+// A FILETIME (100 ns steps since 1601-01-01 UTC) as a date-time, converted as
+// UTC: the portable code knows no time zone, so callers that show local time
+// pass a FILETIME the Win32 layer has already made local.
+platform::DateTime FileTimeToDateTime(uint64_t file_time_utc);
 std::string WideCharHex(char16_t c);  // U+4E2D -> "2d,4e,"
-// Depth-first search for an entry named `name`; stops on a hit or when
+// Depth-first search for an entry named exactly `name`; stops on a hit or when
 // *scan_state is 2. Returns the full path of the first hit or "".
-std::string FindFileInTree(platform::FileSystem& fs, std::string_view folder,
-                           std::string_view name, const uint8_t* scan_state = nullptr);
+std::string FindFileInTree(platform::FileSystem& fs, std::string_view folder, std::string_view name,
+                           const uint8_t* scan_state = nullptr);
 
-// Display texts.
+// Display texts. `now` is the caller's Clock::Now().
 std::string TimeAgoText(const platform::DateTime& then, const platform::DateTime& now);
 std::string LongDateText(const platform::DateTime& t);
 std::string FormatSize(uint64_t bytes);

@@ -15,7 +15,7 @@ namespace corvane::formats {
 enum class RegFileVersion { Regedit4, Regedit5 };
 
 struct RegFileValue {
-  std::string name;  // "" is the default value ("@")
+  std::string name;      // "" is the default value ("@")
   bool deleted = false;  // "name"=-
   platform::RawValue value;
 };
@@ -48,8 +48,8 @@ bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError
 class RegWriter {
  public:
   using Sink = std::function<void(const uint8_t* data, size_t size)>;
-  RegWriter(RegFileVersion version, Sink sink);  // writes BOM and header line
-  void Key(platform::RootKey root, std::string_view path);  // blank line + [ROOT\path]
+  RegWriter(RegFileVersion version, Sink sink);                    // writes BOM and header line
+  void Key(platform::RootKey root, std::string_view path);         // blank line + [ROOT\path]
   void DeletedKey(platform::RootKey root, std::string_view path);  // [-ROOT\path]
   void Value(std::string_view name, const platform::RawValue& value);
   void DeletedValue(std::string_view name);
@@ -57,8 +57,11 @@ class RegWriter {
 
  private:
   void Emit(std::string_view utf8);
+  void AppendHex(const uint8_t* data, size_t size, size_t line_width);
   RegFileVersion version_;
   Sink sink_;
+  std::string line_;              // reused for every line
+  std::vector<uint8_t> encoded_;  // reused for the encoded bytes
 };
 
 // Serialises a parsed file back (keys in order).

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::formats {
@@ -13,6 +14,24 @@ std::string DecodeText(const std::vector<uint8_t>& bytes);
 // Windows-1252 <-> UTF-8 (characters 1252 cannot hold become '?').
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
+
+// What DecodeText found. Utf8 covers plain ASCII too.
+enum class TextEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Cp1252 };
+TextEncoding DetectEncoding(const std::vector<uint8_t>& bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms; encoded
+// surrogates are accepted, since that is how lone UTF-16 surrogates travel).
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-16 code units (little- or big-endian bytes, no BOM) to UTF-8. A trailing
+// odd byte is dropped; lone surrogates keep their 3-byte form.
+std::string Utf16BytesToUtf8(const uint8_t* data, size_t size, bool big_endian = false);
+
+// One Windows-1252 byte <-> one UTF-16 code unit. The five bytes 1252 leaves
+// undefined map to the C1 controls of the same number, as Windows does, so
+// every byte survives a round trip. ToCp1252 returns false for other units.
+char16_t Cp1252ByteToUnit(uint8_t byte);
+bool UnitToCp1252Byte(char16_t unit, uint8_t& byte);
 
 // Splits text into lines at CR LF, LF or CR.
 std::vector<std::string> SplitLines(std::string_view text);

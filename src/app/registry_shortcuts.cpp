@@ -1,0 +1,66 @@
+#include "app/shared_functions.h"
+
+namespace corvane::app {
+namespace {
+
+using platform::KeyAccess;
+
+// "HKEY_LOCAL_MACHINE\SOFTWARE\X" -> root and "\SOFTWARE\X". The root name is
+// the text before the first backslash; an unknown name gives nothing.
+struct SplitPath {
+  RootKey root;
+  std::string_view path;
+};
+
+std::optional<SplitPath> SplitFullKeyPath(std::string_view full) {
+  size_t slash = full.find('\\');
+  if (slash == std::string_view::npos) return std::nullopt;
+  auto root = NameToRootKey(full.substr(0, slash));
+  if (!root) return std::nullopt;
+  return SplitPath{*root, full.substr(slash)};
+}
+
+}  // namespace
+
+std::string RootKeyToName(RootKey root) {
+  return std::string(platform::RootKeyName(root));
+}
+
+std::optional<RootKey> NameToRootKey(std::string_view name) {
+  return platform::RootKeyFromName(name);
+}
+
+bool DeleteKeyTree(platform::Registry& reg, RootKey root, std::string_view path) {
+  if (!reg.OpenRead(root, path)) return false;
+  return reg.DeleteKeyTree(root, path).ok();
+}
+
+bool DeleteRegistryValue(platform::Registry& reg, std::string_view full_key_path,
+                         std::string_view value_name) {
+  auto split = SplitFullKeyPath(full_key_path);
+  if (!split) return false;
+  auto key = reg.Open(split->root, split->path, KeyAccess::ReadWrite, /*create=*/true);
+  if (!key) return false;
+  // Problem records and the ignore list spell the default value "default".
+  if (value_name == "default") value_name = {};
+  return key->DeleteValue(value_name).ok();
+}
+
+std::string ReadRegistryString(platform::Registry& reg, std::string_view full_key_path,
+                               std::string_view value_name) {
+  auto split = SplitFullKeyPath(full_key_path);
+  if (!split) return {};
+  auto key = reg.OpenRead(split->root, split->path);
+  if (!key) return {};
+  return key->ReadString(value_name).value_or(std::string());
+}
+
+std::string GetProgramFilesDir(platform::Registry& reg, int which) {
+  const char* name = which == 0 ? "ProgramFilesDir" : which == 1 ? "CommonFilesDir" : nullptr;
+  if (!name) return {};
+  auto key = reg.OpenRead(RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+  if (!key) return {};
+  return key->ReadString(name).value_or(std::string());
+}
+
+}  // namespace corvane::app
