@@ -4,6 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include <windows.h>
+#include <commctrl.h>
+
+#include <vector>
+
 #include "ui/control.h"
 
 namespace corvane::ui {
