@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/machine.h"
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_processes.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_system_info.h"
+
+namespace corvane::platform::win32 {
+
+// The machine the program runs on: owns the live backends and hands them out
+// as one Machine. Not movable, since the Machine refers to its members.
+class LiveMachine {
+ public:
+  LiveMachine() = default;
+  LiveMachine(const LiveMachine&) = delete;
+  LiveMachine& operator=(const LiveMachine&) = delete;
+
+  Machine& machine() { return machine_; }
+  Win32Registry& registry() { return registry_; }
+  Win32FileSystem& files() { return files_; }
+  Win32SystemInfo& system() { return system_; }
+  Win32Clock& clock() { return clock_; }
+  Win32Processes& processes() { return processes_; }
+
+ private:
+  Win32Registry registry_;
+  Win32FileSystem files_;
+  Win32SystemInfo system_;
+  Win32Clock clock_;
+  Win32Processes processes_;
+  Machine machine_{registry_, files_, system_, clock_, processes_};
+};
+
+}  // namespace corvane::platform::win32

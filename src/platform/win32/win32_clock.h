@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/clock.h"
+
+namespace corvane::platform::win32 {
+
+class Win32Clock : public Clock {
+ public:
+  DateTime Now() override;
+  uint64_t TickCountMs() override;
+  void SleepMs(uint32_t ms) override;
+};
+
+}  // namespace corvane::platform::win32

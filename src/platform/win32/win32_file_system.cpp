@@ -1,0 +1,141 @@
+#include "platform/win32/win32_file_system.h"
+
+#include "platform/win32/win.h"
+
+#include "platform/win32/handles.h"
+#include "platform/win32/time_convert.h"
+#include "platform/win32/wide.h"
+
+namespace corvane::platform::win32 {
+namespace {
+
+Status LastError() {
+  return Status::Error(GetLastError());
+}
+Status FromBool(BOOL ok) {
+  return ok ? Status::Ok() : LastError();
+}
+
+// Writes all of data to an open file in pieces a DWORD can count.
+Status WriteAll(HANDLE file, const std::vector<uint8_t>& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(file, data.data() + done, chunk, &written, nullptr)) return LastError();
+    if (written == 0) return Status::Error(kErrorDiskFull);
+    done += written;
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::optional<uint32_t> Win32FileSystem::GetAttributes(std::string_view path) {
+  const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return attributes;
+}
+
+Status Win32FileSystem::SetAttributes(std::string_view path, uint32_t attributes) {
+  return FromBool(SetFileAttributesW(ToWide(path).c_str(), attributes));
+}
+
+bool Win32FileSystem::ForEachEntry(std::string_view dir,
+                                   const std::function<bool(const DirEntry&)>& visit) {
+  const std::wstring pattern = ToWide(JoinPath(dir, "*"));
+  WIN32_FIND_DATAW data;
+  UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!find) {
+    // A drive root has no "." entry, so an empty one reports "no files".
+    return GetLastError() == ERROR_FILE_NOT_FOUND && DirectoryExists(dir);
+  }
+  do {
+    const std::wstring_view name(data.cFileName);
+    if (name == L"." || name == L"..") continue;
+    DirEntry entry;
+    entry.name = FromWide(name);
+    entry.attributes = data.dwFileAttributes;
+    entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.write_time = LocalFromFileTime(data.ftLastWriteTime);
+    if (!visit(entry)) break;
+  } while (FindNextFileW(find.get(), &data));
+  return true;
+}
+
+std::optional<uint64_t> Win32FileSystem::FileSize(std::string_view path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data))
+    return std::nullopt;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::optional<std::vector<uint8_t>> Win32FileSystem::ReadFile(std::string_view path) {
+  UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+  std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
+  size_t done = 0;
+  while (done < data.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
+    DWORD read = 0;
+    if (!::ReadFile(file.get(), data.data() + done, chunk, &read, nullptr)) return std::nullopt;
+    if (read == 0) break;  // the file shrank meanwhile
+    done += read;
+  }
+  data.resize(done);
+  return data;
+}
+
+Status Win32FileSystem::WriteFile(std::string_view path, const std::vector<uint8_t>& data) {
+  UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
+  return WriteAll(file.get(), data);
+}
+
+Status Win32FileSystem::AppendFile(std::string_view path, const std::vector<uint8_t>& data) {
+  UniqueFile file(CreateFileW(ToWide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
+  return WriteAll(file.get(), data);
+}
+
+Status Win32FileSystem::CopyFile(std::string_view from, std::string_view to, bool overwrite) {
+  return FromBool(CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), overwrite ? FALSE : TRUE));
+}
+
+Status Win32FileSystem::MoveFile(std::string_view from, std::string_view to) {
+  return FromBool(MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED));
+}
+
+Status Win32FileSystem::DeleteFile(std::string_view path) {
+  return FromBool(DeleteFileW(ToWide(path).c_str()));
+}
+
+Status Win32FileSystem::CreateDirectory(std::string_view path) {
+  const std::string dir = WithoutTrailingBackslash(std::string(path));
+  if (dir.empty()) return Status::Error(kErrorPathNotFound);
+  if (DirectoryExists(dir)) return Status::Ok();
+  const std::string parent = ExtractFileDir(dir);
+  if (!parent.empty() && parent != dir && !DirectoryExists(parent)) {
+    const Status made = CreateDirectory(parent);
+    if (!made) return made;
+  }
+  if (CreateDirectoryW(ToWide(dir).c_str(), nullptr)) return Status::Ok();
+  const Status failed = LastError();
+  // Someone else may have made it in between.
+  return failed.error == ERROR_ALREADY_EXISTS && DirectoryExists(dir) ? Status::Ok() : failed;
+}
+
+Status Win32FileSystem::RemoveDirectory(std::string_view path) {
+  return FromBool(RemoveDirectoryW(ToWide(path).c_str()));
+}
+
+}  // namespace corvane::platform::win32

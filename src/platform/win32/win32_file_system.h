@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace corvane::platform::win32 {
+
+// The live file system through kernel32 and version.dll. Paths are Windows
+// paths in UTF-8; long (\\?\) paths are not needed by any caller.
+class Win32FileSystem : public FileSystem {
+ public:
+  std::optional<uint32_t> GetAttributes(std::string_view path) override;
+  Status SetAttributes(std::string_view path, uint32_t attributes) override;
+  bool ForEachEntry(std::string_view dir,
+                    const std::function<bool(const DirEntry&)>& visit) override;
+  std::optional<uint64_t> FileSize(std::string_view path) override;
+  std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) override;
+  Status WriteFile(std::string_view path, const std::vector<uint8_t>& data) override;
+  Status AppendFile(std::string_view path, const std::vector<uint8_t>& data) override;
+  Status CopyFile(std::string_view from, std::string_view to, bool overwrite) override;
+  Status MoveFile(std::string_view from, std::string_view to) override;
+  Status DeleteFile(std::string_view path) override;
+  Status CreateDirectory(std::string_view path) override;
+  Status RemoveDirectory(std::string_view path) override;
+  std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;
+};
+
+}  // namespace corvane::platform::win32

@@ -1,0 +1,11 @@
+// The Wine tier: the Win32 platform layer against Wine's real registry, file
+// system, processes and regedit.exe. Run by scripts/wine-tests in a throwaway prefix.
+#include <gtest/gtest.h>
+
+#include "wine/wine_test_env.h"
+
+int main(int argc, char** argv) {
+  corvane::wine_tests::SaveArguments(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
