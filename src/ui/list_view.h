@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <windows.h>
+#include "platform/win32/win.h"
 #include <commctrl.h>
 
 #include <vector>

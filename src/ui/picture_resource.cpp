@@ -1,6 +1,6 @@
 #include "ui/picture_resource.h"
 
-#include <windows.h>
+#include "platform/win32/win.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ui/wide.h"
 
-#include <windows.h>
+#include "platform/win32/win.h"
 
 namespace corvane::ui {
 

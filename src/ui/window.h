@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/win.h"
 
 #include <string>
 #include <string_view>

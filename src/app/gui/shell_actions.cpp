@@ -1,6 +1,6 @@
 #include "app/gui/shell_actions.h"
 
-#include <windows.h>
+#include "platform/win32/win.h"
 #include <shellapi.h>
 
 #include <string>
