@@ -1,0 +1,411 @@
+#include "platform/sim/sim_file_system.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "platform/sim/name_fold.h"
+#include "platform/sim/sim_time.h"
+
+namespace corvane::platform::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+Status FromHostError(const std::error_code& ec, uint32_t fallback) {
+  if (!ec) return Status::Ok();
+  if (ec == std::errc::no_such_file_or_directory) return Status::Error(kErrorFileNotFound);
+  if (ec == std::errc::not_a_directory) return Status::Error(kErrorPathNotFound);
+  if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+      ec == std::errc::is_a_directory || ec == std::errc::read_only_file_system)
+    return Status::Error(kErrorAccessDenied);
+  if (ec == std::errc::no_space_on_device) return Status::Error(kErrorDiskFull);
+  if (ec == std::errc::file_exists) return Status::Error(kErrorAlreadyExists);
+  if (ec == std::errc::directory_not_empty) return Status::Error(kErrorDirNotEmpty);
+  if (ec == std::errc::cross_device_link) return Status::Error(kErrorNotSameDevice);
+  return Status::Error(fallback);
+}
+
+DateTime WriteTimeOf(const fs::path& p) {
+  std::error_code ec;
+  auto t = fs::last_write_time(p, ec);
+  if (ec) return DateTime{};
+  return ToDateTime(
+      std::chrono::floor<std::chrono::milliseconds>(std::chrono::file_clock::to_sys(t)));
+}
+
+// A host entry whose name matches name case-insensitively, exact match first.
+std::optional<fs::path> FindEntry(const fs::path& dir, std::string_view name) {
+  std::error_code ec;
+  fs::path exact = dir / HostPath(name);
+  if (fs::exists(exact, ec)) return exact;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (FoldEquals(HostName(it->path()), name)) return it->path();
+  return std::nullopt;
+}
+
+}  // namespace
+
+void SimFileSystem::MountDrive(char letter, const fs::path& host) {
+  Mount(std::string{letter, ':', '\\'}, host);
+}
+
+void SimFileSystem::Mount(std::string_view windows_folder, const fs::path& host) {
+  auto prefix = ParseWinPath(windows_folder);
+  if (!prefix) return;
+  std::erase_if(mounts_, [&](const MountPoint& m) {
+    return m.prefix.StartsWith(*prefix) && prefix->StartsWith(m.prefix);
+  });
+  mounts_.push_back({*prefix, host});
+}
+
+const SimFileSystem::MountPoint* SimFileSystem::FindMount(const WinPath& path) const {
+  const MountPoint* best = nullptr;
+  for (const auto& m : mounts_)
+    if (path.StartsWith(m.prefix) && (!best || m.prefix.parts.size() > best->prefix.parts.size()))
+      best = &m;
+  return best;
+}
+
+bool SimFileSystem::IsVirtualFolder(const WinPath& path) const {
+  for (const auto& m : mounts_)
+    if (m.prefix.parts.size() > path.parts.size() && m.prefix.StartsWith(path)) return true;
+  return false;
+}
+
+std::optional<SimFileSystem::Resolved> SimFileSystem::Resolve(std::string_view path) {
+  auto win = ParseWinPath(path, current_dir_);
+  if (!win) return std::nullopt;
+  const MountPoint* mount = FindMount(*win);
+  if (!mount) return std::nullopt;
+  Resolved r;
+  r.win = std::move(*win);
+  const size_t first = mount->prefix.parts.size();
+  const size_t count = r.win.parts.size();
+
+  // Most lookups use the names as the host spells them.
+  std::error_code ec;
+  fs::path direct = mount->host;
+  for (size_t i = first; i < count; ++i) direct /= HostPath(r.win.parts[i]);
+  auto st = fs::status(direct, ec);
+  if (fs::exists(st)) {
+    r.host = std::move(direct);
+    r.exists = r.parent_exists = true;
+    r.is_dir = fs::is_directory(st);
+    return r;
+  }
+
+  fs::path cur = mount->host;
+  bool folder = fs::is_directory(cur, ec);  // cur is an existing folder
+  for (size_t i = first; i < count; ++i) {
+    const std::string& name = r.win.parts[i];
+    std::optional<fs::path> found = folder ? FindEntry(cur, name) : std::nullopt;
+    fs::path next = found ? *found : cur / HostPath(name);
+    if (i + 1 < count) folder = found && fs::is_directory(next, ec);
+    cur = std::move(next);
+  }
+  r.host = std::move(cur);
+  r.parent_exists = count > first && folder;
+  st = fs::status(r.host, ec);
+  r.exists = r.parent_exists && fs::exists(st);
+  r.is_dir = r.exists && fs::is_directory(st);
+  return r;
+}
+
+std::optional<fs::path> SimFileSystem::ToHost(std::string_view path) {
+  auto r = Resolve(path);
+  if (!r) return std::nullopt;
+  return r->host;
+}
+
+uint32_t SimFileSystem::AttributesOf(const Resolved& r) const {
+  uint32_t dir = r.is_dir ? kAttrDirectory : 0;
+  if (!attributes_.empty()) {
+    auto it = attributes_.find(r.win.Key());
+    if (it != attributes_.end()) return it->second ? (it->second | dir) : (dir ? dir : kAttrNormal);
+  }
+  return dir ? dir : kAttrArchive;
+}
+
+bool SimFileSystem::IsDenied(const WinPath& path) const {
+  for (const auto& d : denied_)
+    if (path.StartsWith(d)) return true;
+  return false;
+}
+
+bool SimFileSystem::IsReadOnly(const Resolved& r) const {
+  return r.exists && !r.is_dir && (AttributesOf(r) & kAttrReadOnly);
+}
+
+Status SimFileSystem::CheckWritable(const Resolved& r) const {
+  if (IsDenied(r.win)) return Status::Error(kErrorAccessDenied);
+  if (IsLocked(r.win)) return Status::Error(kErrorSharingViolation);
+  if (r.is_dir || IsReadOnly(r)) return Status::Error(kErrorAccessDenied);
+  if (!r.exists && !r.parent_exists) return Status::Error(kErrorPathNotFound);
+  return Status::Ok();
+}
+
+std::optional<uint32_t> SimFileSystem::GetAttributes(std::string_view path) {
+  auto r = Resolve(path);
+  if (!r) return std::nullopt;
+  if (r->exists) return AttributesOf(*r);
+  if (IsVirtualFolder(r->win)) return kAttrDirectory;
+  return std::nullopt;
+}
+
+Status SimFileSystem::SetAttributes(std::string_view path, uint32_t attributes) {
+  auto r = Resolve(path);
+  if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
+  if (IsDenied(r->win)) return Status::Error(kErrorAccessDenied);
+  attributes_[r->win.Key()] = attributes & ~(kAttrDirectory | kAttrNormal);
+  return Status::Ok();
+}
+
+bool SimFileSystem::ForEachEntry(std::string_view dir,
+                                 const std::function<bool(const DirEntry&)>& visit) {
+  auto r = Resolve(dir);
+  if (!r || IsDenied(r->win)) return false;
+  bool is_virtual = !r->exists && IsVirtualFolder(r->win);
+  if (!is_virtual && !r->is_dir) return false;
+
+  std::vector<DirEntry> entries;
+  std::error_code ec;
+  if (r->exists) {
+    for (fs::directory_iterator it(r->host, ec), end; !ec && it != end; it.increment(ec)) {
+      DirEntry e;
+      e.name = HostName(it->path());
+      Resolved child;
+      child.is_dir = it->is_directory(ec);
+      child.exists = true;
+      if (!attributes_.empty()) {
+        child.win = r->win;
+        child.win.parts.push_back(e.name);
+      }
+      e.attributes = AttributesOf(child);
+      e.size = child.is_dir ? 0 : it->file_size(ec);
+      e.write_time = WriteTimeOf(it->path());
+      entries.push_back(std::move(e));
+    }
+    if (ec) return false;
+  }
+  // Mounted folders show in their parent even where the host has no folder.
+  for (const auto& m : mounts_) {
+    if (m.prefix.parts.size() <= r->win.parts.size() || !m.prefix.StartsWith(r->win)) continue;
+    const std::string& name = m.prefix.parts[r->win.parts.size()];
+    bool listed = std::any_of(entries.begin(), entries.end(),
+                              [&](const DirEntry& e) { return FoldEquals(e.name, name); });
+    if (!listed) entries.push_back({name, kAttrDirectory, 0, WriteTimeOf(m.host)});
+  }
+  // NTFS lists a folder in upper-cased name order; the host order is arbitrary.
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return FoldCompare(a.name, b.name) < 0; });
+  for (const auto& e : entries)
+    if (!visit(e)) break;
+  return true;
+}
+
+std::optional<uint64_t> SimFileSystem::FileSize(std::string_view path) {
+  auto r = Resolve(path);
+  if (!r || !r->exists || r->is_dir) return std::nullopt;
+  std::error_code ec;
+  auto size = fs::file_size(r->host, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+std::optional<std::vector<uint8_t>> SimFileSystem::ReadFile(std::string_view path) {
+  auto r = Resolve(path);
+  if (!r || !r->exists || r->is_dir || IsDenied(r->win) || IsLocked(r->win)) return std::nullopt;
+  std::ifstream in(r->host, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+Status SimFileSystem::WriteBytes(std::string_view path, const std::vector<uint8_t>& data,
+                                 bool append) {
+  auto r = Resolve(path);
+  if (!r) return Status::Error(kErrorPathNotFound);
+  if (Status s = CheckWritable(*r); !s.ok()) return s;
+  if (IsFull(r->win)) return Status::Error(kErrorDiskFull);
+  std::ofstream out(r->host, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  if (!out) return Status::Error(kErrorAccessDenied);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  out.close();
+  if (!out) return Status::Error(kErrorDiskFull);
+  if (!r->exists) attributes_.erase(r->win.Key());  // left over from an earlier file
+  return Status::Ok();
+}
+
+Status SimFileSystem::WriteFile(std::string_view path, const std::vector<uint8_t>& data) {
+  return WriteBytes(path, data, false);
+}
+
+Status SimFileSystem::AppendFile(std::string_view path, const std::vector<uint8_t>& data) {
+  return WriteBytes(path, data, true);
+}
+
+Status SimFileSystem::CopyFile(std::string_view from, std::string_view to, bool overwrite) {
+  auto f = Resolve(from);
+  if (!f || !f->exists) return Status::Error(kErrorFileNotFound);
+  if (f->is_dir || IsDenied(f->win)) return Status::Error(kErrorAccessDenied);
+  if (IsLocked(f->win)) return Status::Error(kErrorSharingViolation);
+  auto t = Resolve(to);
+  if (!t) return Status::Error(kErrorPathNotFound);
+  if (t->exists && !overwrite) return Status::Error(kErrorFileExists);
+  if (Status s = CheckWritable(*t); !s.ok()) return s;
+  std::error_code ec;
+  if (t->exists && fs::equivalent(f->host, t->host, ec))
+    return Status::Error(kErrorSharingViolation);  // the source is open for reading
+  if (IsFull(t->win)) return Status::Error(kErrorDiskFull);
+  fs::copy_file(f->host, t->host, fs::copy_options::overwrite_existing, ec);
+  if (ec) return FromHostError(ec, kErrorAccessDenied);
+  // Windows copies the attributes along with the data.
+  auto it = attributes_.find(f->win.Key());
+  if (it != attributes_.end())
+    attributes_[t->win.Key()] = it->second;
+  else
+    attributes_.erase(t->win.Key());
+  return Status::Ok();
+}
+
+Status SimFileSystem::MoveFile(std::string_view from, std::string_view to) {
+  auto f = Resolve(from);
+  if (!f || !f->exists) return Status::Error(kErrorFileNotFound);
+  if (IsDenied(f->win)) return Status::Error(kErrorAccessDenied);
+  if (IsLocked(f->win)) return Status::Error(kErrorSharingViolation);
+  auto t = Resolve(to);
+  if (!t) return Status::Error(kErrorPathNotFound);
+  if (IsDenied(t->win)) return Status::Error(kErrorAccessDenied);
+  if (IsLocked(t->win)) return Status::Error(kErrorSharingViolation);
+  if (f->is_dir && t->win.StartsWith(f->win) && !f->win.StartsWith(t->win))
+    return Status::Error(kErrorAccessDenied);  // into itself
+  std::error_code ec;
+  fs::path target = t->host;
+  if (t->exists) {
+    if (fs::equivalent(f->host, t->host, ec)) {
+      target = f->host.parent_path() / HostPath(t->win.parts.back());  // a change of case
+    } else {
+      if (f->is_dir || t->is_dir) return Status::Error(kErrorAlreadyExists);
+      if (IsReadOnly(*t)) return Status::Error(kErrorAccessDenied);
+    }
+  } else if (!t->parent_exists) {
+    return Status::Error(kErrorPathNotFound);
+  }
+  fs::rename(f->host, target, ec);
+  if (ec == std::errc::file_exists) {  // hosts that will not rename over a file
+    fs::remove(target, ec);
+    fs::rename(f->host, target, ec);
+  }
+  if (ec == std::errc::cross_device_link && !f->is_dir) {
+    if (IsFull(t->win)) return Status::Error(kErrorDiskFull);
+    ec.clear();
+    fs::copy_file(f->host, target, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::remove(f->host, ec);
+  }
+  if (ec) return FromHostError(ec, kErrorAccessDenied);
+  auto it = attributes_.find(f->win.Key());
+  if (it != attributes_.end()) {
+    uint32_t a = it->second;
+    attributes_.erase(it);
+    attributes_[t->win.Key()] = a;
+  }
+  return Status::Ok();
+}
+
+Status SimFileSystem::DeleteFile(std::string_view path) {
+  auto r = Resolve(path);
+  if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
+  if (r->is_dir || IsDenied(r->win) || IsReadOnly(*r)) return Status::Error(kErrorAccessDenied);
+  if (IsLocked(r->win)) return Status::Error(kErrorSharingViolation);
+  std::error_code ec;
+  fs::remove(r->host, ec);
+  if (ec) return FromHostError(ec, kErrorAccessDenied);
+  attributes_.erase(r->win.Key());
+  return Status::Ok();
+}
+
+Status SimFileSystem::CreateDirectory(std::string_view path) {
+  auto r = Resolve(path);
+  if (!r) return Status::Error(kErrorPathNotFound);
+  if (IsDenied(r->win)) return Status::Error(kErrorAccessDenied);
+  if (r->exists) return r->is_dir ? Status::Ok() : Status::Error(kErrorAlreadyExists);
+  std::error_code ec;
+  fs::create_directories(r->host, ec);
+  if (ec) return Status::Error(kErrorPathNotFound);  // a file stands in the way
+  attributes_.erase(r->win.Key());
+  return Status::Ok();
+}
+
+Status SimFileSystem::RemoveDirectory(std::string_view path) {
+  auto r = Resolve(path);
+  if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
+  if (!r->is_dir) return Status::Error(kErrorDirectoryName);
+  if (IsDenied(r->win)) return Status::Error(kErrorAccessDenied);
+  for (const auto& m : mounts_)
+    if (m.prefix.StartsWith(r->win)) return Status::Error(kErrorAccessDenied);  // a mount point
+  std::error_code ec;
+  if (!fs::is_empty(r->host, ec)) return Status::Error(kErrorDirNotEmpty);
+  fs::remove(r->host, ec);
+  if (ec) return FromHostError(ec, kErrorAccessDenied);
+  attributes_.erase(r->win.Key());
+  return Status::Ok();
+}
+
+std::optional<FileVersionInfo> SimFileSystem::VersionInfo(std::string_view path) {
+  if (versions_.empty()) return std::nullopt;
+  auto r = Resolve(path);
+  if (!r || !r->exists || r->is_dir) return std::nullopt;
+  auto it = versions_.find(r->win.Key());
+  if (it == versions_.end()) return std::nullopt;
+  return it->second;
+}
+
+void SimFileSystem::LockFile(std::string_view path, bool locked) {
+  auto win = ParseWinPath(path, current_dir_);
+  if (!win) return;
+  if (locked)
+    locked_.insert(win->Key());
+  else
+    locked_.erase(win->Key());
+}
+
+void SimFileSystem::SetDiskFull(char letter, bool full) {
+  char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter;
+  if (full)
+    full_drives_.insert(upper);
+  else
+    full_drives_.erase(upper);
+}
+
+void SimFileSystem::DenyAccess(std::string_view path, bool denied) {
+  auto win = ParseWinPath(path, current_dir_);
+  if (!win) return;
+  std::erase_if(denied_, [&](const WinPath& d) { return d.Key() == win->Key(); });
+  if (denied) denied_.push_back(*win);
+}
+
+Status SimFileSystem::PlantFile(std::string_view path, std::string_view content) {
+  auto win = ParseWinPath(path, current_dir_);
+  if (!win || win->IsRoot()) return Status::Error(kErrorPathNotFound);
+  WinPath dir = *win;
+  dir.parts.pop_back();
+  if (Status s = CreateDirectory(dir.Text()); !s.ok()) return s;
+  return WriteText(win->Text(), content);
+}
+
+Status SimFileSystem::SetWriteTime(std::string_view path, const DateTime& local_time) {
+  auto r = Resolve(path);
+  if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
+  std::error_code ec;
+  fs::last_write_time(r->host, std::chrono::file_clock::from_sys(ToTimePoint(local_time)), ec);
+  return FromHostError(ec, kErrorAccessDenied);
+}
+
+void SimFileSystem::SetVersionInfo(std::string_view path, FileVersionInfo info) {
+  auto win = ParseWinPath(path, current_dir_);
+  if (win) versions_[win->Key()] = std::move(info);
+}
+
+}  // namespace corvane::platform::sim

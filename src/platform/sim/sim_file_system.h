@@ -1,0 +1,109 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/sim/win_path.h"
+
+namespace corvane::platform::sim {
+
+// Further Win32 codes the file system reports.
+inline constexpr uint32_t kErrorNotSameDevice = 17;
+inline constexpr uint32_t kErrorFileExists = 80;
+inline constexpr uint32_t kErrorDirNotEmpty = 145;
+inline constexpr uint32_t kErrorDirectoryName = 267;  // "The directory name is invalid."
+
+// The file system of a simulated machine: Windows paths mapped onto host
+// folders. Each drive letter (and any other mounted Windows folder, such as
+// the program's own) is a host folder; names are matched case-insensitively
+// against the host's real names, so "C:\WINDOWS\System32" finds
+// drives/C/Windows/system32 on a case-sensitive host.
+//
+// Attributes: directories 16, files 32 (archive) unless SetAttributes said
+// otherwise; the override lives in memory only. A read-only file refuses
+// writes and deletion, as on Windows. Times are the host's, read as local.
+class SimFileSystem final : public FileSystem {
+ public:
+  SimFileSystem() = default;
+
+  void MountDrive(char letter, const std::filesystem::path& host);
+  // Maps a Windows folder (e.g. "C:\Program Files\Corvane") to a host folder;
+  // it overlays whatever the drive has there.
+  void Mount(std::string_view windows_folder, const std::filesystem::path& host);
+  // For relative paths.
+  void SetCurrentDirectory(std::string_view windows_folder) { current_dir_ = windows_folder; }
+
+  // The host path a Windows path maps to (existing names resolved), or
+  // nullopt when no mounted folder holds it.
+  std::optional<std::filesystem::path> ToHost(std::string_view path);
+
+  std::optional<uint32_t> GetAttributes(std::string_view path) override;
+  Status SetAttributes(std::string_view path, uint32_t attributes) override;
+  bool ForEachEntry(std::string_view dir,
+                    const std::function<bool(const DirEntry&)>& visit) override;
+  std::optional<uint64_t> FileSize(std::string_view path) override;
+  std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) override;
+  Status WriteFile(std::string_view path, const std::vector<uint8_t>& data) override;
+  Status AppendFile(std::string_view path, const std::vector<uint8_t>& data) override;
+  Status CopyFile(std::string_view from, std::string_view to, bool overwrite) override;
+  Status MoveFile(std::string_view from, std::string_view to) override;
+  Status DeleteFile(std::string_view path) override;
+  Status CreateDirectory(std::string_view path) override;
+  Status RemoveDirectory(std::string_view path) override;
+  std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;
+
+  // Fault switches. A locked file (opened elsewhere without sharing) fails
+  // reads, writes, copies, moves and deletion with a sharing violation. On a
+  // full drive writes, appends and copies fail with disk full and leave the
+  // old file as it was. A denied path (and everything below it) fails every
+  // operation but GetAttributes with access denied.
+  void LockFile(std::string_view path, bool locked = true);
+  void SetDiskFull(char letter, bool full = true);
+  void DenyAccess(std::string_view path, bool denied = true);
+
+  // Test helpers: write a file creating its folders; set the write time;
+  // give a file version resource data (kept in memory).
+  Status PlantFile(std::string_view path, std::string_view content = {});
+  Status SetWriteTime(std::string_view path, const DateTime& local_time);
+  void SetVersionInfo(std::string_view path, FileVersionInfo info);
+
+ private:
+  struct MountPoint {
+    WinPath prefix;
+    std::filesystem::path host;
+  };
+  struct Resolved {
+    WinPath win;
+    std::filesystem::path host;
+    bool exists = false;
+    bool is_dir = false;
+    bool parent_exists = false;  // the folder that would hold it
+  };
+  std::optional<Resolved> Resolve(std::string_view path);
+  const MountPoint* FindMount(const WinPath& path) const;
+  // A folder on the way to a mount point that the host does not have.
+  bool IsVirtualFolder(const WinPath& path) const;
+  uint32_t AttributesOf(const Resolved& r) const;
+  bool IsDenied(const WinPath& path) const;
+  bool IsLocked(const WinPath& path) const { return locked_.count(path.Key()) != 0; }
+  bool IsFull(const WinPath& path) const { return full_drives_.count(path.drive) != 0; }
+  bool IsReadOnly(const Resolved& r) const;
+  // Checks shared by the writing operations.
+  Status CheckWritable(const Resolved& r) const;
+  Status WriteBytes(std::string_view path, const std::vector<uint8_t>& data, bool append);
+
+  std::vector<MountPoint> mounts_;
+  std::string current_dir_;
+  std::map<std::string, uint32_t> attributes_;  // by WinPath::Key()
+  std::map<std::string, FileVersionInfo> versions_;
+  std::set<std::string> locked_;
+  std::vector<WinPath> denied_;
+  std::set<char> full_drives_;
+};
+
+}  // namespace corvane::platform::sim

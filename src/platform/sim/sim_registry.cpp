@@ -1,0 +1,172 @@
+#include "platform/sim/sim_registry.h"
+
+#include "platform/sim/defaults.h"
+#include "platform/sim/sim_reg_key.h"
+
+namespace corvane::platform::sim {
+namespace {
+
+// Calls f for each non-empty backslash-separated component of path.
+template <typename F>
+bool ForEachComponent(std::string_view path, F&& f) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start && !f(path.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+RegNodePtr CreatePath(const RegNodePtr& from, std::string_view path) {
+  RegNodePtr node = from;
+  ForEachComponent(path, [&](std::string_view c) {
+    node = node->AddChild(c);
+    return true;
+  });
+  return node;
+}
+
+void Count(const RegNode& node, size_t& keys, size_t& values) {
+  ++keys;
+  values += node.values.size();
+  for (const auto& c : node.children) Count(*c, keys, values);
+}
+
+}  // namespace
+
+SimRegistry::SimRegistry()
+    : hklm_(std::make_shared<RegNode>("HKEY_LOCAL_MACHINE")),
+      hku_(std::make_shared<RegNode>("HKEY_USERS")),
+      sid_(kDefaultUserSid) {}
+
+SimRegistry::Located SimRegistry::RootNodes(RootKey root) {
+  switch (root) {
+    case RootKey::LocalMachine:
+      return {hklm_};
+    case RootKey::Users:
+      return {hku_};
+    case RootKey::CurrentUser:
+      return {hku_->AddChild(sid_)};
+    case RootKey::CurrentConfig:
+      return {CreatePath(hklm_, "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current")};
+    case RootKey::ClassesRoot: {
+      RegNodePtr user = hku_->Child(sid_);
+      if (user) user = user->Child("Software");
+      if (user) user = user->Child("Classes");
+      return {user, CreatePath(hklm_, "SOFTWARE\\Classes")};
+    }
+  }
+  return {};
+}
+
+SimRegistry::Located SimRegistry::Locate(RootKey root, std::string_view path, bool create,
+                                         Status& error) {
+  Located at = RootNodes(root);
+  if (!at.found()) {
+    error = Status::Error(kErrorInvalidParameter);
+    return {};
+  }
+  size_t depth = 0;
+  bool ok = ForEachComponent(path, [&](std::string_view c) {
+    if (++depth > kMaxDepth) {
+      error = Status::Error(kErrorInvalidParameter);
+      return false;
+    }
+    RegNodePtr p = at.primary ? at.primary->Child(c) : nullptr;
+    RegNodePtr s = at.secondary ? at.secondary->Child(c) : nullptr;
+    if (!p && !s) {
+      if (!create) {
+        error = Status::Error(kErrorFileNotFound);
+        return false;
+      }
+      // A new key goes beside its parent; under a merged parent that exists
+      // in both places, into the machine's classes.
+      if (at.secondary)
+        s = at.secondary->AddChild(c);
+      else
+        p = at.primary->AddChild(c);
+    }
+    at = {p, s, at.primary, at.secondary};
+    return true;
+  });
+  if (!ok) return {};
+  error = Status::Ok();
+  return at;
+}
+
+std::unique_ptr<RegKey> SimRegistry::Open(RootKey root, std::string_view path, KeyAccess access,
+                                          bool create, RegView /*view*/, Status* error) {
+  Status status;
+  Located at = Locate(root, path, create, status);
+  if (at.found() &&
+      ((at.primary && at.primary->deny_open) || (at.secondary && at.secondary->deny_open)))
+    status = Status::Error(kErrorAccessDenied);
+  if (error) *error = status;
+  if (!status.ok()) return nullptr;
+  return std::make_unique<SimKey>(at.primary, at.secondary, access == KeyAccess::ReadWrite);
+}
+
+Status SimRegistry::DeleteKeyTree(RootKey root, std::string_view path, RegView /*view*/) {
+  path = TrimKeyPath(path);
+  if (path.empty()) return Status::Error(kErrorAccessDenied);  // a root is not deletable
+  Status status;
+  Located at = Locate(root, path, false, status);
+  if (!status.ok()) return status;
+  if (deny_delete_count_ > 0 && ((at.primary && at.primary->AnyDenyDelete()) ||
+                                 (at.secondary && at.secondary->AnyDenyDelete())))
+    return Status::Error(kErrorAccessDenied);
+  if (at.primary) at.primary_parent->RemoveChild(at.primary->name);
+  if (at.secondary) at.secondary_parent->RemoveChild(at.secondary->name);
+  return Status::Ok();
+}
+
+bool SimRegistry::DenyOpen(RootKey root, std::string_view path, bool deny) {
+  Status status;
+  Located at = Locate(root, path, false, status);
+  for (const auto& n : {at.primary, at.secondary})
+    if (n) n->deny_open = deny;
+  return at.found();
+}
+
+bool SimRegistry::DenyDelete(RootKey root, std::string_view path, bool deny) {
+  Status status;
+  Located at = Locate(root, path, false, status);
+  for (const auto& n : {at.primary, at.secondary}) {
+    if (!n || n->deny_delete == deny) continue;
+    n->deny_delete = deny;
+    deny ? ++deny_delete_count_ : --deny_delete_count_;
+  }
+  return at.found();
+}
+
+bool SimRegistry::LockValue(RootKey root, std::string_view path, std::string_view value_name,
+                            bool lock) {
+  Status status;
+  Located at = Locate(root, path, false, status);
+  for (const auto& n : {at.primary, at.secondary}) {
+    if (!n) continue;
+    if (!n->locked_values) n->locked_values = std::make_unique<std::vector<std::string>>();
+    auto& names = *n->locked_values;
+    std::erase_if(names, [&](const std::string& s) { return FoldEquals(s, value_name); });
+    if (lock) names.emplace_back(value_name);
+  }
+  return at.found();
+}
+
+size_t SimRegistry::KeyCount() const {
+  size_t keys = 0, values = 0;
+  Count(*hklm_, keys, values);
+  Count(*hku_, keys, values);
+  return keys;
+}
+
+size_t SimRegistry::ValueCount() const {
+  size_t keys = 0, values = 0;
+  Count(*hklm_, keys, values);
+  Count(*hku_, keys, values);
+  return values;
+}
+
+}  // namespace corvane::platform::sim

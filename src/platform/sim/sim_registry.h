@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "platform/registry.h"
+#include "platform/sim/reg_tree.h"
+
+namespace corvane::platform::sim {
+
+// The registry of a simulated machine, held in memory. The physical roots
+// are HKEY_LOCAL_MACHINE and HKEY_USERS; the other roots are views on them
+// as Windows builds them:
+//   HKEY_CURRENT_USER   = HKEY_USERS\<user SID>
+//   HKEY_CURRENT_CONFIG = HKLM\SYSTEM\CurrentControlSet\Hardware Profiles\Current
+//   HKEY_CLASSES_ROOT   = HKCU\Software\Classes merged over HKLM\SOFTWARE\Classes
+// The 32/64-bit view is accepted and ignored.
+class SimRegistry final : public Registry {
+ public:
+  SimRegistry();
+
+  void SetUserSid(std::string sid) { sid_ = std::move(sid); }
+  const std::string& user_sid() const { return sid_; }
+
+  std::unique_ptr<RegKey> Open(RootKey root, std::string_view path, KeyAccess access,
+                               bool create = false, RegView view = RegView::Default,
+                               Status* error = nullptr) override;
+  Status DeleteKeyTree(RootKey root, std::string_view path,
+                       RegView view = RegView::Default) override;
+
+  // Fault switches for tests. Each applies to an existing key (both sides of
+  // a merged HKEY_CLASSES_ROOT key) and returns false when there is none.
+  // A key that refuses opening fails Open with access denied; a key that
+  // refuses deletion makes DeleteKeyTree of it or any key above it fail with
+  // access denied and delete nothing; a locked value refuses writes and
+  // deletion with access denied.
+  bool DenyOpen(RootKey root, std::string_view path, bool deny = true);
+  bool DenyDelete(RootKey root, std::string_view path, bool deny = true);
+  bool LockValue(RootKey root, std::string_view path, std::string_view value_name,
+                 bool lock = true);
+
+  // Keys and values in the physical roots.
+  size_t KeyCount() const;
+  size_t ValueCount() const;
+
+  // Windows refuses deeper trees.
+  static constexpr size_t kMaxDepth = 512;
+
+ private:
+  struct Located {
+    RegNodePtr primary;
+    RegNodePtr secondary;
+    RegNodePtr primary_parent;
+    RegNodePtr secondary_parent;
+    bool found() const { return primary || secondary; }
+  };
+  // The nodes a root stands for; the standard keys behind the views are
+  // created on first use, as they exist on every real machine.
+  Located RootNodes(RootKey root);
+  // Walks path from the root. With create, missing keys are made where
+  // Windows makes them; error is set when the walk fails.
+  Located Locate(RootKey root, std::string_view path, bool create, Status& error);
+
+  RegNodePtr hklm_;
+  RegNodePtr hku_;
+  std::string sid_;
+  size_t deny_delete_count_ = 0;
+};
+
+}  // namespace corvane::platform::sim
