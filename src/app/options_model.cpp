@@ -26,8 +26,8 @@ OptionsState LoadOptions(platform::Registry& reg, std::string_view program_path)
   return s;
 }
 
-void SaveOptions(platform::Registry& reg, std::string_view program_path,
-                 const OptionsState& state, TMyRegistryInfo& settings) {
+void SaveOptions(platform::Registry& reg, std::string_view program_path, const OptionsState& state,
+                 TMyRegistryInfo& settings) {
   if (auto run = reg.OpenWrite(RootKey::LocalMachine, kRunKey, true)) {
     std::string name = platform::ExtractFileName(program_path);
     if (state.run_at_startup) {

@@ -25,8 +25,8 @@ OptionsState LoadOptions(platform::Registry& reg, std::string_view program_path)
 
 // Writes them (OK): the Run value is written or deleted, both flags are
 // written as "1"/"0" and copied into the in-memory settings.
-void SaveOptions(platform::Registry& reg, std::string_view program_path,
-                 const OptionsState& state, TMyRegistryInfo& settings);
+void SaveOptions(platform::Registry& reg, std::string_view program_path, const OptionsState& state,
+                 TMyRegistryInfo& settings);
 
 // "Version: 5.0, " + the program file's last-write date, or
 // "Unknowable Version" when the file cannot be found.

@@ -1,5 +1,6 @@
 // Corvane.exe: loads the settings, sets up the data module and runs the main
 // window until it is closed.
+
 #include "platform/win32/win.h"
 
 #include "app/gui/app_context.h"
@@ -20,8 +21,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   // The silent update check at start-up belongs here once the update check exists.
   app::TDM dm;
   app::ScanState scan_state;
-  app::AppContext ctx{live.machine(), scan_state, settings, data,
-                      dm,             config,     app::ProgramFilePath()};
+  app::AppContext ctx{live.machine(),        scan_state, settings, data, dm, config,
+                      app::ProgramFilePath()};
 
   app::TCorvaneMainForm main_form(ctx);
   if (!main_form.Create()) return 1;

@@ -34,8 +34,7 @@ IWICImagingFactory* Factory() {
   static IWICImagingFactory* factory = [] {
     IWICImagingFactory* f = nullptr;
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                     IID_PPV_ARGS(&f));
+    CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&f));
     return f;
   }();
   return factory;
@@ -50,17 +49,15 @@ bool OpenDecoder(std::span<const uint8_t> data, Com<IWICStream>& stream,
                                           static_cast<DWORD>(data.size())))) {
     return false;
   }
-  return SUCCEEDED(
-      f->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnLoad,
-                                 decoder.out()));
+  return SUCCEEDED(f->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnLoad,
+                                              decoder.out()));
 }
 
 Bitmap FrameToBitmap(IWICBitmapSource* source) {
   Com<IWICFormatConverter> converter;
   if (FAILED(Factory()->CreateFormatConverter(converter.out()))) return {};
-  if (FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA,
-                                   WICBitmapDitherTypeNone, nullptr, 0,
-                                   WICBitmapPaletteTypeCustom))) {
+  if (FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                   nullptr, 0, WICBitmapPaletteTypeCustom))) {
     return {};
   }
   UINT w = 0, h = 0;

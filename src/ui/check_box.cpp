@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace corvane::ui {
 
 bool CheckBox::Create(HWND parent, const RECT& design, std::wstring_view caption,

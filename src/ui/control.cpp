@@ -9,8 +9,8 @@ UINT NextId() {
 }
 }  // namespace
 
-bool Control::CreateControl(HWND parent, const RECT& design, const wchar_t* class_name,
-                            DWORD style, DWORD ex_style, const wchar_t* text, UINT id) {
+bool Control::CreateControl(HWND parent, const RECT& design, const wchar_t* class_name, DWORD style,
+                            DWORD ex_style, const wchar_t* text, UINT id) {
   if (!Create(parent, design, style | WS_CHILD, ex_style, text, class_name, id ? id : NextId())) {
     return false;
   }

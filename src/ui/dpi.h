@@ -10,7 +10,9 @@ inline constexpr int kDesignDpi = 96;
 int DpiOf(HWND hwnd);
 // The DPI of the monitor a new window at this point would land on.
 int DpiAtPoint(POINT pt);
-inline int Scale(int design_pixels, int dpi) { return MulDiv(design_pixels, dpi, kDesignDpi); }
+inline int Scale(int design_pixels, int dpi) {
+  return MulDiv(design_pixels, dpi, kDesignDpi);
+}
 RECT ScaleRect(const RECT& design, int dpi);
 
 }  // namespace corvane::ui

@@ -17,7 +17,9 @@ struct FontSpec {
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
-inline FontSpec UiFont(int points = 9, bool bold = false) { return FontSpec{L"", points, bold}; }
+inline FontSpec UiFont(int points = 9, bool bold = false) {
+  return FontSpec{L"", points, bold};
+}
 
 // The font for a spec at a DPI. The handle stays valid for the life of the
 // program: fonts are shared by many controls and there are few distinct ones.

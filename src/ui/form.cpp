@@ -88,7 +88,9 @@ void Form::Close(int result) {
   }
 }
 
-void Form::Paint(HDC dc, const RECT& client) { FillSolid(dc, client, background_); }
+void Form::Paint(HDC dc, const RECT& client) {
+  FillSolid(dc, client, background_);
+}
 
 LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {

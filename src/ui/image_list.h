@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/win32/win.h"
+
 #include <commctrl.h>
 
 #include <string_view>

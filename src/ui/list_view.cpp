@@ -8,10 +8,10 @@ namespace corvane::ui {
 
 bool ListView::Create(HWND parent, const RECT& design, bool check_boxes) {
   check_boxes_ = check_boxes;
-  if (!CreateControl(parent, design, WC_LISTVIEWW,
-                     WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS |
-                         LVS_SINGLESEL,
-                     WS_EX_CLIENTEDGE)) {
+  if (!CreateControl(
+          parent, design, WC_LISTVIEWW,
+          WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SINGLESEL,
+          WS_EX_CLIENTEDGE)) {
     return false;
   }
   DWORD ex = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
@@ -42,7 +42,9 @@ void ListView::SetRowCount(int rows) {
   RedrawRows();
 }
 
-int ListView::row_count() const { return hwnd() ? ListView_GetItemCount(hwnd()) : 0; }
+int ListView::row_count() const {
+  return hwnd() ? ListView_GetItemCount(hwnd()) : 0;
+}
 
 int ListView::selected() const {
   return hwnd() ? ListView_GetNextItem(hwnd(), -1, LVNI_SELECTED) : -1;
@@ -51,13 +53,14 @@ int ListView::selected() const {
 void ListView::Select(int row) {
   ListView_SetItemState(hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   if (row >= 0) {
-    ListView_SetItemState(hwnd(), row, LVIS_SELECTED | LVIS_FOCUSED,
-                          LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(hwnd(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(hwnd(), row, FALSE);
   }
 }
 
-void ListView::RedrawRows() { InvalidateRect(hwnd(), nullptr, FALSE); }
+void ListView::RedrawRows() {
+  InvalidateRect(hwnd(), nullptr, FALSE);
+}
 
 void ListView::SetImageList(HIMAGELIST small_images) {
   ListView_SetImageList(hwnd(), small_images, LVSIL_SMALL);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/win32/win.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "platform/win32/win.h"
 #include <commctrl.h>
 
 #include <vector>

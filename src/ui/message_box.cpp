@@ -10,7 +10,9 @@ MessageHook& Hook() {
 }
 }  // namespace
 
-void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
+void SetMessageHook(MessageHook hook) {
+  Hook() = std::move(hook);
+}
 
 int ShowMessage(HWND owner, std::wstring_view text, UINT type, std::wstring_view title) {
   if (Hook()) return Hook()(text, title, type);

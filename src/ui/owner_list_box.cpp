@@ -23,10 +23,13 @@ void OwnerListBox::ApplyDpi(int dpi) {
 
 int OwnerListBox::AddItem(std::wstring_view text) {
   std::wstring s(text);
-  return static_cast<int>(SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
+  return static_cast<int>(
+      SendMessageW(hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
 }
 
-void OwnerListBox::Clear() { SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0); }
+void OwnerListBox::Clear() {
+  SendMessageW(hwnd(), LB_RESETCONTENT, 0, 0);
+}
 
 int OwnerListBox::count() const {
   return hwnd() ? static_cast<int>(SendMessageW(hwnd(), LB_GETCOUNT, 0, 0)) : 0;
@@ -45,7 +48,9 @@ int OwnerListBox::selected() const {
   return static_cast<int>(SendMessageW(hwnd(), LB_GETCURSEL, 0, 0));
 }
 
-void OwnerListBox::Select(int index) { SendMessageW(hwnd(), LB_SETCURSEL, index, 0); }
+void OwnerListBox::Select(int index) {
+  SendMessageW(hwnd(), LB_SETCURSEL, index, 0);
+}
 
 bool OwnerListBox::OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
   if (msg == WM_DRAWITEM) {

@@ -22,6 +22,8 @@ void PictureButton::OnMouseEnter() {
   if (enabled()) LoadJpegResource(*this, base_name_ + L"1");
 }
 
-void PictureButton::OnMouseLeave() { LoadJpegResource(*this, base_name_); }
+void PictureButton::OnMouseLeave() {
+  LoadJpegResource(*this, base_name_);
+}
 
 }  // namespace corvane::ui

@@ -1,6 +1,7 @@
 #include "ui/runtime.h"
 
 #include "platform/win32/win.h"
+
 #include <commctrl.h>
 #include <objbase.h>
 

@@ -3,10 +3,10 @@
 namespace corvane::ui {
 
 bool TreeView::Create(HWND parent, const RECT& design) {
-  return CreateControl(parent, design, WC_TREEVIEWW,
-                       WS_VISIBLE | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS |
-                           TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                       WS_EX_CLIENTEDGE);
+  return CreateControl(
+      parent, design, WC_TREEVIEWW,
+      WS_VISIBLE | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+      WS_EX_CLIENTEDGE);
 }
 
 void TreeView::SetImageLists(HIMAGELIST normal, HIMAGELIST state) {
@@ -28,7 +28,9 @@ HTREEITEM TreeView::Insert(HTREEITEM parent, std::wstring_view text, int image, 
       SendMessageW(hwnd(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
-void TreeView::Clear() { TreeView_DeleteAllItems(hwnd()); }
+void TreeView::Clear() {
+  TreeView_DeleteAllItems(hwnd());
+}
 
 void TreeView::Expand(HTREEITEM item, bool expand) {
   TreeView_Expand(hwnd(), item, expand ? TVE_EXPAND : TVE_COLLAPSE);

@@ -9,7 +9,9 @@ namespace {
 
 constexpr wchar_t kObjectProp[] = L"Corvane.Window";
 
-HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+HINSTANCE Instance() {
+  return GetModuleHandleW(nullptr);
+}
 
 }  // namespace
 
@@ -18,9 +20,13 @@ void BeginWindowDrag(HWND any) {
   SendMessageW(GetAncestor(any, GA_ROOT), WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
-const wchar_t* KitClassName() { return L"CorvaneWindow"; }
+const wchar_t* KitClassName() {
+  return L"CorvaneWindow";
+}
 
-Window::~Window() { Destroy(); }
+Window::~Window() {
+  Destroy();
+}
 
 bool Window::Create(HWND parent, const RECT& design, DWORD style, DWORD ex_style,
                     const wchar_t* text, const wchar_t* class_name, UINT id) {
@@ -41,9 +47,9 @@ bool Window::Create(HWND parent, const RECT& design, DWORD style, DWORD ex_style
   RECT r = ScaleRect(design, dpi);
   if (!parent) r = design;  // top-level forms size themselves once they know their DPI
   HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;
-  HWND h = CreateWindowExW(ex_style, own_class_ ? KitClassName() : class_name, text, style,
-                           r.left, r.top, r.right - r.left, r.bottom - r.top, parent, menu,
-                           Instance(), own_class_ ? this : nullptr);
+  HWND h = CreateWindowExW(ex_style, own_class_ ? KitClassName() : class_name, text, style, r.left,
+                           r.top, r.right - r.left, r.bottom - r.top, parent, menu, Instance(),
+                           own_class_ ? this : nullptr);
   if (!h) return false;
   if (!own_class_) {
     hwnd_ = h;
@@ -84,7 +90,9 @@ void Window::MoveTo(const RECT& design) {
   }
 }
 
-int Window::dpi() const { return hwnd_ ? DpiOf(hwnd_) : kDesignDpi; }
+int Window::dpi() const {
+  return hwnd_ ? DpiOf(hwnd_) : kDesignDpi;
+}
 
 void Window::ApplyDpi(int dpi) {
   if (!hwnd_ || !(GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD)) return;
@@ -97,14 +105,18 @@ void Window::ApplyDpi(int dpi) {
 void Window::Show(bool visible) {
   if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
-bool Window::visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+bool Window::visible() const {
+  return hwnd_ && IsWindowVisible(hwnd_);
+}
 void Window::Enable(bool enabled) {
   if (hwnd_ && (IsWindowEnabled(hwnd_) != FALSE) != enabled) {
     EnableWindow(hwnd_, enabled);
     Invalidate();
   }
 }
-bool Window::enabled() const { return hwnd_ && IsWindowEnabled(hwnd_); }
+bool Window::enabled() const {
+  return hwnd_ && IsWindowEnabled(hwnd_);
+}
 
 void Window::SetText(std::wstring_view text) {
   if (!hwnd_) return;

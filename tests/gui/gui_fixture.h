@@ -21,7 +21,7 @@ class GuiTest : public testing::Test {
   app::DataModule data = app::CreateDataModule(live.files(), live.system());
   app::TDM dm;
   app::ScanState scan_state;
-  app::AppContext ctx{live.machine(), scan_state, settings, data, dm, config,
+  app::AppContext ctx{live.machine(),        scan_state, settings, data, dm, config,
                       app::ProgramFilePath()};
 
   // Handles what is waiting, as the message loop would.

@@ -67,12 +67,15 @@ TEST_F(MainFormTest, PageButtonsShowTheirToolsInOrderAndNotYetBuiltToolsDisabled
     std::vector<std::wstring> tools;
   };
   const Case cases[] = {
-      {Navigation::kScan, L"ScanBtn",
+      {Navigation::kScan,
+       L"ScanBtn",
        {L"btnScan", L"btnClearHistory", L"btnJunkFilesCleaner", L"btnUninstallManager"}},
       {Navigation::kBackup, L"BackupBtn", {L"btnBackup", L"btnRestorePoint"}},
-      {Navigation::kOptimize, L"OptimizeBtn",
+      {Navigation::kOptimize,
+       L"OptimizeBtn",
        {L"btnStartupManager", L"btnSystemOptimizer", L"btnTweakMemory"}},
-      {Navigation::kAdvanced, L"AdvanceBtn",
+      {Navigation::kAdvanced,
+       L"AdvanceBtn",
        {L"btnBHOManager", L"btnIERestore", L"btnBlockActiveX", L"btnErrorUtilities",
         L"btnRegisterActiveX"}},
       {Navigation::kHome, L"HomeBtn", {}},
@@ -94,8 +97,8 @@ TEST_F(MainFormTest, PageButtonsShowTheirToolsInOrderAndNotYetBuiltToolsDisabled
       EXPECT_TRUE(b.has_picture());
       EXPECT_EQ(b.enabled(), app::Tools()[t].factory != nullptr) << t;
       EXPECT_EQ(form.tool_window(static_cast<int>(t)) != nullptr,
-                app::Tools()[t].factory != nullptr && form.navigation().active_tool() ==
-                                                           static_cast<int>(t));
+                app::Tools()[t].factory != nullptr &&
+                    form.navigation().active_tool() == static_cast<int>(t));
     }
   }
 }

@@ -14,8 +14,7 @@ constexpr int kToolButtonWidth = 117;
 
 // A picture of the control's size: the list cell scaled, the caption on top.
 ui::Bitmap Compose(const ui::ImageList& list, int index, const ui::ImageView& image,
-                   std::wstring_view caption, const ui::FontSpec& font, COLORREF color,
-                   int raise) {
+                   std::wstring_view caption, const ui::FontSpec& font, COLORREF color, int raise) {
   RECT rc{};
   GetClientRect(image.hwnd(), &rc);
   int dpi = image.dpi();

@@ -9,7 +9,9 @@
 namespace corvane::app {
 namespace {
 
-RECT R(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
+RECT R(int x, int y, int w, int h) {
+  return RECT{x, y, x + w, y + h};
+}
 
 std::wstring Numbered(const wchar_t* prefix, int n) {
   wchar_t buffer[32];
@@ -34,8 +36,7 @@ bool THomePage::Create(HWND page, std::function<void()> scan_now) {
   faults_caption_.Create(box, R(18, 70, 200, 20), L"Faults were found last time:", plain, kText,
                          kSingleLine);
   LabelFaults.Create(box, R(220, 70, 120, 20), L"0", bold, kFaultRed, kSingleLine);
-  health_caption_.Create(box, R(18, 106, 110, 22), L"Registry health:", plain, kText,
-                         kSingleLine);
+  health_caption_.Create(box, R(18, 106, 110, 22), L"Registry health:", plain, kText, kSingleLine);
   for (int i = 0; i < 5; ++i) {
     Stars[i].Create(box, R(130 + i * 24, 106, 22, 22));
     Stars[i].set_name(Numbered(L"Start", i + 1));

@@ -18,7 +18,9 @@ constexpr int kWidth = 780, kHeight = 561;
 constexpr int kTitleHeight = 64, kFooterHeight = 26, kLeftWidth = 150, kStripHeight = 45;
 constexpr UINT_PTR kJobTimer = 1;
 
-RECT R(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
+RECT R(int x, int y, int w, int h) {
+  return RECT{x, y, x + w, y + h};
+}
 
 struct PageInfo {
   const wchar_t* button;   // control name
@@ -69,8 +71,8 @@ bool TCorvaneMainForm::Create() {
   TitalePanel.set_drags_window(true);
   TitalePanel.set_name(L"TitalePanel");
   HWND title = TitalePanel.hwnd();
-  version_label_.Create(title, R(192, 18, 40, 18), L"5.0", ui::UiFont(9, true),
-                        RGB(170, 214, 220), DT_LEFT | DT_SINGLELINE);
+  version_label_.Create(title, R(192, 18, 40, 18), L"5.0", ui::UiFont(9, true), RGB(170, 214, 220),
+                        DT_LEFT | DT_SINGLELINE);
   options_link_.Create(title, R(612, 40, 56, 18), L"Options", link_font, kWhite,
                        DT_CENTER | DT_SINGLELINE);
   options_link_.SetOnClick([this] { OptionsBtnClick(); }, true);
@@ -115,11 +117,11 @@ bool TCorvaneMainForm::Create() {
 
   // Footer with the vendor's address.
   footer_.Create(h, R(0, kHeight - kFooterHeight, kWidth, kFooterHeight), kNavy);
-  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18),
-                      ui::Widen(DisplayAddress(ctx_.settings.home_page.empty()
-                                                   ? ctx_.config.HomePageUrl()
-                                                   : ctx_.settings.home_page)),
-                      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
+  footer_link_.Create(
+      footer_.hwnd(), R(430, 4, 340, 18),
+      ui::Widen(DisplayAddress(ctx_.settings.home_page.empty() ? ctx_.config.HomePageUrl()
+                                                               : ctx_.settings.home_page)),
+      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
   footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, ctx_.settings.home_page); }, true);
   footer_link_.set_name(L"FooterLink");
 
@@ -195,9 +197,13 @@ void TCorvaneMainForm::OptionsBtnClick() {
   if (options.Create(hwnd())) options.ShowModal();
 }
 
-void TCorvaneMainForm::HelpBtnClick() { OpenUrl(ctx_.machine, ctx_.settings.help_url); }
+void TCorvaneMainForm::HelpBtnClick() {
+  OpenUrl(ctx_.machine, ctx_.settings.help_url);
+}
 
-void TCorvaneMainForm::RefreshHome() { home_.Show(LoadHomeFigures(ctx_.machine)); }
+void TCorvaneMainForm::RefreshHome() {
+  home_.Show(LoadHomeFigures(ctx_.machine));
+}
 
 void TCorvaneMainForm::Terminate() {
   FreeToolWindows();

@@ -6,7 +6,9 @@
 
 namespace corvane::app {
 namespace {
-RECT R(int x, int y, int w, int h) { return RECT{x, y, x + w, y + h}; }
+RECT R(int x, int y, int w, int h) {
+  return RECT{x, y, x + w, y + h};
+}
 }  // namespace
 
 bool TFormOptions::Create(HWND owner) {
@@ -28,8 +30,8 @@ bool TFormOptions::Create(HWND owner) {
                        L"Do not automatically create registry backup before repairing registry.",
                        kWhite);
   ChkAutoBackup.set_name(L"ChkAutoBackup");
-  not_recommended_.Create(h, R(48, 136, 300, 18), L"(Not recommended)", ui::UiFont(9),
-                          kFaultRed, DT_LEFT | DT_SINGLELINE);
+  not_recommended_.Create(h, R(48, 136, 300, 18), L"(Not recommended)", ui::UiFont(9), kFaultRed,
+                          DT_LEFT | DT_SINGLELINE);
   cbCheckUpdate.Create(h, R(30, 166, 440, 22), L"Check for Corvane update automatically", kWhite);
   cbCheckUpdate.set_name(L"cbCheckUpdate");
   LabelVer.Create(h, R(30, 206, 440, 20), L"", ui::UiFont(9), kMuted, DT_LEFT | DT_SINGLELINE);
@@ -61,6 +63,8 @@ void TFormOptions::OKBtnClick() {
   Close(IDOK);
 }
 
-void TFormOptions::CancelBtnClick() { Close(IDCANCEL); }
+void TFormOptions::CancelBtnClick() {
+  Close(IDCANCEL);
+}
 
 }  // namespace corvane::app

@@ -1,6 +1,7 @@
 #include "app/gui/shell_actions.h"
 
 #include "platform/win32/win.h"
+
 #include <shellapi.h>
 
 #include <string>
@@ -19,7 +20,9 @@ std::string ShortPath(const std::string& path) {
   return n > 0 && n < MAX_PATH ? ui::Narrow(buffer) : path;
 }
 
-HWND FindRegedit() { return FindWindowW(L"RegEdit_RegEdit", nullptr); }
+HWND FindRegedit() {
+  return FindWindowW(L"RegEdit_RegEdit", nullptr);
+}
 
 }  // namespace
 

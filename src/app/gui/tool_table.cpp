@@ -27,6 +27,8 @@ constexpr ToolRow kTools[] = {
 
 }  // namespace
 
-std::span<const ToolRow> Tools() { return kTools; }
+std::span<const ToolRow> Tools() {
+  return kTools;
+}
 
 }  // namespace corvane::app
