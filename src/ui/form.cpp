@@ -74,6 +74,11 @@ int Form::ShowModal() {
     SetActiveWindow(owner);
   }
   Destroy();
+  // What the form covered is drawn again at once, not at the next input.
+  if (owner) {
+    RedrawWindow(owner, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
   if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
   return result_;
 }

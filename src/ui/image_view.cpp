@@ -6,7 +6,7 @@
 namespace corvane::ui {
 namespace {
 constexpr UINT_PTR kAnimationTimer = 1;
-constexpr uint8_t kDisabledOpacity = 90;
+constexpr uint8_t kDisabledOpacity = 140;
 }  // namespace
 
 bool ImageView::Create(HWND parent, const RECT& design, bool visible) {

@@ -46,6 +46,8 @@ bool Window::Create(HWND parent, const RECT& design, DWORD style, DWORD ex_style
   int dpi = parent ? DpiOf(parent) : DpiAtPoint(POINT{design.left, design.top});
   RECT r = ScaleRect(design, dpi);
   if (!parent) r = design;  // top-level forms size themselves once they know their DPI
+  // Overlapping siblings (a picture under its stand-in) must not paint over each other.
+  if (style & WS_CHILD) style |= WS_CLIPSIBLINGS;
   HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;
   HWND h = CreateWindowExW(ex_style, own_class_ ? KitClassName() : class_name, text, style, r.left,
                            r.top, r.right - r.left, r.bottom - r.top, parent, menu, Instance(),

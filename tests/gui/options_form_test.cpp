@@ -1,5 +1,6 @@
 #include "app/gui/options_form.h"
 #include "app/options_model.h"
+#include "app/shared_functions.h"
 #include "gui_fixture.h"
 
 namespace corvane::gui_test {

@@ -87,11 +87,13 @@ void THomePage::Show(const HomeFigures& f) {
   LabelLastScanned.SetText(ui::Widen(f.last_scanned));
   LabelFaults.SetText(std::to_wstring(f.total_open));
   for (int i = 0; i < 5; ++i) {
+    // No rating: the pictures are cleared and "unknown" stands in their place.
     if (f.health <= 0) {
       Stars[i].Clear();
     } else {
       LoadJpegResource(Stars[i], i < f.stars ? L"Start1" : L"Start");
     }
+    Stars[i].Show(f.health > 0);
   }
   picUnknown.Show(f.unknown_visible);
   abPCHealth.SetText(ui::Widen(f.health_label));
