@@ -143,3 +143,34 @@ TEST_F(MainFormTest, CloseButtonEndsTheProgram) {
 
 }  // namespace
 }  // namespace corvane::gui_test
+
+namespace corvane::gui_test {
+namespace {
+
+// A scheduled job starts the program with its name: on first activation the
+// main window turns to the Scan page (where the registry cleaner scans).
+class JobStartTest : public GuiTest {
+ protected:
+  int PageAfterFirstActivation(const std::string& param) {
+    data.first_param = param;
+    app::TCorvaneMainForm form(ctx);
+    form.on_terminate = [] {};
+    EXPECT_TRUE(form.Create());
+    SendMessageW(form.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    DWORD until = GetTickCount() + 400;
+    while (GetTickCount() < until) {
+      Pump();
+      Sleep(10);
+    }
+    return form.navigation().page();
+  }
+};
+
+TEST_F(JobStartTest, ScansOnlyForANonBlankJobName) {
+  EXPECT_EQ(PageAfterFirstActivation("03-04-2024_120000"), app::Navigation::kScan);
+  EXPECT_EQ(PageAfterFirstActivation("   "), app::Navigation::kHome);
+  EXPECT_EQ(PageAfterFirstActivation(""), app::Navigation::kHome);
+}
+
+}  // namespace
+}  // namespace corvane::gui_test
