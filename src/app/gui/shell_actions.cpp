@@ -24,6 +24,18 @@ HWND FindRegedit() {
   return FindWindowW(L"RegEdit_RegEdit", nullptr);
 }
 
+// The editor's tree may sit in a frame inside its main window: search all levels.
+HWND FindDescendant(HWND parent, const wchar_t* class_name) {
+  for (HWND child = FindWindowExW(parent, nullptr, nullptr, nullptr); child;
+       child = FindWindowExW(parent, child, nullptr, nullptr)) {
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if (lstrcmpiW(name, class_name) == 0) return child;
+    if (HWND found = FindDescendant(child, class_name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void OpenUrl(platform::Machine& machine, std::string_view address) {
@@ -57,7 +69,7 @@ void LocateInRegedit(std::string_view key_path) {
     if (!editor) return;
   }
   ShowWindow(editor, SW_SHOW);
-  HWND tree = FindWindowExW(editor, nullptr, L"SysTreeView32", nullptr);
+  HWND tree = FindDescendant(editor, L"SysTreeView32");
   if (!tree) return;
   SetForegroundWindow(tree);
   SetFocus(tree);
