@@ -11,4 +11,32 @@ namespace corvane::regclean {
 void ScanAppPaths(CheckContext& ctx);
 RepairStep RepairAppPaths(const TContent& record);
 
+// Section 3, "Empty Registry Keys".
+void ScanEmptyKeys(CheckContext& ctx);
+RepairStep RepairEmptyKeys(const TContent& record);
+
+// Section 8, "Invalid Shortcuts": walks the fixed drives, not the registry.
+void ScanShortcuts(CheckContext& ctx);
+RepairStep RepairShortcuts(const TContent& record);
+
+// Section 9, "Most Recently Used Files".
+void ScanMruLists(CheckContext& ctx);
+RepairStep RepairMruLists(const TContent& record);
+
+// Section 12, "Start Menu Items".
+void ScanStartMenuItems(CheckContext& ctx);
+RepairStep RepairStartMenuItems(const TContent& record);
+
+// Section 13, "Startup Programs".
+void ScanStartupPrograms(CheckContext& ctx);
+RepairStep RepairStartupPrograms(const TContent& record);
+
+// Section 14, "System Services".
+void ScanServices(CheckContext& ctx);
+RepairStep RepairServices(const TContent& record);
+
+// Section 16, "Uninstall Entries".
+void ScanUninstallEntries(CheckContext& ctx);
+RepairStep RepairUninstallEntries(const TContent& record);
+
 }  // namespace corvane::regclean
