@@ -10,8 +10,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
 using platform::RawValue;
+using platform::RootKey;
 
 constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 constexpr char kAppPathsKey[] =
@@ -94,7 +94,8 @@ TEST_F(AppPaths, RecordFields) {
 }
 
 TEST_F(AppPaths, IgnoredEntryIsSkippedAndLaterOnesStillReported) {
-  for (const char* name : {"a.exe", "b.exe", "c.exe"}) Entry(name, std::string("C:\\Gone\\") + name);
+  for (const char* name : {"a.exe", "b.exe", "c.exe"})
+    Entry(name, std::string("C:\\Gone\\") + name);
   const std::string ignore_file = BesideProgram(tm.machine().system, kIgnoreListFile);
   tm.WriteText(ignore_file, "Application Paths|" + std::string(kAppPathsKey) +
                                 "\\B.EXE|Path\r\n"

@@ -27,17 +27,17 @@ class TestHandle final : public MachineHandle {
   regclean::test::TestMachine& tm_;
 };
 
-struct Run {
+struct CliRun {
   int code;
   std::string out;
   std::string err;
 };
 
-Run RunWith(const std::vector<std::string>& args, regclean::test::TestMachine* tm) {
+CliRun RunWith(const std::vector<std::string>& args, regclean::test::TestMachine* tm) {
   std::ostringstream out, err;
   CliIo io{out, err, false};
-  auto opener = [&](const std::optional<std::string>&, std::string& error)
-      -> std::unique_ptr<MachineHandle> {
+  auto opener = [&](const std::optional<std::string>&,
+                    std::string& error) -> std::unique_ptr<MachineHandle> {
     if (!tm) {
       error = "no machine";
       return nullptr;
@@ -69,20 +69,21 @@ TEST(CliArgs, ErrorsExitTwoWithAMessage) {
       {"--machine"},
   };
   for (const auto& args : bad) {
-    const Run r = RunWith(args, nullptr);
+    const CliRun r = RunWith(args, nullptr);
     EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
     EXPECT_NE(r.err.find("corvane-cli: "), std::string::npos) << testing::PrintToString(args);
   }
   CliArgs parsed;
   std::string error;
-  ASSERT_TRUE(ParseCliArgs({"--machine=M", "scan", "--sections", "5,2,5", "--json"}, parsed, error));
+  ASSERT_TRUE(
+      ParseCliArgs({"--machine=M", "scan", "--sections", "5,2,5", "--json"}, parsed, error));
   EXPECT_EQ(parsed.machine_dir, "M");
   EXPECT_EQ(*parsed.sections, (std::vector<int>{5, 2}));
   EXPECT_TRUE(parsed.json);
 }
 
 TEST(CliArgs, MachineThatCannotBeOpenedExitsTwo) {
-  const Run r = RunWith({"scan"}, nullptr);
+  const CliRun r = RunWith({"scan"}, nullptr);
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("no machine"), std::string::npos);
 }
@@ -122,7 +123,7 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, ScanJson) {
-  const Run r = RunWith({"scan", "--sections", "3,2", "--json"}, &tm);
+  const CliRun r = RunWith({"scan", "--sections", "3,2", "--json"}, &tm);
   EXPECT_EQ(r.code, 0) << r.err;
   const std::string key =
       "HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App "
@@ -142,7 +143,7 @@ TEST_F(Cli, ScanJson) {
 }
 
 TEST_F(Cli, ScanTextSaysWhatIsNotBuilt) {
-  const Run r = RunWith({"scan", "--sections", "1,2"}, &tm);
+  const CliRun r = RunWith({"scan", "--sections", "1,2"}, &tm);
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find("[1] ActiveX, OLE/COM Entries: not built yet"), std::string::npos);
   EXPECT_NE(r.out.find("[2] Application Paths: 1 problem"), std::string::npos);
@@ -150,7 +151,7 @@ TEST_F(Cli, ScanTextSaysWhatIsNotBuilt) {
 }
 
 TEST_F(Cli, RepairJsonAndIgnoreCommands) {
-  Run r = RunWith({"repair", "--sections", "2", "--json"}, &tm);
+  CliRun r = RunWith({"repair", "--sections", "2", "--json"}, &tm);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("\"full_backup\":\"C:\\\\Program Files\\\\Corvane\\\\FullBackup\\\\Backup_"),
             std::string::npos);
@@ -160,7 +161,8 @@ TEST_F(Cli, RepairJsonAndIgnoreCommands) {
             std::string::npos);
   EXPECT_NE(r.out.find("\"Status\":\"Repaired Successfully\"}]"), std::string::npos);
   EXPECT_FALSE(tm.machine().registry.KeyExists(
-      RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\gone \"x\".exe"));
+      RootKey::LocalMachine,
+      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\gone \"x\".exe"));
 
   r = RunWith({"health"}, &tm);
   EXPECT_NE(r.out.find("Health: 100 (5 of 5 stars)"), std::string::npos) << r.out;
@@ -187,7 +189,7 @@ TEST_F(Cli, RepairJsonAndIgnoreCommands) {
 }
 
 TEST_F(Cli, ExportRegPrintsTheRegistry) {
-  const Run r = RunWith({"export-reg"}, &tm);
+  const CliRun r = RunWith({"export-reg"}, &tm);
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out.rfind("Windows Registry Editor Version 5.00\r\n", 0), 0u);
   EXPECT_NE(r.out.find("App Paths\\gone \"x\".exe]\r\n@=\"C:\\\\Gone\\\\gone.exe\"\r\n"),

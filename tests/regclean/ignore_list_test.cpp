@@ -19,7 +19,8 @@ class IgnoreList : public ::testing::Test {
 
   // Section 2 with problems a, b, c and section 5 with d.
   void Fill() {
-    for (const char* k : {"HKEY_LOCAL_MACHINE\\a", "HKEY_LOCAL_MACHINE\\b", "HKEY_LOCAL_MACHINE\\c"}) {
+    for (const char* k :
+         {"HKEY_LOCAL_MACHINE\\a", "HKEY_LOCAL_MACHINE\\b", "HKEY_LOCAL_MACHINE\\c"}) {
       TContent& rec = contents.Section(2).Items(contents.Section(2).Add()).Content;
       rec.KeyPath = k;
       rec.ValueName = "Path";

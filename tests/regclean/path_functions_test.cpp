@@ -20,12 +20,12 @@ TEST_F(PathFunctions, PassesPathScreen) {
     bool passes;
   } cases[] = {
       {"C:\\Apps\\app.exe", true},
-      {"\\\\server\\share\\app.exe", false},        // network path
-      {"C:\\x\\\\y.exe", false},                     // two backslashes anywhere
-      {"A:\\setup.exe", false},                      // floppy
-      {"C:\\data\\a:b", false},                      // "A:" anywhere, any case
-      {"D:\\setup.exe", false},                      // CD-ROM
-      {"C:\\x.exe /log=e:\\log.txt", false},         // a non-fixed drive inside an argument
+      {"\\\\server\\share\\app.exe", false},  // network path
+      {"C:\\x\\\\y.exe", false},              // two backslashes anywhere
+      {"A:\\setup.exe", false},               // floppy
+      {"C:\\data\\a:b", false},               // "A:" anywhere, any case
+      {"D:\\setup.exe", false},               // CD-ROM
+      {"C:\\x.exe /log=e:\\log.txt", false},  // a non-fixed drive inside an argument
       {"app.exe", true},
   };
   for (const auto& c : cases) EXPECT_EQ(PassesPathScreen(env, c.text), c.passes) << c.text;
@@ -76,10 +76,10 @@ TEST(PathTexts, IsPlausibleFilePath) {
     bool plausible;
   } cases[] = {
       {"C:\\dir\\file.txt", true},
-      {"file.txt", false},           // no drive
-      {"C:\\dir\\file", false},      // no extension
-      {"C:\\dir\\a:b.txt", false},   // a second colon
-      {"C:\\dir\\f*.txt", false},    // wildcard
+      {"file.txt", false},          // no drive
+      {"C:\\dir\\file", false},     // no extension
+      {"C:\\dir\\a:b.txt", false},  // a second colon
+      {"C:\\dir\\f*.txt", false},   // wildcard
       {"C:\\dir\\file.txt,1", false},
       {"C:\\dir\\file.t%t", false},
       {"\"C:\\dir\\file.txt\"", false},  // quotes become blanks, so no drive at the start
@@ -103,9 +103,10 @@ TEST(PathTexts, IsPlainPathText) {
 }
 
 TEST(PathTexts, SplitClassNames) {
-  std::vector<std::string> names = {".txt",        "txtfile",  "*",      "Directory",
-                                    ".doc",        "Folder",   "Drive",  "UnknownType",
-                                    "AllFilesystemObjects", "directory", "Word.Document.8"};
+  std::vector<std::string> names = {".txt",      "txtfile",        "*",
+                                    "Directory", ".doc",           "Folder",
+                                    "Drive",     "UnknownType",    "AllFilesystemObjects",
+                                    "directory", "Word.Document.8"};
   std::vector<std::string> extensions = {".pre"};
   SplitClassNames(names, extensions);
   // Matching is case-sensitive: "directory" stays.

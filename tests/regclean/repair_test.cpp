@@ -26,9 +26,12 @@ void ScanFake3(CheckContext& ctx) {
   for (const auto& p : FakeProblems(3)) ctx.contents.Items(ctx.contents.Add()).Content = p;
 }
 void ScanFake4(CheckContext& ctx) {
+  if (ctx.pass != 0) return;  // the section's second call adds nothing
   for (const auto& p : FakeProblems(4)) ctx.contents.Items(ctx.contents.Add()).Content = p;
 }
-RepairStep RepairFake3(const TContent& rec) { return DeleteKeyStep(rec.KeyPath, rec.KeyPath); }
+RepairStep RepairFake3(const TContent& rec) {
+  return DeleteKeyStep(rec.KeyPath, rec.KeyPath);
+}
 RepairStep RepairFake4(const TContent& rec) {
   return DeleteValueStep(rec.KeyPath, rec.ValueName, rec.KeyPath);
 }
@@ -78,7 +81,9 @@ class Repair : public ::testing::Test {
     formats::RegParseError error;
     auto bytes = tm.machine().files.ReadFile(pipeline.backup().file);
     EXPECT_TRUE(bytes.has_value());
-    if (bytes) EXPECT_TRUE(formats::ParseRegFile(*bytes, file, error)) << error.message;
+    if (bytes) {
+      EXPECT_TRUE(formats::ParseRegFile(*bytes, file, error)) << error.message;
+    }
     return file;
   }
 
@@ -175,7 +180,8 @@ TEST_F(Repair, FailedDeletionIsReportedAndNotCounted) {
   tm.registry().DenyDelete(RootKey::LocalMachine, locked);
   Scan();
   Run();
-  EXPECT_EQ(Statuses(), (std::vector<std::string>{"Error: access denied", "Repaired Successfully"}));
+  EXPECT_EQ(Statuses(),
+            (std::vector<std::string>{"Error: access denied", "Repaired Successfully"}));
   EXPECT_TRUE(tm.machine().registry.KeyExists(RootKey::LocalMachine, locked));
   EXPECT_EQ(pipeline.repaired()[1], 1);
   EXPECT_EQ(pipeline.failed(), 1);

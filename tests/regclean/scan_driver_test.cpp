@@ -117,9 +117,9 @@ TEST_F(Driver, JobSelectionComesFromTheJobAndIsNotSavedBack) {
 
 TEST(JobNames, OnlyTheJobFormIsAccepted) {
   EXPECT_TRUE(IsValidJobName("03-04-2024_101500"));
-  for (const char* name : {"", "Scan", "03-04-2024_10150", "03-04-2024_1015000", "03/04/2024_101500",
-                           "ab-cd-efgh_ijklmn", "03-04-2024 101500", "03-04-2024_10150\n",
-                           "..\\..\\x"})
+  for (const char* name :
+       {"", "Scan", "03-04-2024_10150", "03-04-2024_1015000", "03/04/2024_101500",
+        "ab-cd-efgh_ijklmn", "03-04-2024 101500", "03-04-2024_10150\n", "..\\..\\x"})
     EXPECT_FALSE(IsValidJobName(name)) << name;
 }
 

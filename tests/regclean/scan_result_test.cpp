@@ -21,9 +21,9 @@ formats::IniFile Result(const std::map<int, int>& found, const std::map<int, int
 TEST(Health, Figures) {
   EXPECT_EQ(HealthRating(formats::IniFile{}), 0);
   EXPECT_EQ(HealthRating(Result({}, {})), 100);
-  EXPECT_EQ(HealthRating(Result({{11, 4}}, {})), 95);       // only Sounds has faults
+  EXPECT_EQ(HealthRating(Result({{11, 4}}, {})), 95);          // only Sounds has faults
   EXPECT_EQ(HealthRating(Result({{11, 4}}, {{11, 4}})), 100);  // all repaired
-  EXPECT_EQ(HealthRating(Result({{2, 5}}, {{2, 3}})), 90);   // 3 of 5 repaired
+  EXPECT_EQ(HealthRating(Result({{2, 5}}, {{2, 3}})), 90);     // 3 of 5 repaired
   EXPECT_EQ(HealthRating(Result({{3, 1}, {5, 1}}, {})), 95);
   double total = 0;
   for (int i = 0; i < kSectionCount; ++i) total += SectionWeight(i);
@@ -46,10 +46,10 @@ TEST(Health, Display) {
     bool unknown;
     const char* label;
   } cases[] = {
-      {0, 0, true, ""},          {2.5, 1, false, "2.5"},  {25, 1, false, "25"},
-      {27.5, 2, false, "27.5"},  {50, 2, false, "50"},    {52.5, 3, false, "52.5"},
-      {75, 3, false, "75"},      {77.5, 4, false, "77.5"}, {90, 4, false, "90"},
-      {92.5, 5, false, "92.5"},  {97.5, 5, false, "97.5"}, {100, 5, false, "100"},
+      {0, 0, true, ""},         {2.5, 1, false, "2.5"},   {25, 1, false, "25"},
+      {27.5, 2, false, "27.5"}, {50, 2, false, "50"},     {52.5, 3, false, "52.5"},
+      {75, 3, false, "75"},     {77.5, 4, false, "77.5"}, {90, 4, false, "90"},
+      {92.5, 5, false, "92.5"}, {97.5, 5, false, "97.5"}, {100, 5, false, "100"},
   };
   for (const auto& c : cases) {
     const auto d = HealthDisplayFor(c.health);
