@@ -146,8 +146,9 @@ std::optional<std::string> EnvironmentTarget(Bytes b, size_t pos) {
     if (!ReadU32(b, pos, block_size) || block_size < 4) return std::string();
     if (block_size > b.size() - pos) return std::nullopt;
     uint32_t signature = 0;
+    // The shell takes the block only in its exact size.
     if (ReadU32(b, pos + 4, signature) && signature == kEnvironmentSignature &&
-        block_size >= kEnvironmentBlockSize) {
+        block_size == kEnvironmentBlockSize) {
       const Bytes block = b.subspan(pos + 8, kEnvironmentAnsiSize + kEnvironmentUnicodeSize);
       std::string target = UnicodeField(block.subspan(kEnvironmentAnsiSize));
       if (target.empty()) target = AnsiField(block.first(kEnvironmentAnsiSize));
