@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "headless/cli_runner.h"
-#include "platform/sim/machine_folder.h"
+#include "platform/sim/sim_machine.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -26,7 +26,11 @@ class FolderMachine final : public MachineHandle {
  public:
   explicit FolderMachine(std::unique_ptr<platform::sim::SimMachine> m) : sim_(std::move(m)) {}
   platform::Machine& machine() override { return sim_->machine(); }
-  platform::Status Save() override { return sim_->Save(); }
+  platform::Status Save() override {
+    std::string error;
+    return sim_->SaveRegistry(error) ? platform::Status::Ok()
+                                     : platform::Status::Error(platform::kErrorAccessDenied);
+  }
 
  private:
   std::unique_ptr<platform::sim::SimMachine> sim_;

@@ -228,7 +228,10 @@ int RunExportReg(const CliArgs&, MachineHandle& handle, CliIo& io) {
         std::u16string units(size / 2, u'\0');
         for (size_t i = 0; i < units.size(); ++i)
           units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-        io.out << platform::Utf16ToUtf8(units);
+        // Plain line ends: the stream makes them what the system's text files use.
+        std::string text = platform::Utf16ToUtf8(units);
+        std::erase(text, '\r');
+        io.out << text;
       });
   TerminalProgress progress(io.err, false);
   regclean::WriteWholeRegistry(m.registry, writer, progress, [&] { return io.out.good(); });

@@ -191,8 +191,8 @@ TEST_F(Cli, RepairJsonAndIgnoreCommands) {
 TEST_F(Cli, ExportRegPrintsTheRegistry) {
   const CliRun r = RunWith({"export-reg"}, &tm);
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out.rfind("Windows Registry Editor Version 5.00\r\n", 0), 0u);
-  EXPECT_NE(r.out.find("App Paths\\gone \"x\".exe]\r\n@=\"C:\\\\Gone\\\\gone.exe\"\r\n"),
+  EXPECT_EQ(r.out.rfind("Windows Registry Editor Version 5.00\n", 0), 0u);
+  EXPECT_NE(r.out.find("App Paths\\gone \"x\".exe]\n@=\"C:\\\\Gone\\\\gone.exe\"\n"),
             std::string::npos);
 }
 

@@ -7,10 +7,8 @@
 
 #include "formats/ini_file.h"
 #include "platform/machine.h"
-#include "platform/sim/key_planter.h"
 #include "platform/sim/scratch_dir.h"
-#include "platform/sim/sim_file_system.h"
-#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_machine.h"
 #include "regclean/checks/path_functions.h"
 
 namespace corvane::regclean::test {
@@ -21,14 +19,14 @@ namespace corvane::regclean::test {
 class TestMachine {
  public:
   TestMachine();
-  ~TestMachine();
 
-  platform::Machine& machine() { return *machine_; }
-  platform::sim::SimRegistry& registry() { return registry_; }
-  platform::sim::SimFileSystem& files() { return files_; }
+  platform::Machine& machine() { return sim_.machine(); }
+  platform::sim::SimMachine& sim() { return sim_; }
+  platform::sim::SimRegistry& registry() { return sim_.registry(); }
+  platform::sim::SimFileSystem& files() { return sim_.files(); }
 
   platform::sim::KeyPlanter Key(platform::RootKey root, const std::string& path) {
-    return platform::sim::KeyPlanter(registry_, root, path);
+    return sim_.Key(root, path);
   }
   void PlantFile(const std::string& path);
   void WriteText(const std::string& path, const std::string& text);
@@ -43,12 +41,8 @@ class TestMachine {
   void Import(const std::vector<uint8_t>& reg_file);
 
  private:
-  struct Parts;
   platform::sim::ScratchDir scratch_;
-  platform::sim::SimRegistry registry_;
-  platform::sim::SimFileSystem files_;
-  std::unique_ptr<Parts> parts_;
-  std::unique_ptr<platform::Machine> machine_;
+  platform::sim::SimMachine sim_;
 };
 
 }  // namespace corvane::regclean::test
