@@ -66,7 +66,9 @@ void TestShortcut(CheckContext& ctx, const std::string& path, const std::string&
 }
 
 void WalkFolder(CheckContext& ctx, const std::string& folder) {
-  ctx.files().ForEachEntry(folder, [&](const platform::DirEntry& entry) {
+  // "C:" alone would name the drive's current folder; the walk starts at its root.
+  const std::string listed = folder.size() == 2 ? folder + "\\" : folder;
+  ctx.files().ForEachEntry(listed, [&](const platform::DirEntry& entry) {
     if (ctx.Stopped()) return false;
     const std::string path = folder + "\\" + entry.name;
     // Recently-used lists hold links to whatever was opened once; they are
