@@ -6,13 +6,13 @@ namespace {
 
 // Sections without entries report nothing until their check is built.
 constexpr SectionCheck kChecks[kSectionCount] = {
-    {1, nullptr, nullptr},                               // ActiveX, OLE/COM Entries
+    {1, ScanActiveX, RepairActiveX},                     // ActiveX, OLE/COM Entries
     {2, ScanAppPaths, RepairAppPaths},                   // Application Paths
     {3, ScanEmptyKeys, RepairEmptyKeys},                 // Empty Registry Keys
-    {4, nullptr, nullptr},                               // File Extensions
+    {4, ScanFileExtensions, RepairFileExtensions},       // File Extensions
     {5, nullptr, nullptr},                               // Font Entries
     {6, nullptr, nullptr},                               // Help Section
-    {7, nullptr, nullptr},                               // Invalid File Associations
+    {7, ScanFileAssociations, RepairFileAssociations},   // Invalid File Associations
     {8, ScanShortcuts, RepairShortcuts},                 // Invalid Shortcuts
     {9, ScanMruLists, RepairMruLists},                   // Most Recently Used Files
     {10, nullptr, nullptr},                              // Shared DLL's Sections

@@ -7,6 +7,11 @@
 // check_table.cpp.
 namespace corvane::regclean {
 
+// Section 1, "ActiveX, OLE/COM Entries": the empty-value walk (first call),
+// then the type-library pass (second call).
+void ScanActiveX(CheckContext& ctx);
+RepairStep RepairActiveX(const TContent& record);
+
 // Section 2, "Application Paths".
 void ScanAppPaths(CheckContext& ctx);
 RepairStep RepairAppPaths(const TContent& record);
@@ -14,6 +19,16 @@ RepairStep RepairAppPaths(const TContent& record);
 // Section 3, "Empty Registry Keys".
 void ScanEmptyKeys(CheckContext& ctx);
 RepairStep RepairEmptyKeys(const TContent& record);
+
+// Section 4, "File Extensions": empty extension keys (first call), then the
+// per-user "Open With" lists (second call).
+void ScanFileExtensions(CheckContext& ctx);
+RepairStep RepairFileExtensions(const TContent& record);
+
+// Section 7, "Invalid File Associations": passes A to D, one per call. The
+// only section whose records carry a RepairAction tag.
+void ScanFileAssociations(CheckContext& ctx);
+RepairStep RepairFileAssociations(const TContent& record);
 
 // Section 8, "Invalid Shortcuts": walks the fixed drives, not the registry.
 void ScanShortcuts(CheckContext& ctx);
