@@ -25,6 +25,14 @@ RepairStep RepairEmptyKeys(const TContent& record);
 void ScanFileExtensions(CheckContext& ctx);
 RepairStep RepairFileExtensions(const TContent& record);
 
+// Section 5, "Font Entries".
+void ScanFonts(CheckContext& ctx);
+RepairStep RepairFonts(const TContent& record);
+
+// Section 6, "Help Section".
+void ScanHelpFiles(CheckContext& ctx);
+RepairStep RepairHelpFiles(const TContent& record);
+
 // Section 7, "Invalid File Associations": passes A to D, one per call. The
 // only section whose records carry a RepairAction tag.
 void ScanFileAssociations(CheckContext& ctx);
@@ -38,6 +46,14 @@ RepairStep RepairShortcuts(const TContent& record);
 void ScanMruLists(CheckContext& ctx);
 RepairStep RepairMruLists(const TContent& record);
 
+// Section 10, "Shared DLL's Sections".
+void ScanSharedDlls(CheckContext& ctx);
+RepairStep RepairSharedDlls(const TContent& record);
+
+// Section 11, "Sounds Section".
+void ScanSounds(CheckContext& ctx);
+RepairStep RepairSounds(const TContent& record);
+
 // Section 12, "Start Menu Items".
 void ScanStartMenuItems(CheckContext& ctx);
 RepairStep RepairStartMenuItems(const TContent& record);
@@ -50,8 +66,16 @@ RepairStep RepairStartupPrograms(const TContent& record);
 void ScanServices(CheckContext& ctx);
 RepairStep RepairServices(const TContent& record);
 
+// Section 15, "System Software Settings".
+void ScanSystemSoftware(CheckContext& ctx);
+RepairStep RepairSystemSoftware(const TContent& record);
+
 // Section 16, "Uninstall Entries".
 void ScanUninstallEntries(CheckContext& ctx);
 RepairStep RepairUninstallEntries(const TContent& record);
+
+// Section 17, "User Software Settings".
+void ScanUserSoftware(CheckContext& ctx);
+RepairStep RepairUserSoftware(const TContent& record);
 
 }  // namespace corvane::regclean
