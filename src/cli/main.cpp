@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/offline_machines.h"
+#include "cli/schedule_cli.h"
 #include "headless/cli_runner.h"
 
 #ifdef _WIN32
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
 #else
   std::vector<std::string> args(argv + 1, argv + argc);
 #endif
+  if (int code = corvane::cli::RunScheduleCli(args, std::cout, std::cerr); code >= 0) return code;
   corvane::headless::CliIo io{std::cout, std::cerr, StderrIsTerminal()};
 #ifdef _WIN32
   return corvane::headless::RunCli(args, OpenMachine, io);

@@ -56,6 +56,7 @@ const char* CliUsage() {
          "  ignore clear                         empty the ignore list\n"
          "  health [--json]                      the registry's health from the last scan\n"
          "  export-reg                           print the whole registry as .reg text\n"
+         "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
          "  --wine-prefix DIR  read a Wine prefix's registry without starting Wine (read-only)\n"

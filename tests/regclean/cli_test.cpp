@@ -140,7 +140,7 @@ TEST_F(Cli, ScanJson) {
                 key +
                 "\",\"Description\":\"Application does not have executable file \\\"gone "
                 "\\\"x\\\".exe\\\" at C:\\\\Gone\\\\gone.exe\"}]},"
-                "{\"number\":3,\"caption\":\"Empty Registry Keys\",\"built\":false,"
+                "{\"number\":3,\"caption\":\"Empty Registry Keys\",\"built\":true,"
                 "\"problems\":[]}],\"total\":1}\n");
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "app/app_config.h"
+#include "app/scan_state.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "platform/machine.h"
+
+namespace corvane::app {
+
+class TDM;
+
+// What every window of the program shares for the whole run: the machine,
+// the program-wide scan state, the settings record and the data module.
+struct AppContext {
+  platform::Machine& machine;
+  ScanState& scan_state;
+  TMyRegistryInfo& settings;
+  DataModule& data;
+  TDM& dm;
+  AppConfig config;
+  std::string program_path;  // the program file's full path
+};
+
+}  // namespace corvane::app

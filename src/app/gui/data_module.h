@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/date_time.h"
+#include "ui/bitmap.h"
+#include "ui/image_list.h"
+#include "ui/image_view.h"
+#include "ui/timer.h"
+
+namespace corvane::app {
+
+// The data module's window side: the timers, the image lists and the drawing
+// services the windows share. Timers start disabled; a window that uses one
+// sets its handler and enables it, and clears the handler when it goes.
+class TDM {
+ public:
+  TDM();
+  TDM(const TDM&) = delete;
+  TDM& operator=(const TDM&) = delete;
+
+  // 40 ms: the registry cleaner's running fault count.
+  ui::Timer ScanTimer{40, [this] {
+                        if (on_scan_timer) on_scan_timer();
+                      }};
+  // 1000 ms: the registry cleaner's elapsed scan time.
+  ui::Timer ScanTimerEx{1000, [this] {
+                          if (on_scan_timer_ex) on_scan_timer_ex();
+                        }};
+  // 20 ms: animates one tree node of the privacy cleaner.
+  ui::Timer EvidenceTimer{20, [this] { EvidenceTick(); }};
+  std::function<void()> on_scan_timer;
+  std::function<void()> on_scan_timer_ex;
+  // Set by the privacy cleaner while its window exists: gives the node at
+  // the index the frame as its picture.
+  std::function<void(int node_index, int frame)> animate_evidence_node;
+  int evidence_node = 0;
+  int evidence_frame = 8;
+
+  // Scan start, kept here for the timers.
+  uint64_t scan_start_tick = 0;
+  platform::DateTime scan_start_time;
+
+  // Tab picture: cell `index` of the tab list (0 active, 1 inactive) with the
+  // caption centred in Times New Roman 9, bold when active.
+  void TabPicture(int index, std::wstring_view caption, ui::ImageView& image);
+  // Tool-button picture: cell `index` of the active or inactive list with the
+  // caption in white bold MS Sans Serif 9, 4 pixels above the centre; shows it.
+  void ToolButtonPicture(bool active, int index, ui::ImageView& image, std::wstring_view caption);
+  // Pictures 11 (section clean) and 12 (section has faults) of the status list.
+  std::shared_ptr<const ui::Bitmap> StatPicture(int index) const;
+
+  const ui::ImageList& TabImageList() const { return tab_images_; }
+  const ui::ImageList& ImageButtonList1() const { return active_buttons_; }
+  const ui::ImageList& ImageButtonList2() const { return inactive_buttons_; }
+
+ private:
+  void EvidenceTick();
+
+  ui::ImageList tab_images_;
+  ui::ImageList active_buttons_;
+  ui::ImageList inactive_buttons_;
+};
+
+}  // namespace corvane::app

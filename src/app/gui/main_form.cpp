@@ -1,0 +1,244 @@
+#include "app/gui/main_form.h"
+
+#include <string>
+
+#include "app/gui/data_module.h"
+#include "app/gui/options_form.h"
+#include "app/gui/palette.h"
+#include "app/gui/shell_actions.h"
+#include "app/gui/tool_table.h"
+#include "ui/message_box.h"
+#include "ui/picture_resource.h"
+#include "ui/wide.h"
+
+namespace corvane::app {
+namespace {
+
+constexpr int kWidth = 780, kHeight = 561;
+constexpr int kTitleHeight = 64, kFooterHeight = 26, kLeftWidth = 150, kStripHeight = 45;
+constexpr UINT_PTR kJobTimer = 1;
+
+RECT R(int x, int y, int w, int h) {
+  return RECT{x, y, x + w, y + h};
+}
+
+struct PageInfo {
+  const wchar_t* button;   // control name
+  const wchar_t* picture;  // resource name of the button picture
+  const wchar_t* page;     // notebook page name
+  const wchar_t* host;     // host panel of the page's tools
+};
+constexpr PageInfo kPages[Navigation::kPageCount] = {
+    {L"HomeBtn", L"Home", L"Home Page", L""},
+    {L"ScanBtn", L"Scan", L"Sacn Page", L"ScanPanel"},
+    {L"BackupBtn", L"Backup", L"Backup Page", L"BackupPanel"},
+    {L"OptimizeBtn", L"Optimize", L"Optimize Page", L"OptimizePanel"},
+    {L"AdvanceBtn", L"Utilities", L"Advanced Page", L"AdvancedPanel"},
+};
+
+std::vector<int> ToolPages() {
+  std::vector<int> pages;
+  for (const ToolRow& row : Tools()) pages.push_back(row.page);
+  return pages;
+}
+
+// "https://www.example.com/" -> "www.example.com"
+std::string DisplayAddress(std::string url) {
+  size_t scheme = url.find("://");
+  if (scheme != std::string::npos) url.erase(0, scheme + 3);
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+}  // namespace
+
+TCorvaneMainForm::TCorvaneMainForm(AppContext& ctx)
+    : ctx_(ctx), nav_(ToolPages()), tool_buttons_(Tools().size()), tools_(Tools().size()) {}
+
+TCorvaneMainForm::~TCorvaneMainForm() {
+  FreeToolWindows();
+  Destroy();
+}
+
+bool TCorvaneMainForm::Create() {
+  if (!CreateForm(nullptr, kWidth, kHeight, L"Corvane", 6, 0, kPage)) return false;
+  HWND h = hwnd();
+  const ui::FontSpec link_font{L"Arial", 9, true};
+
+  // Title area: drags the window.
+  TitalePanel.Create(h, R(0, 0, kWidth, kTitleHeight), kNavyLight);
+  TitalePanel.SetPicture(ui::JpegPicture(L"TitleBar"));
+  TitalePanel.set_drags_window(true);
+  TitalePanel.set_name(L"TitalePanel");
+  HWND title = TitalePanel.hwnd();
+  version_label_.Create(title, R(192, 18, 40, 18), L"5.0", ui::UiFont(9, true), RGB(170, 214, 220),
+                        DT_LEFT | DT_SINGLELINE);
+  options_link_.Create(title, R(612, 40, 56, 18), L"Options", link_font, kWhite,
+                       DT_CENTER | DT_SINGLELINE);
+  options_link_.SetOnClick([this] { OptionsBtnClick(); }, true);
+  options_link_.set_name(L"OptionsBtn");
+  help_link_.Create(title, R(674, 40, 40, 18), L"Help", link_font, kWhite,
+                    DT_CENTER | DT_SINGLELINE);
+  help_link_.SetOnClick([this] { HelpBtnClick(); }, true);
+  help_link_.set_name(L"HelpBtn");
+  wsMinimizedBtn.Create(title, R(718, 8, 24, 24), L"bMinimize",
+                        [this] { ShowWindow(hwnd(), SW_MINIMIZE); });
+  wsMinimizedBtn.set_name(L"wsMinimizedBtn");
+  wsCloseBtn.Create(title, R(746, 8, 24, 24), L"bClose", [this] { Terminate(); });
+  wsCloseBtn.set_name(L"wsCloseBtn");
+
+  // Left column: the page buttons.
+  left_panel_.Create(h, R(0, kTitleHeight, kLeftWidth, kHeight - kTitleHeight - kFooterHeight),
+                     kNavy);
+  for (int i = 0; i < Navigation::kPageCount; ++i) {
+    page_buttons_[i].Create(left_panel_.hwnd(), R(0, 16 + i * 68, kLeftWidth, 64),
+                            kPages[i].picture, [this, i] { PageButtonClick(i); });
+    page_buttons_[i].set_name(kPages[i].button);
+  }
+
+  // Tool strip and notebook.
+  int body_w = kWidth - kLeftWidth;
+  tool_strip_.Create(h, R(kLeftWidth, kTitleHeight, body_w, kStripHeight), kStrip);
+  const auto tools = Tools();
+  for (size_t t = 0; t < tools.size(); ++t) {
+    tool_buttons_[t].Create(tool_strip_.hwnd(), R(8, 5, 117, 35), false);
+    tool_buttons_[t].set_name(tools[t].button);
+    tool_buttons_[t].SetOnClick([this, t] { ToolButtonClick(static_cast<int>(t)); });
+    tool_buttons_[t].Enable(tools[t].factory != nullptr);
+  }
+  int body_top = kTitleHeight + kStripHeight;
+  notebook_.Create(h, R(kLeftWidth, body_top, body_w, kHeight - body_top - kFooterHeight), kPage);
+  for (int i = 0; i < Navigation::kPageCount; ++i) {
+    pages_[i].Create(notebook_.hwnd(), R(0, 0, body_w, kHeight - body_top - kFooterHeight), kPage,
+                     i == 0);
+    pages_[i].set_name(i == 0 ? kPages[i].page : kPages[i].host);
+  }
+  home_.Create(pages_[0].hwnd(), [this] { ScanNowBtnClick(); });
+
+  // Footer with the vendor's address.
+  footer_.Create(h, R(0, kHeight - kFooterHeight, kWidth, kFooterHeight), kNavy);
+  footer_link_.Create(
+      footer_.hwnd(), R(430, 4, 340, 18),
+      ui::Widen(DisplayAddress(ctx_.settings.home_page.empty() ? ctx_.config.HomePageUrl()
+                                                               : ctx_.settings.home_page)),
+      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
+  footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, ctx_.settings.home_page); }, true);
+  footer_link_.set_name(L"FooterLink");
+
+  PageButtonClick(Navigation::kHome);
+  return true;
+}
+
+void TCorvaneMainForm::FreeToolWindows() {
+  for (auto& tool : tools_) tool.reset();
+}
+
+void TCorvaneMainForm::DrawToolButtons(int page, int active_tool) {
+  const auto tools = Tools();
+  int position = 0;
+  for (int t : nav_.ToolsOn(page)) {
+    ui::ImageView& button = tool_buttons_[t];
+    button.MoveTo(R(8 + position * 121, 5, 117, 35));
+    ctx_.dm.ToolButtonPicture(t == active_tool, position, button, tools[t].caption);
+    button.Enable(tools[t].factory != nullptr);
+    ++position;
+  }
+}
+
+void TCorvaneMainForm::PageButtonClick(int page) {
+  if (!nav_.ClickPage(page, ctx_.scan_state)) return;
+  FreeToolWindows();
+  for (auto& button : page_buttons_) button.SetSelected(false);
+  for (auto& button : tool_buttons_) button.Show(false);
+  page_buttons_[page].SetSelected(true);
+  DrawToolButtons(page, nav_.FirstToolOn(page));
+  for (int i = 0; i < Navigation::kPageCount; ++i) pages_[i].Show(i == page);
+  if (page == Navigation::kHome) {
+    RefreshHome();
+  } else {
+    ToolButtonClick(nav_.FirstToolOn(page));
+  }
+}
+
+void TCorvaneMainForm::ToolButtonClick(int tool) {
+  if (!nav_.ClickTool(tool, ctx_.scan_state)) return;
+  DrawToolButtons(nav_.page(), tool);
+  const ToolRow& row = Tools()[tool];
+  if (!row.factory) return;  // not built yet: its button is disabled
+  if (row.needs_nt && ctx_.data.platform != 4) {
+    ui::ShowMessage(hwnd(), L"System Restore Point for Windows 2000 and XP!",
+                    MB_OK | MB_ICONWARNING);
+    return;
+  }
+  HWND host = pages_[row.page].hwnd();
+  if (!tools_[tool]) {
+    tools_[tool] = row.factory(ctx_);
+    if (!tools_[tool] || !tools_[tool]->CreateIn(host)) {
+      tools_[tool].reset();
+      return;
+    }
+  }
+  // One tool shows on a page at a time.
+  for (size_t t = 0; t < tools_.size(); ++t) {
+    if (tools_[t] && static_cast<int>(t) != tool && Tools()[t].page == row.page) {
+      tools_[t]->Show(false);
+    }
+  }
+  tools_[tool]->Show(true);
+}
+
+void TCorvaneMainForm::ScanNowBtnClick() {
+  PageButtonClick(Navigation::kScan);
+  if (ToolWindow* cleaner = tools_[kRegistryCleanerTool].get()) cleaner->StartScan();
+}
+
+void TCorvaneMainForm::OptionsBtnClick() {
+  TFormOptions options(ctx_);
+  if (options.Create(hwnd())) options.ShowModal();
+}
+
+void TCorvaneMainForm::HelpBtnClick() {
+  OpenUrl(ctx_.machine, ctx_.settings.help_url);
+}
+
+void TCorvaneMainForm::RefreshHome() {
+  home_.Show(LoadHomeFigures(ctx_.machine));
+}
+
+void TCorvaneMainForm::Terminate() {
+  FreeToolWindows();
+  Destroy();
+  if (on_terminate) on_terminate();
+}
+
+void TCorvaneMainForm::FirstActivation() {
+  // A scheduled job names itself as the first parameter: scan at once.
+  if (!ctx_.data.HasJobParameter()) return;
+  SetTimer(hwnd(), kJobTimer, 100, nullptr);
+}
+
+LRESULT TCorvaneMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case kTerminateMessage:
+      Terminate();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE && !activated_) {
+        activated_ = true;
+        FirstActivation();
+      }
+      break;
+    case WM_TIMER:
+      if (wp == kJobTimer) {
+        KillTimer(hwnd(), kJobTimer);
+        ScanNowBtnClick();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return Form::HandleMessage(msg, wp, lp);
+}
+
+}  // namespace corvane::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/gui/app_context.h"
+#include "app/gui/home_page.h"
+#include "app/gui/tool_window.h"
+#include "app/navigation.h"
+#include "ui/form.h"
+#include "ui/image_view.h"
+#include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/picture_button.h"
+
+namespace corvane::app {
+
+// The program's main window: page buttons on the left, the current page's
+// tool buttons across the top, and the pages, which host the tool windows.
+class TCorvaneMainForm : public ui::Form {
+ public:
+  // The private message that ends the program.
+  static constexpr UINT kTerminateMessage = 1500;
+
+  explicit TCorvaneMainForm(AppContext& ctx);
+  ~TCorvaneMainForm() override;
+  bool Create();
+
+  // Page buttons (HomeBtnClick, ScanBtnClick, ...): index of Navigation::Page.
+  void PageButtonClick(int page);
+  void ToolButtonClick(int tool);
+  void ScanNowBtnClick();
+  void OptionsBtnClick();
+  void HelpBtnClick();
+  void RefreshHome();
+
+  // State for the tests and the tools.
+  const Navigation& navigation() const { return nav_; }
+  ui::PictureButton& page_button(int page) { return page_buttons_[page]; }
+  ui::ImageView& tool_button(int tool) { return tool_buttons_[tool]; }
+  ui::Panel& page_panel(int page) { return pages_[page]; }
+  ToolWindow* tool_window(int tool) { return tools_[tool].get(); }
+  THomePage& home() { return home_; }
+
+  // What ending the program does; tests replace it.
+  std::function<void()> on_terminate = [] { PostQuitMessage(0); };
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnCloseRequest() override { Terminate(); }
+
+ private:
+  void Terminate();
+  void FreeToolWindows();
+  void DrawToolButtons(int page, int active_tool);
+  void FirstActivation();
+
+  AppContext& ctx_;
+  Navigation nav_;
+  bool activated_ = false;
+
+  ui::Panel TitalePanel;
+  ui::PictureButton wsMinimizedBtn;
+  ui::PictureButton wsCloseBtn;
+  ui::Label version_label_;
+  ui::Label options_link_;
+  ui::Label help_link_;
+  ui::Panel left_panel_;
+  ui::Panel tool_strip_;
+  ui::Panel notebook_;
+  ui::Panel footer_;
+  ui::Label footer_link_;
+  std::array<ui::PictureButton, Navigation::kPageCount> page_buttons_;
+  std::array<ui::Panel, Navigation::kPageCount> pages_;
+  std::vector<ui::ImageView> tool_buttons_;
+  std::vector<std::unique_ptr<ToolWindow>> tools_;
+  THomePage home_;
+};
+
+}  // namespace corvane::app

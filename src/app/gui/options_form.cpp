@@ -1,0 +1,70 @@
+#include "app/gui/options_form.h"
+
+#include "app/gui/palette.h"
+#include "ui/picture_resource.h"
+#include "ui/wide.h"
+
+namespace corvane::app {
+namespace {
+RECT R(int x, int y, int w, int h) {
+  return RECT{x, y, x + w, y + h};
+}
+}  // namespace
+
+bool TFormOptions::Create(HWND owner) {
+  if (!CreateForm(owner, 497, 340, L"Options", 5, 33, kWhite)) return false;
+  HWND h = hwnd();
+  title_panel_.Create(h, R(0, 0, 497, 33), kNavyLight);
+  title_panel_.SetPicture(ui::JpegPicture(L"OptionsTitle"));
+  title_panel_.set_drags_window(true);
+  title_.Create(title_panel_.hwnd(), R(34, 0, 300, 31), L"Options", ui::UiFont(10, true), kWhite,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  CloseBtn.Create(title_panel_.hwnd(), R(466, 4, 24, 24), L"bClose", [this] { CancelBtnClick(); });
+  CloseBtn.set_name(L"CloseBtn");
+
+  intro_.Create(h, R(30, 48, 440, 20), L"Choose how Corvane starts and repairs.",
+                ui::UiFont(9, true), kText, DT_LEFT | DT_SINGLELINE);
+  ChkRun.Create(h, R(30, 80, 440, 22), L"Run Corvane at Windows startup", kWhite);
+  ChkRun.set_name(L"ChkRun");
+  ChkAutoBackup.Create(h, R(30, 114, 440, 22),
+                       L"Do not automatically create registry backup before repairing registry.",
+                       kWhite);
+  ChkAutoBackup.set_name(L"ChkAutoBackup");
+  not_recommended_.Create(h, R(48, 136, 300, 18), L"(Not recommended)", ui::UiFont(9), kFaultRed,
+                          DT_LEFT | DT_SINGLELINE);
+  cbCheckUpdate.Create(h, R(30, 166, 440, 22), L"Check for Corvane update automatically", kWhite);
+  cbCheckUpdate.set_name(L"cbCheckUpdate");
+  LabelVer.Create(h, R(30, 206, 440, 20), L"", ui::UiFont(9), kMuted, DT_LEFT | DT_SINGLELINE);
+  LabelVer.set_name(L"LabelVer");
+
+  // The update check is not part of this build: its button stays disabled.
+  CheckUpdateBtn.Create(h, R(30, 240, 150, 30), L"CheckUpdate", nullptr);
+  CheckUpdateBtn.set_name(L"CheckUpdateBtn");
+  CheckUpdateBtn.Enable(false);
+  OKBtn.Create(h, R(300, 292, 88, 30), L"OK", [this] { OKBtnClick(); });
+  OKBtn.set_name(L"OKBtn");
+  CancelBtn.Create(h, R(396, 292, 88, 30), L"Cancel", [this] { CancelBtnClick(); });
+  CancelBtn.set_name(L"CancelBtn");
+  FormShow();
+  return true;
+}
+
+void TFormOptions::FormShow() {
+  OptionsState s = LoadOptions(ctx_.machine.registry, ctx_.program_path);
+  ChkRun.SetChecked(s.run_at_startup);
+  ChkAutoBackup.SetChecked(s.not_auto_backup);
+  cbCheckUpdate.SetChecked(s.check_update);
+  LabelVer.SetText(ui::Widen(VersionLine(ctx_.machine.files, ctx_.program_path)));
+}
+
+void TFormOptions::OKBtnClick() {
+  OptionsState s{ChkRun.checked(), ChkAutoBackup.checked(), cbCheckUpdate.checked()};
+  SaveOptions(ctx_.machine.registry, ctx_.program_path, s, ctx_.settings);
+  Close(IDOK);
+}
+
+void TFormOptions::CancelBtnClick() {
+  Close(IDCANCEL);
+}
+
+}  // namespace corvane::app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/registry.h"
+#include "platform/system_info.h"
+
+namespace corvane::app {
+
+// Before a web address is opened, classes root "http\shell\open\command" must
+// name a program. When its default value is empty, Internet Explorer's local
+// server (found through the "InternetExplorer.Application" class id) is
+// written there as "\"path\" -nohome". Returns the handler command, "" when
+// there is none. Nothing is written when Internet Explorer is not registered.
+std::string EnsureHttpHandler(platform::Registry& reg, platform::SystemInfo& sys);
+
+// The program of a handler command: the text up to and including ".EXE"
+// (any case), without an opening quote; "" when there is no ".EXE".
+std::string HandlerProgram(std::string_view handler);
+
+}  // namespace corvane::app

@@ -1,0 +1,55 @@
+#include "ui/dpi.h"
+
+namespace corvane::ui {
+namespace {
+
+// Resolved once: Windows 7 and old Wine lack these, so they are looked up by name.
+template <typename Fn>
+Fn LoadUser32(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                : nullptr;
+}
+
+int ScreenDpi() {
+  HDC dc = GetDC(nullptr);
+  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : kDesignDpi;
+  if (dc) ReleaseDC(nullptr, dc);
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
+}  // namespace
+
+int DpiOf(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto get_dpi_for_window = LoadUser32<GetDpiForWindowFn>("GetDpiForWindow");
+  if (get_dpi_for_window && hwnd) {
+    UINT dpi = get_dpi_for_window(hwnd);
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  return ScreenDpi();
+}
+
+int DpiAtPoint(POINT pt) {
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto get_dpi_for_monitor = [] {
+    HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
+                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  if (get_dpi_for_monitor) {
+    UINT x = 0, y = 0;
+    HMONITOR monitor = MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST);
+    if (SUCCEEDED(get_dpi_for_monitor(monitor, 0 /* effective */, &x, &y)) && x > 0) {
+      return static_cast<int>(x);
+    }
+  }
+  return ScreenDpi();
+}
+
+RECT ScaleRect(const RECT& r, int dpi) {
+  return RECT{Scale(r.left, dpi), Scale(r.top, dpi), Scale(r.right, dpi), Scale(r.bottom, dpi)};
+}
+
+}  // namespace corvane::ui

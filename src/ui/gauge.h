@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/window.h"
+
+namespace corvane::ui {
+
+// A flat progress bar: a filled share of position / maximum.
+class Gauge : public Window {
+ public:
+  bool Create(HWND parent, const RECT& design, COLORREF fill, COLORREF back);
+  void SetMax(int max);
+  void SetPosition(int position);
+  int position() const { return position_; }
+  int max() const { return max_; }
+
+ protected:
+  bool PaintsItself() const override { return true; }
+  void Paint(HDC dc, const RECT& client) override;
+
+ private:
+  int max_ = 100;
+  int position_ = 0;
+  COLORREF fill_ = 0;
+  COLORREF back_ = 0;
+};
+
+}  // namespace corvane::ui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/win32/win.h"
+
+#include <string_view>
+
+#include "ui/fonts.h"
+
+namespace corvane::ui {
+
+// Paints what the parent shows behind a child, so the child can look
+// transparent (labels on pictures, GIF frames with clear pixels).
+void PaintParentBackground(HWND child, HDC dc);
+void FillSolid(HDC dc, const RECT& r, COLORREF color);
+// Draws text with a transparent background; format is DrawText's.
+void DrawTextIn(HDC dc, std::wstring_view text, RECT r, const FontSpec& font, int dpi,
+                COLORREF color, UINT format);
+
+}  // namespace corvane::ui
