@@ -195,18 +195,21 @@ class PlantedFaults {
       k->WriteString("a", missing_ + "\\notes.txt");
       k->WriteString("MRUList", "a");
     }
-    // An extension and a COM server in the machine's classes only: Wine's
+    // An extension with an empty class name and a COM class naming an
+    // unregistered type library (the services section examines nothing, so
+    // nothing is planted for it). In the machine's classes only: Wine's
     // HKEY_CLASSES_ROOT does not merge the user's classes in, the simulated one does.
-    std::string ext = "." + name_;
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    Key(RootKey::LocalMachine, "SOFTWARE\\Classes\\" + ext)->WriteString("", name_ + ".Missing");
+    Key(RootKey::LocalMachine, "SOFTWARE\\Classes\\." + name_)->WriteString("", "");
+    // An extension naming a file type that does not exist.
+    Key(RootKey::LocalMachine, "SOFTWARE\\Classes\\." + name_ + "b")
+        ->WriteString("", name_ + ".Missing");
     {
-      const std::string clsid = "SOFTWARE\\Classes\\CLSID\\{C0A7E000-0000-4000-8000-" +
-                                std::string(name_.end() - 12, name_.end()) + "}";
+      const std::string clsid = "SOFTWARE\\Classes\\CLSID\\{" + name_ + "}";
       Key(RootKey::LocalMachine, clsid)->WriteString("", name_);
       Key(RootKey::LocalMachine, clsid + "\\InprocServer32")
           ->WriteString("", missing_ + "\\server.dll");
+      Key(RootKey::LocalMachine, clsid + "\\TypeLib")
+          ->WriteString("", "{C0A7E000-0000-4000-8000-000000000000}");
     }
     // A shortcut to a deleted program.
     auto& files = Live().files();
@@ -274,7 +277,7 @@ TEST(FullScanCompare, LiveWineAndItsSimulatedCopyFindTheSameFaults) {
 
   // Each section holds the planted faults: the comparison is not of two empty lists.
   int live_total = 0;
-  int sections_with_planted = 0;
+  std::vector<int> sections_with_planted;
   for (int section = 1; section <= kSectionCount; ++section) {
     const auto& records = live.contents().Section(section);
     live_total += records.Count();
@@ -282,11 +285,11 @@ TEST(FullScanCompare, LiveWineAndItsSimulatedCopyFindTheSameFaults) {
     for (const auto& item : records)
       ours = ours || (item.Content.KeyPath + item.Content.ValueName + item.Content.ValueData)
                              .find(faults.name()) != std::string::npos;
-    sections_with_planted += ours ? 1 : 0;
+    if (ours) sections_with_planted.push_back(section);
     std::printf("section %2d: live %d, simulated %d%s\n", section, records.Count(),
                 simulated.contents().Section(section).Count(), ours ? " (planted)" : "");
   }
-  EXPECT_GE(sections_with_planted, 10);
+  EXPECT_EQ(sections_with_planted, (std::vector<int>{1, 2, 3, 4, 5, 7, 8, 9, 10, 15, 16, 17}));
 
   // Records in the order found: the copy holds keys and values in the order
   // Wine enumerates them (values sorted by name), so both walks meet them alike.
