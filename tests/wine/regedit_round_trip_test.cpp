@@ -15,6 +15,7 @@ using formats::RegFile;
 using formats::RegFileVersion;
 using formats::RegWriter;
 using wine_tests::Live;
+using wine_tests::RunningOnWine;
 using wine_tests::ScratchDir;
 using wine_tests::ScratchKey;
 
@@ -62,10 +63,6 @@ std::string SubkeyPath(const ScratchKey& scratch, std::string_view sub) {
 
 ProcessResult Regedit(const std::string& arguments) {
   return Live().processes().Start("regedit.exe " + arguments, ShowWindow::Hidden, true);
-}
-
-bool RunningOnWine() {
-  return Live().registry().KeyExists(RootKey::LocalMachine, "Software\\Wine");
 }
 
 std::vector<uint8_t> WriteRegText(const std::function<void(RegWriter&)>& body) {

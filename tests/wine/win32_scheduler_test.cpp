@@ -17,8 +17,13 @@ namespace {
 
 using wine_tests::Live;
 
+// Wine's gaps are reported and passed over; on Windows the same gap fails.
 void Lacks(const char* what) {
-  std::printf("[   WINE   ] lacks %s\n", what);
+  if (wine_tests::RunningOnWine()) {
+    std::printf("[   WINE   ] lacks %s\n", what);
+  } else {
+    ADD_FAILURE() << "the Task Scheduler lacks " << what;
+  }
 }
 
 // A job name of this run: the form is fixed, so the uniqueness comes from a

@@ -64,9 +64,11 @@ TEST(Win32Clock, NowIsAPlausibleLocalTime) {
   const DateTime now = Live().clock().Now();
   EXPECT_TRUE(now.IsValid()) << now.ToIsoText();
   EXPECT_GE(now.year, 2020);
+  // The tick count is in milliseconds and Sleep really waits (Windows ticks
+  // move in steps of up to 16 ms, hence the margin).
   const uint64_t first = Live().clock().TickCountMs();
-  Live().clock().SleepMs(1);
-  EXPECT_GE(Live().clock().TickCountMs(), first);
+  Live().clock().SleepMs(50);
+  EXPECT_GE(Live().clock().TickCountMs() - first, 30u);
 }
 
 TEST(Win32Processes, StartsWaitsAndReportsTheExitCode) {

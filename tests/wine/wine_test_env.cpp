@@ -28,6 +28,12 @@ platform::win32::LiveMachine& Live() {
   return machine;
 }
 
+bool RunningOnWine() {
+  static const bool wine =
+      Live().registry().KeyExists(platform::RootKey::LocalMachine, "Software\\Wine");
+  return wine;
+}
+
 std::string UniqueName(const std::string& prefix) {
   static std::atomic<int> counter{0};
   static const unsigned salt = std::random_device{}();

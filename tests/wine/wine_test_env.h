@@ -14,6 +14,10 @@ const std::vector<std::string>& SavedArguments();
 // One live machine for the whole run.
 platform::win32::LiveMachine& Live();
 
+// Wine marks its registry with HKLM\Software\Wine; where it and Windows
+// differ, tests expect each its own behaviour.
+bool RunningOnWine();
+
 // A name no other run or test uses: a random salt per run and a counter.
 std::string UniqueName(const std::string& prefix);
 

@@ -44,6 +44,41 @@ std::optional<fs::path> FindEntry(const fs::path& dir, std::string_view name) {
   return std::nullopt;
 }
 
+// Whether two resolved host paths are one entry. fs::equivalent cannot say on
+// Windows hosts (libstdc++ sees every file there as inode 0), and the names
+// differ at most in case, so the paths are compared as Windows would.
+bool SameEntry(const fs::path& a, const fs::path& b) {
+  std::u8string x = a.lexically_normal().u8string(), y = b.lexically_normal().u8string();
+  return FoldEquals(std::string(x.begin(), x.end()), std::string(y.begin(), y.end()));
+}
+
+// Renames over an existing file, for hosts whose rename will not.
+void RenameOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  fs::rename(from, to, ec);
+  if (ec == std::errc::file_exists) {
+    std::error_code ignored;
+    fs::remove(to, ignored);
+    fs::rename(from, to, ec);
+  }
+}
+
+// Copies through a temporary file beside the target, so that a failed copy
+// leaves the old target, and keeps the write time as Windows does.
+void CopyOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  fs::path temp = to;
+  temp += u8".sim-copy";
+  fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+  if (!ec) {
+    std::error_code ignored;
+    fs::last_write_time(temp, fs::last_write_time(from, ignored), ignored);
+    RenameOver(temp, to, ec);
+  }
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+  }
+}
+
 }  // namespace
 
 void SimFileSystem::MountDrive(char letter, const fs::path& host) {
@@ -255,11 +290,11 @@ Status SimFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
   if (!t) return Status::Error(kErrorPathNotFound);
   if (t->exists && !overwrite) return Status::Error(kErrorFileExists);
   if (Status s = CheckWritable(*t); !s.ok()) return s;
-  std::error_code ec;
-  if (t->exists && fs::equivalent(f->host, t->host, ec))
+  if (t->exists && SameEntry(f->host, t->host))
     return Status::Error(kErrorSharingViolation);  // the source is open for reading
   if (IsFull(t->win)) return Status::Error(kErrorDiskFull);
-  fs::copy_file(f->host, t->host, fs::copy_options::overwrite_existing, ec);
+  std::error_code ec;
+  CopyOver(f->host, t->host, ec);
   if (ec) return FromHostError(ec, kErrorAccessDenied);
   // Windows copies the attributes along with the data.
   auto it = attributes_.find(f->win.Key());
@@ -284,7 +319,7 @@ Status SimFileSystem::MoveFile(std::string_view from, std::string_view to) {
   std::error_code ec;
   fs::path target = t->host;
   if (t->exists) {
-    if (fs::equivalent(f->host, t->host, ec)) {
+    if (SameEntry(f->host, t->host)) {
       target = f->host.parent_path() / HostPath(t->win.parts.back());  // a change of case
     } else {
       if (f->is_dir || t->is_dir) return Status::Error(kErrorAlreadyExists);
@@ -293,15 +328,21 @@ Status SimFileSystem::MoveFile(std::string_view from, std::string_view to) {
   } else if (!t->parent_exists) {
     return Status::Error(kErrorPathNotFound);
   }
-  fs::rename(f->host, target, ec);
-  if (ec == std::errc::file_exists) {  // hosts that will not rename over a file
-    fs::remove(target, ec);
-    fs::rename(f->host, target, ec);
+  if (target == f->host) return Status::Ok();
+  if (SameEntry(f->host, target)) {
+    // Only the case changes. Some hosts ignore a direct rename to the same
+    // name in other case, so it goes through a passing name.
+    fs::path passing = f->host;
+    passing += u8".sim-rename";
+    fs::rename(f->host, passing, ec);
+    if (!ec) fs::rename(passing, target, ec);
+  } else {
+    RenameOver(f->host, target, ec);
   }
   if (ec == std::errc::cross_device_link && !f->is_dir) {
     if (IsFull(t->win)) return Status::Error(kErrorDiskFull);
     ec.clear();
-    fs::copy_file(f->host, target, fs::copy_options::overwrite_existing, ec);
+    CopyOver(f->host, target, ec);
     if (!ec) fs::remove(f->host, ec);
   }
   if (ec) return FromHostError(ec, kErrorAccessDenied);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formats/reg_file.h"
 #include "platform/registry.h"
 #include "platform/sim/reg_tree.h"
 
@@ -37,6 +38,10 @@ class SimRegistry final : public Registry {
   bool DenyDelete(RootKey root, std::string_view path, bool deny = true);
   bool LockValue(RootKey root, std::string_view path, std::string_view value_name,
                  bool lock = true);
+
+  // Writes HKEY_LOCAL_MACHINE and HKEY_USERS, everything there is, whatever
+  // the fault switches say: the form a machine is saved in.
+  void ExportPhysical(formats::RegWriter& writer) const;
 
   // Keys and values in the physical roots.
   size_t KeyCount() const;

@@ -1,0 +1,86 @@
+// corvane-cli / CorvaneCli.exe: the headless front end.
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/cli_runner.h"
+#include "platform/sim/sim_machine.h"
+
+#ifdef _WIN32
+#include <io.h>
+
+#include "platform/win32/live_machine.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+using corvane::headless::MachineHandle;
+namespace platform = corvane::platform;
+
+class FolderMachine final : public MachineHandle {
+ public:
+  explicit FolderMachine(std::unique_ptr<platform::sim::SimMachine> m) : sim_(std::move(m)) {}
+  platform::Machine& machine() override { return sim_->machine(); }
+  platform::Status Save() override {
+    std::string error;
+    return sim_->SaveRegistry(error) ? platform::Status::Ok()
+                                     : platform::Status::Error(platform::kErrorAccessDenied);
+  }
+
+ private:
+  std::unique_ptr<platform::sim::SimMachine> sim_;
+};
+
+#ifdef _WIN32
+class LiveHandle final : public MachineHandle {
+ public:
+  platform::Machine& machine() override { return live_.machine(); }
+  platform::Status Save() override { return platform::Status::Ok(); }
+
+ private:
+  platform::win32::LiveMachine live_;
+};
+#endif
+
+std::unique_ptr<MachineHandle> OpenMachine(const std::optional<std::string>& dir,
+                                           std::string& error) {
+  if (dir) {
+    auto sim = platform::sim::LoadMachineFolder(*dir, error);
+    if (!sim) return nullptr;
+    return std::make_unique<FolderMachine>(std::move(sim));
+  }
+#ifdef _WIN32
+  return std::make_unique<LiveHandle>();
+#else
+  error = "there is no Windows registry here; use --machine DIR to work on a machine folder";
+  return nullptr;
+#endif
+}
+
+bool StderrIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The wide command line, so names outside the ANSI code page survive.
+  (void)argc;
+  (void)argv;
+  std::vector<std::string> args = platform::win32::Win32SystemInfo().CommandLineParams();
+#else
+  std::vector<std::string> args(argv + 1, argv + argc);
+#endif
+  corvane::headless::CliIo io{std::cout, std::cerr, StderrIsTerminal()};
+  return corvane::headless::RunCli(args, OpenMachine, io);
+}

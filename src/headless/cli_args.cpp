@@ -1,0 +1,153 @@
+#include "headless/cli_args.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "regclean/records.h"
+
+namespace corvane::headless {
+namespace {
+
+struct CommandRule {
+  const char* name;
+  size_t min_operands;
+  size_t max_operands;
+  bool takes_sections;
+};
+
+constexpr CommandRule kCommands[] = {
+    {"scan", 0, 0, true},    {"repair", 0, 0, true},      {"ignore", 1, 4, false},
+    {"health", 0, 0, false}, {"export-reg", 0, 0, false},
+};
+
+// Operand counts of the ignore subcommands, the subcommand included.
+bool CheckIgnoreOperands(const std::vector<std::string>& ops, std::string& error) {
+  const std::string& sub = ops[0];
+  size_t want;
+  if (sub == "list" || sub == "clear") {
+    want = 1;
+  } else if (sub == "remove") {
+    want = 2;
+  } else if (sub == "add") {
+    want = 4;
+  } else {
+    error = "unknown ignore command \"" + sub + "\" (use list, add, remove or clear)";
+    return false;
+  }
+  if (ops.size() != want) {
+    error = sub == "add"      ? "ignore add needs CATEGORY KEYPATH VALUENAME"
+            : sub == "remove" ? "ignore remove needs the entry's number"
+                              : "ignore " + sub + " takes no further arguments";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* CliUsage() {
+  return "usage: corvane-cli [--machine DIR] COMMAND [options]\n"
+         "commands:\n"
+         "  scan [--sections N,N..] [--json]     list the registry problems found\n"
+         "  repair [--sections N,N..] [--json]   scan, back up and repair every problem found\n"
+         "  ignore list [--json]                 show the ignore list\n"
+         "  ignore add CATEGORY KEYPATH VALUENAME\n"
+         "  ignore remove N                      remove entry N of 'ignore list'\n"
+         "  ignore clear                         empty the ignore list\n"
+         "  health [--json]                      the registry's health from the last scan\n"
+         "  export-reg                           print the whole registry as .reg text\n"
+         "options:\n"
+         "  --machine DIR   work on a simulated machine folder instead of this PC\n"
+         "  --sections      section numbers 1-17 (default: the saved scan selection)\n"
+         "  --json          print one JSON object\n"
+         "exit status: 0 done, 1 some problems could not be repaired, 2 error\n";
+}
+
+bool ParseSectionList(const std::string& text, std::vector<int>& sections, std::string& error) {
+  sections.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string item = text.substr(start, comma - start);
+    int n = 0;
+    auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
+    if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || n < 1 ||
+        n > regclean::kSectionCount) {
+      error = "--sections wants section numbers 1-17 separated by commas, not \"" + text + "\"";
+      return false;
+    }
+    if (std::find(sections.begin(), sections.end(), n) == sections.end()) sections.push_back(n);
+    start = comma + 1;
+  }
+  return true;
+}
+
+bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::string& error) {
+  args = CliArgs{};
+  for (size_t i = 0; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    auto value_of = [&](const std::string& option, std::string& value) {
+      if (a.size() > option.size() && a.compare(0, option.size() + 1, option + "=") == 0) {
+        value = a.substr(option.size() + 1);
+        return true;
+      }
+      if (i + 1 >= argv.size()) return false;
+      value = argv[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      args.help = true;
+    } else if (a == "--json") {
+      args.json = true;
+    } else if (a == "--machine" || a.rfind("--machine=", 0) == 0) {
+      std::string dir;
+      if (!value_of("--machine", dir) || dir.empty()) {
+        error = "--machine needs a folder";
+        return false;
+      }
+      args.machine_dir = dir;
+    } else if (a == "--sections" || a.rfind("--sections=", 0) == 0) {
+      std::string list;
+      std::vector<int> sections;
+      if (!value_of("--sections", list)) {
+        error = "--sections needs a list of section numbers";
+        return false;
+      }
+      if (!ParseSectionList(list, sections, error)) return false;
+      args.sections = sections;
+    } else if (a.size() > 1 && a[0] == '-' && args.command != "ignore") {
+      error = "unknown option \"" + a + "\"";
+      return false;
+    } else if (args.command.empty()) {
+      args.command = a;
+    } else {
+      args.operands.push_back(a);
+    }
+  }
+  if (args.help) return true;
+  if (args.command.empty()) {
+    error = "no command given";
+    return false;
+  }
+  const CommandRule* rule = nullptr;
+  for (const auto& r : kCommands)
+    if (args.command == r.name) rule = &r;
+  if (!rule) {
+    error = "unknown command \"" + args.command + "\"";
+    return false;
+  }
+  if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {
+    error = args.command == "ignore" ? "ignore needs list, add, remove or clear"
+                                     : args.command + " takes no further arguments";
+    return false;
+  }
+  if (args.sections && !rule->takes_sections) {
+    error = "--sections only applies to scan and repair";
+    return false;
+  }
+  if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
+  return true;
+}
+
+}  // namespace corvane::headless

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane::headless {
+
+// corvane-cli [--machine DIR] COMMAND [OPERANDS] [--sections N,N..] [--json]
+struct CliArgs {
+  std::optional<std::string> machine_dir;
+  std::string command;
+  std::vector<std::string> operands;
+  std::optional<std::vector<int>> sections;  // 1..17, in the order given
+  bool json = false;
+  bool help = false;
+};
+
+// Fills args or returns false with a message naming what is wrong.
+bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::string& error);
+
+// "2,5,17" -> {2, 5, 17}; false for anything but numbers 1..17.
+bool ParseSectionList(const std::string& text, std::vector<int>& sections, std::string& error);
+
+const char* CliUsage();
+
+}  // namespace corvane::headless

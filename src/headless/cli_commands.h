@@ -1,0 +1,19 @@
+#pragma once
+
+#include "headless/cli_args.h"
+#include "headless/cli_runner.h"
+
+namespace corvane::headless {
+
+// Exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitSomeFailed = 1;
+inline constexpr int kExitError = 2;
+
+int RunScan(const CliArgs& args, MachineHandle& handle, CliIo& io);
+int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io);
+int RunExportReg(const CliArgs& args, MachineHandle& handle, CliIo& io);
+int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io);
+int RunHealth(const CliArgs& args, MachineHandle& handle, CliIo& io);
+
+}  // namespace corvane::headless

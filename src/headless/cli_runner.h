@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace corvane::headless {
+
+// The machine a command works on: a simulated machine folder or the live PC.
+class MachineHandle {
+ public:
+  virtual ~MachineHandle() = default;
+  virtual platform::Machine& machine() = 0;
+  // Keeps changes made by a repair: a machine folder writes its registry back;
+  // the live machine has nothing to do.
+  virtual platform::Status Save() = 0;
+};
+
+// Opens the machine of --machine DIR (nullopt: the live machine). Returns
+// nullptr with error set when that is not possible.
+using MachineOpener = std::function<std::unique_ptr<MachineHandle>(
+    const std::optional<std::string>& machine_dir, std::string& error)>;
+
+struct CliIo {
+  std::ostream& out;
+  std::ostream& err;
+  bool progress_line = false;  // stderr is a terminal: show a progress line
+};
+
+// Runs one command line (without the program name). Exit status: 0 done,
+// 1 some problems could not be repaired, 2 error.
+int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machine, CliIo& io);
+
+}  // namespace corvane::headless

@@ -1,0 +1,159 @@
+#include "platform/sim/sim_machine.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "formats/reg_file.h"
+#include "platform/sim/reg_file_io.h"
+#include "platform/sim/regedit_emulation.h"
+
+namespace corvane::platform::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+// registry.reg first, then the other .reg files by name.
+std::vector<fs::path> RegistryFiles(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && FoldEquals(HostName(it->path().extension()), ".reg"))
+      files.push_back(it->path());
+  auto rank = [](const fs::path& p) { return FoldEquals(HostName(p), "registry.reg") ? 0 : 1; };
+  std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return FoldCompare(HostName(a), HostName(b)) < 0;
+  });
+  return files;
+}
+
+bool LoadRegistryFile(SimRegistry& registry, const fs::path& path, std::string& error) {
+  const std::string name = HostName(path);
+  auto bytes = ReadHostFile(path);
+  if (!bytes) {
+    error = name + ": cannot be read";
+    return false;
+  }
+  formats::RegFile file;
+  formats::RegParseError parse_error;
+  if (!formats::ParseRegFile(*bytes, file, parse_error)) {
+    error = name + (parse_error.line ? ":" + std::to_string(parse_error.line) : std::string()) +
+            ": " + parse_error.message;
+    return false;
+  }
+  std::string apply_error;
+  if (!ApplyRegFile(registry, file, apply_error)) {
+    error = name + ": " + apply_error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SimMachine::SimMachine(SimSystemConfig config) : system_(std::move(config)) {
+  registry_.SetUserSid(system_.UserSid());
+  files_.SetCurrentDirectory(system_.CurrentDirectory());
+  processes_.AddHandler(MakeRegeditHandler(registry_, files_));
+}
+
+void SimMachine::SetUserSid(const std::string& sid) {
+  system_.config().user_sid = sid;
+  registry_.SetUserSid(sid);
+}
+
+bool SimMachine::SaveRegistry(std::string& error) {
+  if (folder_.empty()) {
+    error = "the machine has no folder to save to";
+    return false;
+  }
+  const fs::path target = folder_ / "registry.reg";
+  const fs::path temp = folder_ / "registry.reg.tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot write " + HostName(temp);
+      return false;
+    }
+    formats::RegWriter writer(
+        formats::RegFileVersion::Regedit5, [&out](const uint8_t* data, size_t size) {
+          out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        });
+    registry_.ExportPhysical(writer);
+    writer.Finish();
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      fs::remove(temp, ec);
+      error = "cannot write " + HostName(temp);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, target, ec);
+  if (ec == std::errc::file_exists) {  // hosts that will not rename over a file
+    fs::remove(target, ec);
+    fs::rename(temp, target, ec);
+  }
+  if (ec) {
+    error = "cannot replace registry.reg: " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& error) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    std::u8string text = dir.u8string();
+    error = "no machine folder " + std::string(text.begin(), text.end());
+    return nullptr;
+  }
+  SimSystemConfig config;
+  if (fs::exists(dir / "machine.ini", ec)) {
+    auto bytes = ReadHostFile(dir / "machine.ini");
+    if (!bytes) {
+      error = "machine.ini: cannot be read";
+      return nullptr;
+    }
+    if (!ReadMachineIni(formats::IniFile::Parse(*bytes), config, error)) return nullptr;
+  }
+
+  // Every drive folder is mounted; a fixed drive without one gets an empty one.
+  const fs::path drives = dir / "drives";
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (config.drives[letter - 'A'] == DriveType::Fixed)
+      fs::create_directories(drives / std::string(1, letter), ec);
+  }
+  std::vector<std::pair<char, fs::path>> mounts;
+  for (fs::directory_iterator it(drives, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = HostName(it->path());
+    if (name.size() != 1 || !it->is_directory(ec)) continue;
+    char letter = static_cast<char>(name[0] & ~0x20);
+    if (letter < 'A' || letter > 'Z') continue;
+    mounts.emplace_back(letter, it->path());
+    if (config.drives[letter - 'A'] == DriveType::NoRootDir)
+      config.drives[letter - 'A'] = DriveType::Fixed;
+  }
+  fs::create_directories(dir / "program", ec);
+
+  auto machine = std::make_unique<SimMachine>(std::move(config));
+  machine->folder_ = dir;
+  for (const auto& [letter, host] : mounts) machine->files_.MountDrive(letter, host);
+  machine->files_.Mount(machine->system_.ProgramDirectory(), dir / "program");
+
+  for (const fs::path& file : RegistryFiles(dir))
+    if (!LoadRegistryFile(machine->registry_, file, error)) return nullptr;
+  return machine;
+}
+
+}  // namespace corvane::platform::sim

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/processes.h"
+
+namespace corvane::platform::sim {
+
+struct StartCall {
+  std::string command_line;
+  ShowWindow show = ShowWindow::Normal;
+  bool wait = false;
+};
+
+// Splits a command line the way the C runtime does in plain cases:
+// whitespace separates, double quotes group and are dropped.
+std::vector<std::string> SplitCommandLine(std::string_view line);
+
+// Starts nothing: records each call and answers from a script. By default a
+// command starts and, when waited for, exits with 0.
+class SimProcesses final : public Processes {
+ public:
+  // Acts out a command (say, the Registry Editor on the simulated registry);
+  // nullopt leaves the command to the script.
+  using Handler = std::function<std::optional<ProcessResult>(const StartCall&)>;
+
+  ProcessResult Start(const std::string& command_line, ShowWindow show, bool wait) override;
+
+  const std::vector<StartCall>& calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+
+  // Commands containing text (case-insensitive) exit with exit_code; the
+  // latest matching rule wins.
+  void ScriptExitCode(std::string text, uint32_t exit_code);
+  // Commands containing text fail to start with error.
+  void ScriptFailure(std::string text, uint32_t error);
+  // Every start fails with error (kErrorFileNotFound by default); 0 ends it.
+  void FailAllStarts(uint32_t error);
+  void AddHandler(Handler handler) { handlers_.push_back(std::move(handler)); }
+
+ private:
+  struct Rule {
+    std::string text;
+    Status status;
+    uint32_t exit_code = 0;
+  };
+  std::vector<StartCall> calls_;
+  std::vector<Rule> rules_;
+  std::vector<Handler> handlers_;
+  uint32_t fail_all_ = 0;
+};
+
+}  // namespace corvane::platform::sim

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/progress.h"
+#include "app/scan_state.h"
+#include "app/shared_functions.h"
+#include "platform/machine.h"
+#include "regclean/checks/path_functions.h"
+#include "regclean/records.h"
+
+namespace corvane::regclean {
+
+// Items-processed counting and progress text for one scan. The deep walks
+// show the key being visited only every 200th key, counted over the whole scan.
+class ScanProgress {
+ public:
+  explicit ScanProgress(app::ProgressSink& sink) : sink_(sink) {}
+
+  void Tick() {
+    ++items_processed_;
+    sink_.Tick();
+  }
+  void Show(std::string_view text) { sink_.Current(text); }
+  // Counts one key of a deep walk; true when its path is due on the panel.
+  bool CountWalkedKey() { return ++walked_keys_ % 200 == 0; }
+  void Count(size_t count) { sink_.Count(count); }
+  void Reset() { items_processed_ = walked_keys_ = 0; }
+
+  uint64_t items_processed() const { return items_processed_; }
+  app::ProgressSink& sink() { return sink_; }
+
+ private:
+  app::ProgressSink& sink_;
+  uint64_t items_processed_ = 0;
+  uint64_t walked_keys_ = 0;
+};
+
+// Lists several checks of one scan share, built on first use.
+struct ScanShared {
+  bool class_lists_built = false;
+  std::vector<std::string> class_names;  // subkeys of the classes root that name file types
+  std::vector<std::string> extensions;   // subkeys of the classes root starting with "."
+};
+
+// Everything a scan entry works with. One context per call of a scan entry;
+// checks never reach for globals.
+struct CheckContext {
+  platform::Machine& machine;
+  app::ScanState& state;
+  ScanProgress& progress;
+  const PathEnv& paths;
+  const std::vector<app::IgnoreEntry>* ignore_list;  // nullptr for sections that take none
+  const std::vector<std::string>& excluded;          // the excluded list's fragments
+  bool recently_cleaned;
+  ScanShared& shared;
+
+  // The call: section number, ignore category (the caption), root and start
+  // path from the section table, and which of the section's calls this is.
+  int section;
+  std::string_view category;
+  std::optional<platform::RootKey> root;
+  std::string start_path;
+  int pass;
+  TRegistryContents& contents;
+
+  bool Stopped() const { return state.value == app::kStopRequested; }
+  platform::Registry& registry() { return machine.registry; }
+  platform::FileSystem& files() { return machine.files; }
+
+  bool IsIgnored(std::string_view key_path, std::string_view value_name) const;
+
+  // Records a fault unless it is ignored or the registry was cleaned recently.
+  // The ignore test uses exactly the KeyPath and ValueName the record gets, so
+  // an ignore entry written from the record suppresses it next time. Returns
+  // the new record with Selected, KeyPath, ValueName and Title ("The Key: " +
+  // KeyPath) filled, or nullptr when nothing is to be recorded. The pointer is
+  // valid until the next record is added.
+  TContent* Record(std::string_view key_path, std::string_view value_name);
+  // Records without consulting the ignore list or RecentlyCleaned.
+  TContent* RecordAlways(std::string_view key_path, std::string_view value_name);
+
+  // Builds the class-name and extension lists of the classes root once per scan.
+  const ScanShared& ClassLists();
+};
+
+// What repairing one record does. Every section's repair entry describes the
+// step for a record; the repair pipeline backs up exactly what the step
+// removes and then performs it, so backup and repair never disagree.
+enum class RepairKind {
+  None,           // nothing to change (the row still reports the record as handled)
+  DeleteKeyTree,  // root\path with all its values and subkeys
+  DeleteValue,    // value_name of root\path ("" = the default value)
+  DeleteFile,     // file
+};
+
+struct RepairStep {
+  std::string name;  // outcome row Name and progress label
+  RepairKind kind = RepairKind::None;
+  platform::RootKey root = platform::RootKey::LocalMachine;
+  std::string path;  // below the root, no leading backslash
+  std::string value_name;
+  std::string file;
+  // Set when the record cannot be repaired safely; the outcome row then
+  // reads "Error: " + this and nothing is changed.
+  std::string refused;
+};
+
+using ScanEntry = void (*)(CheckContext& ctx);
+using RepairEntry = RepairStep (*)(const TContent& record);
+
+// One row per section: its scan entry (called once per call of the section
+// table) and its repair entry. nullptr entries mark a check not built yet.
+struct SectionCheck {
+  int number;
+  ScanEntry scan;
+  RepairEntry repair;
+};
+
+// The checks this program ships, one row per section in section order.
+std::span<const SectionCheck> BuiltInChecks();
+// The row of a section in a table, or nullptr.
+const SectionCheck* FindCheck(std::span<const SectionCheck> checks, int number);
+
+// Splits "HKEY_LOCAL_MACHINE\SOFTWARE\x" into root and path; a root name
+// alone gives an empty path. nullopt when the text does not start with one of
+// the five root names (exact case).
+struct SplitKeyPath {
+  platform::RootKey root;
+  std::string path;
+};
+std::optional<SplitKeyPath> SplitFullKeyPath(std::string_view full_key_path);
+
+// Helpers for repair entries: the step for deleting the key named by a full
+// KeyPath, or one value of it ("default" and "" name the default value).
+RepairStep DeleteKeyStep(std::string_view full_key_path, std::string name);
+RepairStep DeleteValueStep(std::string_view full_key_path, std::string_view value_name,
+                           std::string name);
+
+}  // namespace corvane::regclean

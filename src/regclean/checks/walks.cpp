@@ -1,0 +1,57 @@
+#include "regclean/checks/walks.h"
+
+namespace corvane::regclean {
+namespace {
+
+void WalkBelow(CheckContext& ctx, platform::RootKey root, const std::string& path,
+               platform::RegKey& key, const TreeWalk& walk, const std::string& root_prefix) {
+  key.ForEachSubkey([&](std::string_view name) {
+    if (ctx.Stopped()) return false;
+    const std::string child = platform::JoinKeyPath(path, name);
+    if (ctx.progress.CountWalkedKey()) ctx.progress.Show(root_prefix + child);
+    ctx.progress.Tick();
+    if (walk.enter && !walk.enter(child, name)) return true;
+    auto sub = ctx.registry().OpenRead(root, child);
+    if (!sub) return true;
+    if (walk.visit) walk.visit(child, *sub);
+    if (ctx.Stopped()) return false;
+    if (!walk.descend || walk.descend(child)) WalkBelow(ctx, root, child, *sub, walk, root_prefix);
+    return !ctx.Stopped();
+  });
+}
+
+}  // namespace
+
+bool WalkSubkeys(CheckContext& ctx, platform::RootKey root, std::string_view path,
+                 const std::function<void(std::string_view name)>& visit) {
+  auto key = ctx.registry().OpenRead(root, path);
+  if (!key) return false;
+  key->ForEachSubkey([&](std::string_view name) {
+    if (ctx.Stopped()) return false;
+    visit(name);
+    return !ctx.Stopped();
+  });
+  return true;
+}
+
+void WalkKeyTree(CheckContext& ctx, platform::RootKey root, std::string_view start_path,
+                 const TreeWalk& walk) {
+  const std::string start(platform::TrimKeyPath(start_path));
+  auto key = ctx.registry().OpenRead(root, start);
+  if (!key) return;
+  if (walk.descend && !walk.descend(start)) return;
+  WalkBelow(ctx, root, start, *key, walk, std::string(platform::RootKeyName(root)) + "\\");
+}
+
+void ForEachValue(
+    CheckContext& ctx, platform::RegKey& key,
+    const std::function<void(const std::string& name, const platform::RawValue& value)>& visit) {
+  for (const auto& name : key.ValueNames()) {
+    if (ctx.Stopped()) return;
+    auto value = key.Read(name);
+    if (!value) continue;
+    visit(name, *value);
+  }
+}
+
+}  // namespace corvane::regclean

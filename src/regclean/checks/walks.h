@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "regclean/checks/check.h"
+
+namespace corvane::regclean {
+
+// The fast subkey walk over root\path: calls visit with each subkey name, in
+// the registry's order, until the scan is asked to stop. Returns false when
+// the key does not open.
+bool WalkSubkeys(CheckContext& ctx, platform::RootKey root, std::string_view path,
+                 const std::function<void(std::string_view name)>& visit);
+
+// A deep walk over every key below a start key, depth first. Each key is
+// opened once. Per key: the stop test, the count with the every-200th progress
+// text (root name + "\" + path), ProgressTick, then the callbacks.
+struct TreeWalk {
+  // false skips the key: no visit, no descent. Optional.
+  std::function<bool(const std::string& path, std::string_view name)> enter;
+  // The key's own tests. Optional.
+  std::function<void(const std::string& path, platform::RegKey& key)> visit;
+  // false keeps the walk out of the key's subkeys. Optional.
+  std::function<bool(const std::string& path)> descend;
+};
+void WalkKeyTree(CheckContext& ctx, platform::RootKey root, std::string_view start_path,
+                 const TreeWalk& walk);
+
+// The value-test loop: each value of key in order, read once, until the scan
+// is asked to stop. Values that cannot be read are skipped.
+void ForEachValue(
+    CheckContext& ctx, platform::RegKey& key,
+    const std::function<void(const std::string& name, const platform::RawValue& value)>& visit);
+
+}  // namespace corvane::regclean

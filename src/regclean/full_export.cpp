@@ -1,0 +1,144 @@
+#include "regclean/full_export.h"
+
+#include "app/settings.h"
+#include "formats/reg_file.h"
+#include "regclean/program_files.h"
+#include "regclean/repair_backup.h"
+
+namespace corvane::regclean {
+namespace {
+
+constexpr size_t kFlushBytes = 1 << 20;
+
+class ExportStream {
+ public:
+  ExportStream(platform::FileSystem& fs, std::string file) : fs_(fs), file_(std::move(file)) {}
+
+  void Append(const uint8_t* data, size_t size) {
+    buffer_.insert(buffer_.end(), data, data + size);
+  }
+  void MaybeFlush() {
+    if (buffer_.size() >= kFlushBytes) Flush();
+  }
+  void Flush() {
+    if (!status_.ok()) return;
+    status_ = started_ ? fs_.AppendFile(file_, buffer_) : fs_.WriteFile(file_, buffer_);
+    started_ = true;
+    written_ += buffer_.size();
+    buffer_.clear();
+  }
+  const platform::Status& status() const { return status_; }
+  uint64_t written() const { return written_; }
+
+ private:
+  platform::FileSystem& fs_;
+  std::string file_;
+  std::vector<uint8_t> buffer_;
+  platform::Status status_;
+  bool started_ = false;
+  uint64_t written_ = 0;
+};
+
+struct RegistryExporter {
+  platform::Registry& registry;
+  formats::RegWriter& writer;
+  app::ProgressSink& progress;
+  const std::function<bool()>& keep_going;
+  uint64_t keys = 0;
+
+  bool Walk(platform::RootKey root, const std::string& path, platform::RegKey& key) {
+    const auto names = key.ValueNames();
+    if (!path.empty() || !names.empty()) {
+      writer.Key(root, path);
+      for (const auto& name : names)
+        if (auto value = key.Read(name)) writer.Value(name, *value);
+    }
+    if (++keys % 200 == 0) progress.Current(std::string(platform::RootKeyName(root)) + "\\" + path);
+    progress.Tick();
+    if (keep_going && !keep_going()) return false;
+    bool go_on = true;
+    key.ForEachSubkey([&](std::string_view name) {
+      const std::string child = platform::JoinKeyPath(path, name);
+      if (auto sub = registry.OpenRead(root, child)) go_on = Walk(root, child, *sub);
+      return go_on;
+    });
+    return go_on;
+  }
+};
+
+}  // namespace
+
+uint64_t WriteWholeRegistry(platform::Registry& registry, formats::RegWriter& writer,
+                            app::ProgressSink& progress, const std::function<bool()>& keep_going) {
+  RegistryExporter exporter{registry, writer, progress, keep_going};
+  for (auto root : {platform::RootKey::LocalMachine, platform::RootKey::Users}) {
+    auto key = registry.OpenRead(root, "");
+    if (key && !exporter.Walk(root, "", *key)) break;
+  }
+  return exporter.keys;
+}
+
+FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view file,
+                                    app::ProgressSink& progress) {
+  FullExportResult result;
+  result.file = file;
+  ExportStream stream(machine.files, result.file);
+  formats::RegWriter writer(
+      RegFileVersionFor(machine.system),
+      [&stream](const uint8_t* data, size_t size) { stream.Append(data, size); });
+  result.keys = WriteWholeRegistry(machine.registry, writer, progress, [&stream] {
+    stream.MaybeFlush();
+    return stream.status().ok();
+  });
+  writer.Finish();
+  stream.Flush();
+
+  result.status = stream.status();
+  const auto size = machine.files.FileSize(result.file);
+  result.size = size.value_or(0);
+  if (!result.status.ok()) {
+    result.error = "the file could not be written (" + ErrorText(result.status) + ")";
+  } else if (!size || *size != stream.written()) {
+    result.status = platform::Status::Error(platform::kErrorInvalidData);
+    result.error = "the file was not written completely";
+  }
+  return result;
+}
+
+std::string NewFullBackupFile(platform::Machine& machine) {
+  const std::string folder = BesideProgram(machine.system, kFullBackupFolder);
+  EnsureFolder(machine.files, folder);
+  return FreeBackupName(machine.files, folder, "Backup_", machine.clock.Now().ToFileStamp());
+}
+
+platform::Status MarkFirstBackupOffered(platform::Registry& registry) {
+  platform::Status error;
+  auto key =
+      registry.Open(platform::RootKey::LocalMachine, app::kSettingsKey,
+                    platform::KeyAccess::ReadWrite, true, platform::RegView::Default, &error);
+  if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
+  return key->WriteString("OneTime", "1");
+}
+
+std::string FirstBackupDialogModel::Title() {
+  return std::string("Corvane") + " " + "5.0" + " - Create Full Registry Backup";
+}
+
+std::string_view FirstBackupDialogModel::Text() {
+  return "Since Corvane has just been run for the first time, it is strongly recommended to have "
+         "a full registry backup before you fix the problems. Based on your PC configuration, it "
+         "might take a few seconds or minutes.";
+}
+
+bool FirstBackupDialogModel::Press(const Exporter& exporter) {
+  if (pressed_) return true;
+  pressed_ = true;
+  message_ = "Please wait until the backup operation is finished.";
+  result_ = exporter();
+  failed_ = !result_.ok();
+  message_ = failed_ ? "The registry backup could not be created: " + result_.error
+                     : "Registry backup was successfully created!";
+  return false;
+}
+
+}  // namespace corvane::regclean

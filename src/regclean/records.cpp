@@ -1,0 +1,49 @@
+#include "regclean/records.h"
+
+namespace corvane::regclean {
+
+int TRegistryContents::Add() {
+  items_.emplace_back();
+  return Count() - 1;
+}
+
+int TRegistryContents::CheckedCount() const {
+  int n = 0;
+  for (const auto& item : items_) n += item.Content.Selected != 0;
+  return n;
+}
+
+void TRegistryContents::SetAllChecked(bool checked) {
+  for (auto& item : items_) item.Content.Selected = checked ? 1 : 0;
+}
+
+void TRegistryContents::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  items_.erase(items_.begin() + index);
+}
+
+int TRepairContents::Add() {
+  items_.emplace_back();
+  return Count() - 1;
+}
+
+int SectionContents::TotalCount() const {
+  int n = 0;
+  for (const auto& s : sections_) n += s.Count();
+  return n;
+}
+
+void SectionContents::SetAllChecked(bool checked) {
+  for (auto& s : sections_) s.SetAllChecked(checked);
+}
+
+void SectionContents::ClearAll() {
+  for (auto& s : sections_) s.Clear();
+}
+
+void SetNothingFoundOutcome(TRepairContents& outcomes) {
+  outcomes.Clear();
+  outcomes.Items(outcomes.Add()).Content.Name = "Faults Found: 0";
+}
+
+}  // namespace corvane::regclean

@@ -1,0 +1,75 @@
+#include "regclean/repair_backup.h"
+
+#include "app/shared_functions.h"
+#include "regclean/program_files.h"
+
+namespace corvane::regclean {
+
+formats::RegFileVersion RegFileVersionFor(platform::SystemInfo& system) {
+  return app::DetectPlatform(system) == static_cast<int>(platform::PlatformFamily::Windows9x)
+             ? formats::RegFileVersion::Regedit4
+             : formats::RegFileVersion::Regedit5;
+}
+
+std::string FreeBackupName(platform::FileSystem& fs, std::string_view folder,
+                           std::string_view prefix, std::string_view stamp) {
+  const std::string base = std::string(prefix) + std::string(stamp);
+  std::string path = platform::JoinPath(folder, base + ".reg");
+  for (int n = 2; fs.Exists(path); ++n)
+    path = platform::JoinPath(folder, base + "_" + std::to_string(n) + ".reg");
+  return path;
+}
+
+platform::Status EnsureFolder(platform::FileSystem& fs, std::string_view folder) {
+  if (fs.DirectoryExists(folder)) return platform::Status::Ok();
+  return fs.CreateDirectory(folder);
+}
+
+RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<PlannedRepair>& plan) {
+  RepairBackupResult result;
+  const std::string folder = BesideProgram(machine.system, kRepairBackupFolder);
+  result.folder = platform::IncludeTrailingBackslash(folder);
+
+  std::vector<uint8_t> bytes;
+  formats::RegWriter writer(
+      RegFileVersionFor(machine.system),
+      [&bytes](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); });
+  bool any = false;
+  for (auto& p : plan) {
+    std::vector<formats::RegFileKey> keys;
+    if (!CollectRemovedData(machine.registry, p.step, keys, p.backup_problem)) continue;
+    for (const auto& key : keys) {
+      writer.Key(key.root, key.path);
+      for (const auto& v : key.values) writer.Value(v.name, v.value);
+      any = true;
+    }
+  }
+  writer.Finish();
+  if (!any) return result;
+
+  if (auto status = EnsureFolder(machine.files, folder); !status.ok()) {
+    result.ok = false;
+    result.error = "the folder " + folder + " could not be created (" + ErrorText(status) + ")";
+    return result;
+  }
+  const std::string file =
+      FreeBackupName(machine.files, folder, "_", machine.clock.Now().ToFileStamp());
+  const auto status = machine.files.WriteFile(file, bytes);
+  const auto size = machine.files.FileSize(file);
+  if (!status.ok() || !size || *size != bytes.size()) {
+    result.ok = false;
+    result.error = "the backup file " + file + " could not be written" +
+                   (status.ok() ? std::string() : " (" + ErrorText(status) + ")");
+    return result;
+  }
+  result.file = file;
+  return result;
+}
+
+std::string BackupInfoMessage(std::string_view folder) {
+  return "The registry was successfully backed up at the folder:\r" + std::string(folder) +
+         "\r\rYou can use the utilities in Registry Backup to restore the registry to a previous "
+         "state.\rPress OK button to fix the faults now!";
+}
+
+}  // namespace corvane::regclean

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+#include "regclean/repair_step.h"
+
+namespace corvane::regclean {
+
+struct RepairBackupResult {
+  bool ok = true;      // false: the backup could not be written, so nothing may be repaired
+  std::string file;    // the written file; empty when there was nothing to save
+  std::string folder;  // "RepairBackup" beside the program, with a trailing backslash
+  std::string error;
+};
+
+// Writes "RepairBackup\_yyyymmdd_hhnnss.reg" holding everything the planned
+// steps remove, so that importing it gives the registry back exactly. A
+// problem whose data cannot be read gets its backup_problem set instead. The
+// file is written only when it holds more than the header line, and its
+// writing is checked.
+RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<PlannedRepair>& plan);
+
+// "REGEDIT4" files for the Windows 95/98/Me family, version 5 (UTF-16) otherwise.
+formats::RegFileVersion RegFileVersionFor(platform::SystemInfo& system);
+
+// A file in folder named prefix + stamp + ".reg" that does not exist yet
+// (a second backup within the same second gets "_2" and so on).
+std::string FreeBackupName(platform::FileSystem& fs, std::string_view folder,
+                           std::string_view prefix, std::string_view stamp);
+
+// Creates the folder when it is missing.
+platform::Status EnsureFolder(platform::FileSystem& fs, std::string_view folder);
+
+// The information box shown after the backup.
+std::string BackupInfoMessage(std::string_view folder);
+
+}  // namespace corvane::regclean

@@ -1,0 +1,59 @@
+#include "regclean/repair_pipeline.h"
+
+#include "regclean/program_files.h"
+#include "regclean/scan_result.h"
+
+namespace corvane::regclean {
+
+RepairPipeline::RepairPipeline(platform::Machine& machine, app::ScanState& state,
+                               SectionContents& contents, TRepairContents& outcomes,
+                               std::span<const SectionCheck> checks)
+    : machine_(machine), state_(state), contents_(contents), outcomes_(outcomes), checks_(checks) {}
+
+const RepairBackupResult& RepairPipeline::Backup(bool auto_backup) {
+  plan_ = PlanRepairs(checks_, contents_);
+  planned_ = true;
+  backup_enabled_ = auto_backup;
+  backup_ = RepairBackupResult{};
+  if (auto_backup) backup_ = WriteRepairBackup(machine_, plan_);
+  return backup_;
+}
+
+void RepairPipeline::Repair(app::ProgressSink& progress) {
+  if (!planned_) Backup(false);
+  outcomes_.Clear();
+  repaired_.fill(0);
+  failed_ = 0;
+  cancelled_ = false;
+  if (!backup_.ok) return;
+
+  for (const PlannedRepair& p : plan_) {
+    progress.Tick();  // lets Cancel be pressed
+    if (state_.value == app::kRepairCancelled) {
+      cancelled_ = true;
+      break;
+    }
+    progress.Current(p.step.name);
+    TRepairRec& row = outcomes_.Items(outcomes_.Add()).Content;
+    row.Name = p.step.name;
+    if (!p.backup_problem.empty()) {
+      row.Status = "Error: not repaired, " + p.backup_problem + " for the backup";
+    } else if (!p.step.refused.empty()) {
+      row.Status = "Error: " + p.step.refused;
+    } else {
+      row.Status = RepairStatusText(PerformRepairStep(machine_, p.step));
+    }
+    if (row.Status == kRepairedSuccessfully)
+      ++repaired_[static_cast<size_t>(p.section - 1)];
+    else
+      ++failed_;
+    progress.Count(static_cast<size_t>(outcomes_.Count()));
+  }
+}
+
+platform::Status RepairPipeline::WriteResult() {
+  return WriteRepairOutcome(machine_.files, BesideProgram(machine_.system, kScanResultFile),
+                            contents_, repaired_, machine_.clock.Now());
+}
+
+}  // namespace corvane::regclean

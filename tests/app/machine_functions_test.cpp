@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "app/scan_state.h"
+#include "app/shared_functions.h"
+#include "app/startup.h"
+#include "platform/sim/scratch_dir.h"
+#include "platform/sim/sim_file_system.h"
+#include "platform/sim/sim_system_info.h"
+
+namespace corvane::app {
+namespace {
+
+using platform::DriveType;
+using platform::PlatformFamily;
+using platform::sim::ScratchDir;
+using platform::sim::SimFileSystem;
+using platform::sim::SimSystemInfo;
+
+TEST(GetWindowsDir, TheRealFolderWithABackslash) {
+  // The folder comes from the system, whatever its spelling: guessing it from
+  // the system folder's name answered "WINNT" on every "Windows" system.
+  struct Case {
+    const char* windows_dir;
+    const char* expected;
+    const char* program_files;
+  } cases[] = {
+      {"C:\\Windows", "C:\\Windows\\", "C:\\Program Files"},
+      {"C:\\WINDOWS", "C:\\WINDOWS\\", "C:\\Program Files"},
+      {"D:\\WINNT", "D:\\WINNT\\", "D:\\Program Files"},
+      {"E:\\Win\\", "E:\\Win\\", "E:\\Program Files"},
+  };
+  for (const auto& c : cases) {
+    SimSystemInfo sys;
+    sys.config().windows_dir = c.windows_dir;
+    EXPECT_EQ(GetWindowsDir(sys), c.expected);
+    EXPECT_EQ(GetDefaultProgramFilesDir(sys), c.program_files);
+  }
+}
+
+TEST(CollectNonFixedDrives, RemovableRemoteCdRomAndRamDisksFromC) {
+  SimSystemInfo sys;
+  auto& d = sys.config().drives;
+  d['A' - 'A'] = DriveType::Removable;  // floppies are never asked about
+  d['D' - 'A'] = DriveType::CdRom;
+  d['E' - 'A'] = DriveType::Removable;
+  d['F' - 'A'] = DriveType::Remote;
+  d['G' - 'A'] = DriveType::RamDisk;
+  d['H' - 'A'] = DriveType::Fixed;
+  d['I' - 'A'] = DriveType::Unknown;
+  d['Z' - 'A'] = DriveType::CdRom;
+  EXPECT_EQ(CollectNonFixedDrives(sys), (std::vector<std::string>{"D:", "E:", "F:", "G:", "Z:"}));
+
+  uint8_t state = kRepairCancelled;
+  EXPECT_TRUE(CollectNonFixedDrives(sys, &state).empty());
+  state = kScanning;
+  EXPECT_EQ(CollectNonFixedDrives(sys, &state).size(), 5u);
+}
+
+TEST(IsOnFixedDrive, ACdRomDriveFailsEvenInsideAnArgument) {
+  SimSystemInfo sys;
+  sys.config().drives['E' - 'A'] = DriveType::CdRom;
+  const auto drives = CollectNonFixedDrives(sys);
+  EXPECT_TRUE(IsOnFixedDrive(drives, "C:\\Program Files\\Acme\\acme.exe"));
+  EXPECT_FALSE(IsOnFixedDrive(drives, "E:\\setup.exe"));
+  EXPECT_FALSE(IsOnFixedDrive(drives, "C:\\Acme\\acme.exe /source=e:\\disc"));
+}
+
+TEST(SystemFacts, PlatformUserAndFirstParameter) {
+  SimSystemInfo sys;
+  sys.config().user_name = "Ann";
+  EXPECT_EQ(GetCurrentUserName(sys), "Ann");
+  EXPECT_EQ(DetectPlatform(sys), 4);
+  sys.config().platform = PlatformFamily::Windows9x;
+  EXPECT_EQ(DetectPlatform(sys), 2);
+
+  std::string param = "stale";
+  EXPECT_FALSE(GetFirstParam(sys, param));
+  EXPECT_EQ(param, "");
+  sys.config().params = {"05-20-2026_143000", "second"};
+  EXPECT_TRUE(GetFirstParam(sys, param));
+  EXPECT_EQ(param, "05-20-2026_143000");
+}
+
+class ExcludedListFile : public ::testing::Test {
+ protected:
+  ExcludedListFile() {
+    std::filesystem::create_directories(dir.path() / "C");
+    files.MountDrive('C', dir.path() / "C");
+    sys.config().program_dir = "C:\\Program Files\\Corvane";
+    sys.config().current_dir = "C:\\Work";
+  }
+  ScratchDir dir{"excluded"};
+  SimFileSystem files;
+  SimSystemInfo sys;
+};
+
+TEST_F(ExcludedListFile, ReadFromTheCurrentDirectorySkippingEmptyLines) {
+  EXPECT_TRUE(LoadExcludedList(files, sys).empty());
+  // Beside the program is the wrong place.
+  ASSERT_TRUE(files.PlantFile("C:\\Program Files\\Corvane\\ExcludedList.dat", "Acme\r\n").ok());
+  EXPECT_TRUE(LoadExcludedList(files, sys).empty());
+
+  ASSERT_TRUE(files.PlantFile("C:\\Work\\ExcludedList.dat", "Symantec\r\n\r\nMcAfee\nLast").ok());
+  const auto list = LoadExcludedList(files, sys);
+  EXPECT_EQ(list, (std::vector<std::string>{"Symantec", "McAfee", "Last"}));
+  EXPECT_TRUE(IsExcluded(list, "HKEY_LOCAL_MACHINE\\SOFTWARE\\mcafee\\Agent"));
+  EXPECT_FALSE(IsExcluded(list, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme"));
+}
+
+TEST_F(ExcludedListFile, AnUnreadableFileGivesAnEmptyList) {
+  ASSERT_TRUE(files.PlantFile("C:\\Work\\ExcludedList.dat", "Symantec\r\n").ok());
+  files.LockFile("C:\\Work\\ExcludedList.dat");
+  EXPECT_TRUE(LoadExcludedList(files, sys).empty());
+}
+
+TEST_F(ExcludedListFile, DataModuleStartUp) {
+  ASSERT_TRUE(files.PlantFile("C:\\Work\\ExcludedList.dat", "Symantec\r\n").ok());
+  sys.config().params = {"05-20-2026_143000"};
+  DataModule dm = CreateDataModule(files, sys);
+  EXPECT_EQ(dm.excluded_list, (std::vector<std::string>{"Symantec"}));
+  EXPECT_EQ(dm.platform, 4);
+  EXPECT_TRUE(dm.HasJobParameter());
+  EXPECT_EQ(dm.JobName(), "05-20-2026_143000");
+
+  for (auto params : {std::vector<std::string>{}, std::vector<std::string>{"   "},
+                      std::vector<std::string>{" \t "}}) {
+    sys.config().params = params;
+    dm = CreateDataModule(files, sys);
+    EXPECT_FALSE(dm.HasJobParameter()) << '"' << (params.empty() ? "" : params[0]) << '"';
+  }
+}
+
+}  // namespace
+}  // namespace corvane::app

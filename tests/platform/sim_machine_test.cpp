@@ -1,0 +1,305 @@
+#include "platform/sim/sim_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/sim/scratch_dir.h"
+
+namespace corvane::platform::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr RootKey HKCR = RootKey::ClassesRoot;
+constexpr RootKey HKCU = RootKey::CurrentUser;
+constexpr RootKey HKLM = RootKey::LocalMachine;
+constexpr RootKey HKU = RootKey::Users;
+constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
+constexpr char kFixtureSid[] = "S-1-5-21-1111111111-2222222222-3333333333-1001";
+
+fs::path SmallFixture() {
+  return fs::path(CORVANE_SOURCE_DIR) / "tests" / "fixtures" / "machines" / "small";
+}
+
+void WriteHost(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<uint8_t> PhysicalExport(SimRegistry& reg) {
+  std::vector<uint8_t> out;
+  formats::RegWriter writer(formats::RegFileVersion::Regedit5,
+                            [&](const uint8_t* d, size_t n) { out.insert(out.end(), d, d + n); });
+  reg.ExportPhysical(writer);
+  return out;
+}
+
+// Loads a copy of the small fixture, so tests may change and save it.
+class SmallMachineTest : public ::testing::Test {
+ protected:
+  SmallMachineTest() {
+    fs::copy(SmallFixture(), dir_.path(), fs::copy_options::recursive);
+    std::string error;
+    machine_ = LoadMachineFolder(dir_.path(), error);
+    if (!machine_) ADD_FAILURE() << error;
+  }
+  std::unique_ptr<RegKey> Open(RootKey root, std::string_view path) {
+    return machine_->registry().OpenRead(root, path);
+  }
+
+  ScratchDir dir_{"simmachine"};
+  std::unique_ptr<SimMachine> machine_;
+};
+
+TEST_F(SmallMachineTest, LoadsFactsFilesAndRegistry) {
+  ASSERT_NE(machine_, nullptr);
+  SimSystemInfo& sys = machine_->system();
+  EXPECT_EQ(sys.UserName(), "Alice");
+  EXPECT_EQ(sys.UserSid(), kFixtureSid);
+  EXPECT_EQ(sys.Version().build, 7601);
+  EXPECT_EQ(sys.SystemDirectory(), "C:\\Windows\\system32");
+  EXPECT_EQ(sys.TempDirectory(), "C:\\Users\\Alice\\AppData\\Local\\Temp");
+  EXPECT_EQ(sys.GetDriveType('c'), DriveType::Fixed);
+  EXPECT_EQ(sys.GetDriveType('D'), DriveType::CdRom);
+  EXPECT_EQ(sys.GetDriveType('E'), DriveType::NoRootDir);
+  EXPECT_EQ(sys.EnvironmentVariable("corvane_fixture"), "small");
+  EXPECT_EQ(sys.CommandLineParams(), (std::vector<std::string>{"/scan", "Weekly Job"}));
+
+  SimFileSystem& files = machine_->files();
+  EXPECT_TRUE(files.FileExists("C:\\WINDOWS\\System32\\Notepad.exe"));
+  EXPECT_TRUE(files.FileExists("d:\\autorun.inf"));
+  EXPECT_FALSE(files.Exists("C:\\Program Files\\Gone"));
+  ASSERT_TRUE(files.WriteText("C:\\Program Files\\Corvane\\ScanResult", "x").ok());
+  EXPECT_TRUE(fs::exists(dir_.path() / "program" / "ScanResult"));
+
+  auto notepad = Open(HKLM, JoinKeyPath(kAppPaths, "notepad.exe"));
+  ASSERT_NE(notepad, nullptr);
+  EXPECT_EQ(notepad->ReadString(""), "C:\\Windows\\system32\\notepad.exe");
+  auto sample = Open(HKLM, JoinKeyPath(kAppPaths, "SAMPLE.EXE"));
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->GetDataType(""), DataType::ExpandString);
+  EXPECT_EQ(sample->ReadString(""), "%ProgramFiles%\\Sample\\sample.exe");
+  EXPECT_EQ(Open(HKLM, kAppPaths)->SubkeyNames(),
+            (std::vector<std::string>{"gone.exe", "notepad.exe", "sample.exe"}));
+
+  auto fixture = Open(HKLM, "SOFTWARE\\Corvane Fixture");
+  ASSERT_NE(fixture, nullptr);
+  EXPECT_EQ(fixture->Read("Binary"), RawValue::Binary({1, 2, 3, 0xFF}));
+  EXPECT_EQ(fixture->Read("Multi")->AsMultiString(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(fixture->Read("OddString"), RawValue::Binary({'a', 0, 'b'}, kRegSz));
+  EXPECT_EQ(Open(HKLM, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion")->Read("InstallTime"),
+            RawValue::Qword(0x4D2A3B10));
+
+  // HKEY_CURRENT_USER and HKEY_CLASSES_ROOT sections land in the physical roots.
+  auto run =
+      Open(HKU, std::string(kFixtureSid) + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->ReadString("Sample"), "\"C:\\Program Files\\Sample\\sample.exe\" /tray");
+  EXPECT_TRUE(
+      machine_->registry().KeyExists(HKLM, "SOFTWARE\\Classes\\txtfile\\shell\\open\\command"));
+  EXPECT_EQ(Open(HKCR, ".txt")->ReadString(""), "txtfile");
+}
+
+TEST_F(SmallMachineTest, SavedRegistryLoadsBackTheSame) {
+  ASSERT_NE(machine_, nullptr);
+  machine_->Key(HKCU, "Software\\New Ünï").String("", "made after loading").Qword("q", 1ull << 40);
+  ASSERT_TRUE(machine_->registry().DeleteKeyTree(HKLM, JoinKeyPath(kAppPaths, "gone.exe")).ok());
+  machine_->registry().OpenWrite(HKLM, "SOFTWARE\\Corvane Fixture", false)->DeleteValue("Binary");
+  machine_->registry().DenyOpen(HKLM, "SOFTWARE\\Corvane Fixture");  // saved regardless
+
+  std::string error;
+  ASSERT_TRUE(machine_->SaveRegistry(error)) << error;
+  auto saved = PhysicalExport(machine_->registry());
+  std::ifstream file(dir_.path() / "registry.reg", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0], 0xFF);  // regedit's UTF-16LE with BOM
+  EXPECT_EQ(bytes[1], 0xFE);
+  EXPECT_FALSE(fs::exists(dir_.path() / "registry.reg.tmp"));
+
+  auto again = LoadMachineFolder(dir_.path(), error);
+  ASSERT_NE(again, nullptr) << error;
+  EXPECT_EQ(PhysicalExport(again->registry()), saved);
+  EXPECT_EQ(again->registry().KeyCount(), machine_->registry().KeyCount());
+  EXPECT_FALSE(again->registry().KeyExists(HKLM, JoinKeyPath(kAppPaths, "gone.exe")));
+  EXPECT_EQ(again->registry().OpenRead(HKCU, "Software\\new ünï")->ReadString(""),
+            "made after loading");
+}
+
+TEST_F(SmallMachineTest, RegeditCommandLinesActOnTheMachine) {
+  ASSERT_NE(machine_, nullptr);
+  SimProcesses& procs = machine_->processes();
+  auto export_run = procs.Start(
+      "regedit.exe /e \"C:\\Backup\\run.reg\" "
+      "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\"",
+      ShowWindow::Hidden, true);
+  // No such folder yet: regedit cannot write the file.
+  EXPECT_EQ(export_run.exit_code, 1u);
+  ASSERT_TRUE(machine_->files().CreateDirectory("C:\\Backup").ok());
+  export_run = procs.Start(
+      "regedit.exe /e \"C:\\Backup\\run.reg\" "
+      "\"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\"",
+      ShowWindow::Hidden, true);
+  EXPECT_EQ(export_run.exit_code, 0u);
+  ASSERT_TRUE(machine_->files().FileExists("C:\\Backup\\run.reg"));
+
+  const char* run_key = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  ASSERT_TRUE(machine_->registry().DeleteKeyTree(HKCU, run_key).ok());
+  auto import =
+      procs.Start("C:\\Windows\\regedit.exe /s C:\\Backup\\run.reg", ShowWindow::Hidden, true);
+  EXPECT_EQ(import.exit_code, 0u);
+  auto run = machine_->registry().OpenRead(HKCU, run_key);
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->ReadString("Gone"), "C:\\Program Files\\Gone\\gone.exe");
+  EXPECT_EQ(run->ValueNames().size(), 2u);
+
+  EXPECT_EQ(procs.Start("regedit /s C:\\missing.reg", ShowWindow::Hidden, true).exit_code, 1u);
+  EXPECT_EQ(
+      procs.Start("regedit /e C:\\x.reg HKLM\\No\\Such\\Key", ShowWindow::Hidden, true).exit_code,
+      1u);
+  EXPECT_FALSE(machine_->files().Exists("C:\\x.reg"));
+  // The whole registry, when no key is named.
+  EXPECT_EQ(procs.Start("regedit /e C:\\all.reg", ShowWindow::Hidden, true).exit_code, 0u);
+  EXPECT_GT(machine_->files().FileSize("C:\\all.reg").value_or(0), 1000u);
+  EXPECT_EQ(procs.calls().size(), 6u);
+}
+
+TEST(LoadMachineFolder, EmptyFolderIsADefaultMachine) {
+  ScratchDir dir;
+  std::string error;
+  auto m = LoadMachineFolder(dir.path(), error);
+  ASSERT_NE(m, nullptr) << error;
+  EXPECT_EQ(m->system().Version().major, 6);
+  EXPECT_EQ(m->system().UserName(), "User");
+  EXPECT_TRUE(m->files().DirectoryExists("C:\\"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "drives" / "C"));
+  ASSERT_TRUE(m->File("C:\\Windows\\win.ini", "[windows]").ok());
+  EXPECT_TRUE(fs::exists(dir.path() / "drives" / "C" / "Windows" / "win.ini"));
+  // HKEY_CURRENT_USER follows the machine's SID.
+  m->Key(HKCU, "Software\\X");
+  EXPECT_TRUE(m->registry().KeyExists(HKU, m->system().UserSid() + "\\Software\\X"));
+  m->SetUserSid("S-1-5-21-7-7-7-1000");
+  EXPECT_EQ(m->system().UserSid(), "S-1-5-21-7-7-7-1000");
+  EXPECT_FALSE(m->registry().KeyExists(HKCU, "Software\\X"));
+}
+
+TEST(LoadMachineFolder, OverlayRegFilesApplyAfterTheMainOne) {
+  ScratchDir dir;
+  WriteHost(dir.path() / "registry.reg",
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n"
+            "\"v\"=\"base\"\r\n\"w\"=\"base\"\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\B]\r\n");
+  WriteHost(dir.path() / "a-overlay.reg",
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n"
+            "\"v\"=\"overlay\"\r\n\"w\"=-\r\n\r\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\B]\r\n"
+            "\r\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Never\\There]\r\n");
+  std::string error;
+  auto m = LoadMachineFolder(dir.path(), error);
+  ASSERT_NE(m, nullptr) << error;
+  auto a = m->registry().OpenRead(HKLM, "SOFTWARE\\A");
+  EXPECT_EQ(a->ReadString("v"), "overlay");
+  EXPECT_FALSE(a->ValueExists("w"));
+  EXPECT_FALSE(m->registry().KeyExists(HKLM, "SOFTWARE\\B"));
+}
+
+TEST(LoadMachineFolder, BadFilesAreNamedWithTheirLine) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expected;  // start of the error
+  };
+  const Case cases[] = {
+      {"registry.reg",
+       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n"
+       "\"v\"=dword:zz\r\n",
+       "registry.reg:4: "},
+      {"extra.reg", "not a registry file\r\n", "extra.reg"},
+      {"machine.ini", "[Drives]\r\nC=floppy\r\n", "machine.ini: [Drives] C=floppy"},
+      {"machine.ini", "[System]\r\nversion=seven\r\n", "machine.ini: [System] version=seven"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    WriteHost(dir.path() / c.file, c.text);
+    std::string error;
+    EXPECT_EQ(LoadMachineFolder(dir.path(), error), nullptr) << c.file;
+    EXPECT_TRUE(error.starts_with(c.expected)) << error;
+  }
+  std::string error;
+  EXPECT_EQ(LoadMachineFolder("/nonexistent/machine", error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(SimSystemInfo, FoldersFollowTheWindowsVersion) {
+  struct Case {
+    const char* ini;
+    const char* temp;
+    const char* appdata;
+    PlatformFamily platform;
+    int build;
+  };
+  const Case cases[] = {
+      {"[System]\nversion=5.1\nuser=Bob\n", "C:\\Documents and Settings\\Bob\\Local Settings\\Temp",
+       "C:\\Documents and Settings\\Bob\\Application Data", PlatformFamily::WindowsNT, 2600},
+      {"[System]\nversion=10.0.22631\n", "C:\\Users\\User\\AppData\\Local\\Temp",
+       "C:\\Users\\User\\AppData\\Roaming", PlatformFamily::WindowsNT, 22631},
+      {"[System]\nversion=4.10\nwindows=C:\\WINDOWS\n", "C:\\WINDOWS\\TEMP", nullptr,
+       PlatformFamily::Windows9x, 2222},
+  };
+  for (const auto& c : cases) {
+    SimSystemConfig config;
+    std::string error;
+    std::string text = c.ini;
+    ASSERT_TRUE(ReadMachineIni(formats::IniFile::Parse({text.begin(), text.end()}), config, error))
+        << error;
+    SimSystemInfo sys(config);
+    EXPECT_EQ(sys.Platform(), c.platform) << c.ini;
+    EXPECT_EQ(sys.Version().build, c.build) << c.ini;
+    EXPECT_EQ(sys.TempDirectory(), c.temp) << c.ini;
+    EXPECT_EQ(sys.EnvironmentVariable("TMP"), c.temp) << c.ini;
+    auto appdata = sys.EnvironmentVariable("AppData");
+    EXPECT_EQ(appdata.has_value(), c.appdata != nullptr) << c.ini;
+    if (appdata && c.appdata) {
+      EXPECT_EQ(*appdata, c.appdata) << c.ini;
+    }
+  }
+  SimSystemInfo sys;
+  EXPECT_EQ(sys.EnvironmentVariable("ProgramFiles(x86)"), "C:\\Program Files (x86)");
+  sys.config().is_64bit = false;
+  EXPECT_EQ(sys.EnvironmentVariable("ProgramFiles(x86)"), std::nullopt);
+  sys.config().environment["SystemRoot"] = "D:\\WinNT";  // an override wins
+  EXPECT_EQ(sys.EnvironmentVariable("SYSTEMROOT"), "D:\\WinNT");
+  EXPECT_EQ(sys.CurrentDirectory(), sys.ProgramDirectory());
+}
+
+TEST(SimClock, SleepingMovesTickAndTimeTogether) {
+  SimClock clock;
+  clock.SetNow({2023, 12, 31, 23, 59, 59, 500});
+  uint64_t tick = clock.TickCountMs();
+  clock.SleepMs(750);
+  EXPECT_EQ(clock.TickCountMs(), tick + 750);
+  EXPECT_EQ(clock.Now(), (DateTime{2024, 1, 1, 0, 0, 0, 250}));
+  clock.Advance(86400000ull * 60);  // across February of a leap year
+  EXPECT_EQ(clock.Now(), (DateTime{2024, 3, 1, 0, 0, 0, 250}));
+  EXPECT_EQ(clock.slept_ms(), 750u);
+}
+
+TEST(SimProcesses, RecordsCallsAndAnswersFromTheScript) {
+  SimProcesses procs;
+  procs.ScriptExitCode("setup.exe", 3010);
+  procs.ScriptFailure("missing.exe", kErrorFileNotFound);
+  auto a = procs.Start("\"C:\\x\\SETUP.EXE\" /quiet", ShowWindow::Hidden, true);
+  EXPECT_TRUE(a.status.ok());
+  EXPECT_EQ(a.exit_code, 3010u);
+  EXPECT_EQ(procs.Start("C:\\x\\setup.exe", ShowWindow::Normal, false).exit_code, std::nullopt);
+  EXPECT_EQ(procs.Start("missing.exe", ShowWindow::Normal, true).status.error, kErrorFileNotFound);
+  EXPECT_EQ(procs.Start("other.exe", ShowWindow::Normal, true).exit_code, 0u);
+  procs.FailAllStarts(kErrorAccessDenied);
+  EXPECT_EQ(procs.Start("other.exe", ShowWindow::Normal, true).status.error, kErrorAccessDenied);
+  ASSERT_EQ(procs.calls().size(), 5u);
+  EXPECT_EQ(procs.calls()[0].command_line, "\"C:\\x\\SETUP.EXE\" /quiet");
+  EXPECT_EQ(procs.calls()[0].show, ShowWindow::Hidden);
+  EXPECT_FALSE(procs.calls()[1].wait);
+}
+
+}  // namespace
+}  // namespace corvane::platform::sim

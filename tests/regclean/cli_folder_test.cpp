@@ -1,0 +1,125 @@
+// corvane-cli on a machine folder: the scan's JSON, and a repair that is
+// saved back to the folder with its backup beside the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "formats/reg_file.h"
+#include "headless/cli_runner.h"
+#include "platform/sim/scratch_dir.h"
+#include "platform/sim/sim_machine.h"
+
+namespace corvane::headless {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::RootKey;
+
+constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
+
+class FolderHandle final : public MachineHandle {
+ public:
+  explicit FolderHandle(std::unique_ptr<platform::sim::SimMachine> m) : m_(std::move(m)) {}
+  platform::Machine& machine() override { return m_->machine(); }
+  platform::Status Save() override {
+    std::string error;
+    return m_->SaveRegistry(error) ? platform::Status::Ok()
+                                   : platform::Status::Error(platform::kErrorAccessDenied);
+  }
+
+ private:
+  std::unique_ptr<platform::sim::SimMachine> m_;
+};
+
+class CliFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(fs::path(CORVANE_SOURCE_DIR) / "tests/fixtures/machines/broken_app_paths", dir_,
+             fs::copy_options::recursive);
+  }
+
+  std::pair<int, std::string> Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--machine", dir_.string()});
+    std::ostringstream out, err;
+    CliIo io{out, err, false};
+    auto opener = [](const std::optional<std::string>& dir,
+                     std::string& error) -> std::unique_ptr<MachineHandle> {
+      auto m = platform::sim::LoadMachineFolder(*dir, error);
+      return m ? std::make_unique<FolderHandle>(std::move(m)) : nullptr;
+    };
+    const int code = RunCli(args, opener, io);
+    return {code, out.str() + err.str()};
+  }
+
+  std::unique_ptr<platform::sim::SimMachine> Load() {
+    std::string error;
+    auto m = platform::sim::LoadMachineFolder(dir_, error);
+    EXPECT_TRUE(m) << error;
+    return m;
+  }
+
+  platform::sim::ScratchDir scratch_{"cli"};
+  fs::path dir_ = scratch_.path() / "machine";
+};
+
+TEST_F(CliFolder, ScanJson) {
+  const auto [code, out] = Run({"scan", "--sections", "2", "--json"});
+  ASSERT_EQ(code, 0) << out;
+  const std::string base =
+      "HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App Paths\\\\";
+  auto problem = [&](const std::string& name) {
+    return "{\"Selected\":1,\"KeyPath\":\"" + base + name + "\",\"KeyName\":\"" + name +
+           "\",\"ValueName\":\"Path\",\"ValueData\":\"C:\\\\Apps\\\\" + name +
+           "\",\"AuxText\":\"\",\"RepairAction\":\"\",\"Title\":\"The Key: " + base + name +
+           "\",\"Description\":\"Application does not have executable file \\\"" + name +
+           "\\\" at C:\\\\Apps\\\\" + name + "\"}";
+  };
+  EXPECT_EQ(out,
+            "{\"sections\":[{\"number\":2,\"caption\":\"Application Paths\",\"built\":true,"
+            "\"problems\":[" +
+                problem("bare.exe") + "," + problem("missing.exe") + "]}],\"total\":2}\n");
+}
+
+TEST_F(CliFolder, RepairIsSavedAndItsBackupRestoresTheFolder) {
+  const auto before = Load();
+  const auto [code, out] = Run({"repair", "--sections", "2"});
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("Backup: C:\\Program Files\\Corvane\\RepairBackup\\_"), std::string::npos);
+
+  auto after = Load();
+  auto& reg = after->registry();
+  EXPECT_FALSE(reg.KeyExists(RootKey::LocalMachine, std::string(kAppPaths) + "\\missing.exe"));
+  EXPECT_FALSE(reg.KeyExists(RootKey::LocalMachine, std::string(kAppPaths) + "\\bare.exe"));
+  EXPECT_TRUE(reg.KeyExists(RootKey::LocalMachine, std::string(kAppPaths) + "\\present.exe"));
+  EXPECT_TRUE(reg.KeyExists(RootKey::LocalMachine, std::string(kAppPaths) + "\\cdrom.exe"));
+
+  // The backup lies in the folder's program/RepairBackup and holds both keys whole.
+  std::vector<fs::path> backups;
+  for (const auto& e : fs::directory_iterator(dir_ / "program" / "RepairBackup"))
+    backups.push_back(e.path());
+  ASSERT_EQ(backups.size(), 1u);
+  auto bytes = after->files().ReadFile("C:\\Program Files\\Corvane\\RepairBackup\\" +
+                                       backups[0].filename().string());
+  ASSERT_TRUE(bytes);
+  formats::RegFile file;
+  formats::RegParseError error;
+  ASSERT_TRUE(formats::ParseRegFile(*bytes, file, error)) << error.message;
+  ASSERT_EQ(file.keys.size(), 3u);  // bare.exe, missing.exe and its SupportedTypes
+  EXPECT_EQ(file.keys[2].path, std::string(kAppPaths) + "\\missing.exe\\SupportedTypes");
+  for (const auto& k : file.keys) {
+    auto key = reg.OpenWrite(k.root, k.path, true);
+    ASSERT_TRUE(key);
+    for (const auto& v : k.values) key->Write(v.name, v.value);
+  }
+  auto original =
+      before->registry().OpenRead(RootKey::LocalMachine, std::string(kAppPaths) + "\\missing.exe");
+  auto restored = reg.OpenRead(RootKey::LocalMachine, std::string(kAppPaths) + "\\missing.exe");
+  ASSERT_TRUE(restored);
+  for (const auto& name : original->ValueNames())
+    EXPECT_EQ(restored->Read(name), original->Read(name));
+  EXPECT_EQ(restored->ValueNames(), original->ValueNames());
+}
+
+}  // namespace
+}  // namespace corvane::headless

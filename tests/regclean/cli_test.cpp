@@ -1,0 +1,200 @@
+#include "headless/cli_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "headless/cli_args.h"
+#include "headless/json_writer.h"
+#include "regclean/test_machine.h"
+
+namespace corvane::headless {
+namespace {
+
+using platform::RootKey;
+
+class TestHandle final : public MachineHandle {
+ public:
+  explicit TestHandle(regclean::test::TestMachine& tm) : tm_(tm) {}
+  platform::Machine& machine() override { return tm_.machine(); }
+  platform::Status Save() override {
+    ++saves;
+    return platform::Status::Ok();
+  }
+  int saves = 0;
+
+ private:
+  regclean::test::TestMachine& tm_;
+};
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunWith(const std::vector<std::string>& args, regclean::test::TestMachine* tm) {
+  std::ostringstream out, err;
+  CliIo io{out, err, false};
+  auto opener = [&](const std::optional<std::string>&,
+                    std::string& error) -> std::unique_ptr<MachineHandle> {
+    if (!tm) {
+      error = "no machine";
+      return nullptr;
+    }
+    return std::make_unique<TestHandle>(*tm);
+  };
+  const int code = RunCli(args, opener, io);
+  return {code, out.str(), err.str()};
+}
+
+TEST(CliArgs, ErrorsExitTwoWithAMessage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"frobnicate"},
+      {"scan", "--sections"},
+      {"scan", "--sections", "0"},
+      {"scan", "--sections", "18"},
+      {"scan", "--sections", "2,,3"},
+      {"scan", "--sections", "2;3"},
+      {"scan", "--sections=x"},
+      {"scan", "--bogus"},
+      {"scan", "extra"},
+      {"health", "--sections", "2"},
+      {"ignore"},
+      {"ignore", "drop"},
+      {"ignore", "add", "Application Paths", "HKEY_LOCAL_MACHINE\\x"},
+      {"ignore", "remove"},
+      {"ignore", "list", "more"},
+      {"--machine"},
+  };
+  for (const auto& args : bad) {
+    const CliRun r = RunWith(args, nullptr);
+    EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
+    EXPECT_NE(r.err.find("corvane-cli: "), std::string::npos) << testing::PrintToString(args);
+  }
+  CliArgs parsed;
+  std::string error;
+  ASSERT_TRUE(
+      ParseCliArgs({"--machine=M", "scan", "--sections", "5,2,5", "--json"}, parsed, error));
+  EXPECT_EQ(parsed.machine_dir, "M");
+  EXPECT_EQ(*parsed.sections, (std::vector<int>{5, 2}));
+  EXPECT_TRUE(parsed.json);
+}
+
+TEST(CliArgs, MachineThatCannotBeOpenedExitsTwo) {
+  const CliRun r = RunWith({"scan"}, nullptr);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("no machine"), std::string::npos);
+}
+
+TEST(Json, StringEscaping) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\r\n\t\b\f", "\"\\r\\n\\t\\b\\f\""},
+      {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
+      {std::string("nul\0x", 5), "\"nul\\u0000x\""},
+      {"\xE4\xB8\xAD \xF0\x9F\x98\x80", "\"\xE4\xB8\xAD \xF0\x9F\x98\x80\""},
+      {"bad \xFF end", "\"bad \xEF\xBF\xBD end\""},
+      {"cut \xE4\xB8", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // an encoded surrogate
+      {"/", "\"/\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JsonString(c.in), c.out) << c.in;
+
+  JsonWriter w;
+  w.BeginObject().Key("a").BeginArray().Number(int64_t{1}).Number(2.5).EndArray();
+  w.Key("b").Null().Key("c").Bool(false).Key("d").BeginArray().EndArray().EndObject();
+  EXPECT_EQ(w.text(), "{\"a\":[1,2.5],\"b\":null,\"c\":false,\"d\":[]}");
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tm.Key(RootKey::LocalMachine,
+           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\gone \"x\".exe")
+        .String("", "C:\\Gone\\gone.exe");
+  }
+  regclean::test::TestMachine tm;
+};
+
+TEST_F(Cli, ScanJson) {
+  const CliRun r = RunWith({"scan", "--sections", "3,2", "--json"}, &tm);
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string key =
+      "HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\App "
+      "Paths\\\\gone \\\"x\\\".exe";
+  EXPECT_EQ(r.out,
+            "{\"sections\":[{\"number\":2,\"caption\":\"Application Paths\",\"built\":true,"
+            "\"problems\":[{\"Selected\":1,\"KeyPath\":\"" +
+                key +
+                "\",\"KeyName\":\"gone \\\"x\\\".exe\",\"ValueName\":\"Path\",\"ValueData\":"
+                "\"C:\\\\Gone\\\\gone.exe\",\"AuxText\":\"\",\"RepairAction\":\"\",\"Title\":"
+                "\"The Key: " +
+                key +
+                "\",\"Description\":\"Application does not have executable file \\\"gone "
+                "\\\"x\\\".exe\\\" at C:\\\\Gone\\\\gone.exe\"}]},"
+                "{\"number\":3,\"caption\":\"Empty Registry Keys\",\"built\":false,"
+                "\"problems\":[]}],\"total\":1}\n");
+}
+
+TEST_F(Cli, ScanTextSaysWhatIsNotBuilt) {
+  const CliRun r = RunWith({"scan", "--sections", "1,2"}, &tm);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("[1] ActiveX, OLE/COM Entries: not built yet"), std::string::npos);
+  EXPECT_NE(r.out.find("[2] Application Paths: 1 problem"), std::string::npos);
+  EXPECT_NE(r.out.find("1 Faults Found"), std::string::npos);
+}
+
+TEST_F(Cli, RepairJsonAndIgnoreCommands) {
+  CliRun r = RunWith({"repair", "--sections", "2", "--json"}, &tm);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"full_backup\":\"C:\\\\Program Files\\\\Corvane\\\\FullBackup\\\\Backup_"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("\"backup\":\"C:\\\\Program Files\\\\Corvane\\\\RepairBackup\\\\_"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("\"outcomes\":[{\"Name\":\"HKEY_LOCAL_MACHINE\\\\SOFTWARE"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("\"Status\":\"Repaired Successfully\"}]"), std::string::npos);
+  EXPECT_FALSE(tm.machine().registry.KeyExists(
+      RootKey::LocalMachine,
+      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\gone \"x\".exe"));
+
+  r = RunWith({"health"}, &tm);
+  EXPECT_NE(r.out.find("Health: 100 (5 of 5 stars)"), std::string::npos) << r.out;
+
+  // The second repair finds nothing; no second full backup is offered.
+  r = RunWith({"repair", "--sections", "2", "--json"}, &tm);
+  EXPECT_NE(r.out.find("\"full_backup\":null,\"backup\":null,\"outcomes\":[{\"Name\":\"Faults "
+                       "Found: 0\",\"Status\":\"\"}]"),
+            std::string::npos)
+      << r.out;
+
+  r = RunWith({"ignore", "add", "Application Paths", "HKEY_LOCAL_MACHINE\\k", "Path"}, &tm);
+  EXPECT_EQ(r.code, 0);
+  r = RunWith({"ignore", "add", "No Such Section", "k", "v"}, &tm);
+  EXPECT_EQ(r.code, 2);
+  r = RunWith({"ignore", "list", "--json"}, &tm);
+  EXPECT_EQ(r.out,
+            "{\"entries\":[{\"Category\":\"Application Paths\",\"KeyPath\":"
+            "\"HKEY_LOCAL_MACHINE\\\\k\",\"ValueName\":\"Path\"}]}\n");
+  EXPECT_EQ(RunWith({"ignore", "remove", "2"}, &tm).code, 2);
+  EXPECT_EQ(RunWith({"ignore", "remove", "1"}, &tm).code, 0);
+  EXPECT_EQ(RunWith({"ignore", "list"}, &tm).out, "The ignore list is empty.\n");
+  EXPECT_EQ(RunWith({"ignore", "clear"}, &tm).code, 0);
+}
+
+TEST_F(Cli, ExportRegPrintsTheRegistry) {
+  const CliRun r = RunWith({"export-reg"}, &tm);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.rfind("Windows Registry Editor Version 5.00\n", 0), 0u);
+  EXPECT_NE(r.out.find("App Paths\\gone \"x\".exe]\n@=\"C:\\\\Gone\\\\gone.exe\"\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane::headless

@@ -1,0 +1,63 @@
+#include "regclean/full_export.h"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.h"
+#include "regclean/test_machine.h"
+
+namespace corvane::regclean {
+namespace {
+
+using platform::RootKey;
+
+TEST(FullExport, WritesTheWholeRegistryAndImportsBack) {
+  test::TestMachine tm;
+  tm.Key(RootKey::CurrentUser, "Software\\Vendor").String("Name", "\xE4\xB8\xAD").Dword("n", 7);
+  tm.Key(RootKey::LocalMachine, "SOFTWARE\\Classes\\.abc").String("", "abcfile");
+  const auto before = tm.Snapshot();
+  app::NullProgress progress;
+  const std::string file = NewFullBackupFile(tm.machine());
+  EXPECT_NE(file.find("\\FullBackup\\Backup_"), std::string::npos);
+  const auto result = ExportFullRegistry(tm.machine(), file, progress);
+  ASSERT_TRUE(result.ok()) << result.error;
+  EXPECT_EQ(result.size, tm.machine().files.FileSize(file).value_or(0));
+
+  // Emptying the registry and importing the export restores every key.
+  tm.machine().registry.DeleteKeyTree(RootKey::CurrentUser, "Software\\Vendor");
+  tm.machine().registry.DeleteKeyTree(RootKey::LocalMachine, "SOFTWARE\\Classes\\.abc");
+  tm.Import(*tm.machine().files.ReadFile(file));
+  EXPECT_EQ(tm.Snapshot(), before);
+}
+
+TEST(FullExport, AFailedWriteIsReportedAndTheOfferStaysDue) {
+  test::TestMachine tm;
+  tm.files().SetDiskFull('C');
+  FirstBackupDialogModel dialog;
+  EXPECT_EQ(dialog.button_picture(), "BackupNow");
+  app::NullProgress progress;
+  EXPECT_FALSE(dialog.Press(
+      [&] { return ExportFullRegistry(tm.machine(), NewFullBackupFile(tm.machine()), progress); }));
+  EXPECT_FALSE(dialog.result().ok());
+  EXPECT_NE(dialog.message().find("could not be created"), std::string::npos);
+  EXPECT_FALSE(dialog.MarkOfferDone());
+  EXPECT_EQ(dialog.button_picture(), "OK");
+  EXPECT_TRUE(dialog.Press({}));  // the second press closes
+}
+
+TEST(FullExport, SuccessfulOfferIsMarkedInTheSettings) {
+  test::TestMachine tm;
+  auto settings = app::LoadSettings(tm.machine().registry, app::AppConfig{});
+  EXPECT_TRUE(settings.one_time);
+  FirstBackupDialogModel dialog;
+  app::NullProgress progress;
+  dialog.Press(
+      [&] { return ExportFullRegistry(tm.machine(), NewFullBackupFile(tm.machine()), progress); });
+  EXPECT_EQ(dialog.message(), "Registry backup was successfully created!");
+  ASSERT_TRUE(dialog.MarkOfferDone());
+  ASSERT_TRUE(MarkFirstBackupOffered(tm.machine().registry).ok());
+  EXPECT_FALSE(app::LoadSettings(tm.machine().registry, app::AppConfig{}).one_time);
+  EXPECT_EQ(FirstBackupDialogModel::Title(), "Corvane 5.0 - Create Full Registry Backup");
+}
+
+}  // namespace
+}  // namespace corvane::regclean
