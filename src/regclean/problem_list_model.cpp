@@ -14,8 +14,8 @@ bool Within(int v, int low, int high) {
 
 }  // namespace
 
-LinkLayout LinksOf(int width, int zero_width) {
-  const int right = width - 8;
+LinkLayout LinksOf(int width, int zero_width, int dpi) {
+  const int right = width - ScaleToDpi(8, dpi);
   const int both =
       static_cast<int>(std::strlen(kLocateLinkText) + 4 + std::strlen(kIgnoreLinkText));
   const int ignore = static_cast<int>(std::strlen(kIgnoreLinkText));
@@ -23,15 +23,18 @@ LinkLayout LinksOf(int width, int zero_width) {
                     right - zero_width * ignore, right};
 }
 
-ListHit HitTest(const TResultItem& row, int x, int y, int width, int zero_width) {
+ListHit HitTest(const TResultItem& row, int x, int y, int width, int zero_width, int dpi) {
+  auto in = [dpi](int v, int low, int high) {
+    return Within(v, ScaleToDpi(low, dpi), ScaleToDpi(high, dpi));
+  };
   if (row.header) {
-    if (Within(y, 4, 20) && Within(x, 4, 20)) return ListHit::kOpenClose;
-    if (Within(y, 4, 20) && Within(x, 24, 40)) return ListHit::kHeaderCheck;
+    if (in(y, 4, 20) && in(x, 4, 20)) return ListHit::kOpenClose;
+    if (in(y, 4, 20) && in(x, 24, 40)) return ListHit::kHeaderCheck;
     return ListHit::kNothing;
   }
-  if (Within(x, 24, 40) && Within(y, 27, 43)) return ListHit::kProblemCheck;
-  if (Within(y, 66, 82)) {
-    const LinkLayout links = LinksOf(width, zero_width);
+  if (in(x, 24, 40) && in(y, 27, 43)) return ListHit::kProblemCheck;
+  if (in(y, 66, 82)) {
+    const LinkLayout links = LinksOf(width, zero_width, dpi);
     if (Within(x, links.ignore_left, links.right)) return ListHit::kAddToIgnore;
     if (Within(x, links.locate_left, links.locate_right)) return ListHit::kLocate;
   }
@@ -124,11 +127,11 @@ void ProblemListModel::SelectAllClick() {
 }
 
 ProblemListModel::Press ProblemListModel::MouseDown(int index, int x, int y, int width,
-                                                    int zero_width) {
+                                                    int zero_width, int dpi) {
   Press press;
   press.change.at = index + 1;
   if (index < 0 || index >= size()) return press;
-  press.hit = HitTest(row(index), x, y, width, zero_width);
+  press.hit = HitTest(row(index), x, y, width, zero_width, dpi);
   switch (press.hit) {
     case ListHit::kOpenClose:
       press.change = ToggleGroup(index);

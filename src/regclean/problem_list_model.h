@@ -37,6 +37,12 @@ enum class ListHit {
   kLocate,        // problem: the "Locate to the registry key" link
 };
 
+// Row coordinates are pixels at `dpi`; the fixed offsets are given for 96 and
+// scaled, while the links' places follow the width of "0" in the row's font.
+inline int ScaleToDpi(int design, int dpi) {
+  return (design * dpi + 48) / 96;
+}
+
 // Where the two links of a problem row start, relative to the row's left
 // edge, for a row `width` pixels wide and a "0" `zero_width` pixels wide.
 struct LinkLayout {
@@ -45,13 +51,13 @@ struct LinkLayout {
   int ignore_left;
   int right;  // width - 8: where both hit areas end on the right
 };
-LinkLayout LinksOf(int width, int zero_width);
+LinkLayout LinksOf(int width, int zero_width, int dpi = 96);
 inline constexpr const char* kLocateLinkText = "Locate to the registry key";
 inline constexpr const char* kIgnoreLinkText = "Add to Ignore List";
 
 // Which area of a row a point (relative to the row's top-left corner) is in.
 // Each area belongs to one row kind; elsewhere is kNothing.
-ListHit HitTest(const TResultItem& row, int x, int y, int width, int zero_width);
+ListHit HitTest(const TResultItem& row, int x, int y, int width, int zero_width, int dpi = 96);
 
 // The problems list without its list box: the rows after building, opening
 // and closing groups, the check marks and "Select All". Problem check marks
@@ -96,7 +102,7 @@ class ProblemListModel {
     ListHit hit = ListHit::kNothing;
     Change change;
   };
-  Press MouseDown(int index, int x, int y, int width, int zero_width);
+  Press MouseDown(int index, int x, int y, int width, int zero_width, int dpi = 96);
   // A double click opens or closes a header's group; on a problem it does nothing.
   Change DoubleClick(int index);
 

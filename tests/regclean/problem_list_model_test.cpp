@@ -167,6 +167,13 @@ TEST(ProblemListHits, AreasBelongToTheirRowKind) {
   const LinkLayout links = LinksOf(width, zero);
   EXPECT_EQ(links.locate_left, 592 - 48 * 7);
   EXPECT_EQ(links.ignore_left, 592 - 18 * 7);
+
+  // At 144 DPI the fixed offsets grow by half; the links follow the "0".
+  EXPECT_EQ(HitTest(header, 29, 29, 900, 10, 144), ListHit::kOpenClose);
+  EXPECT_EQ(HitTest(header, 31, 29, 900, 10, 144), ListHit::kNothing);
+  EXPECT_EQ(HitTest(problem, 40, 60, 900, 10, 144), ListHit::kProblemCheck);
+  EXPECT_EQ(HitTest(problem, 900 - 12 - 180, 100, 900, 10, 144), ListHit::kAddToIgnore);
+  EXPECT_EQ(HitTest(problem, 900 - 12 - 181, 100, 900, 10, 144), ListHit::kNothing);
 }
 
 TEST_F(ProblemList, MouseDownActsOnTheHitAndDoubleClickOnlyOnHeaders) {

@@ -53,6 +53,7 @@ class TCorvaneMainForm : public ui::Form {
 
  private:
   void Terminate();
+  bool ToolBusy() const;
   void FreeToolWindows();
   void DrawToolButtons(int page, int active_tool);
   void FirstActivation();
