@@ -110,22 +110,24 @@ void TRegistryFixerForm::CreateScanPage() {
 
   picStep.Create(page, R(14, 6, 64, 64));
   picStep.set_name(L"picStep");
-  abTitle.Create(page, R(90, 8, 340, 24), L"", ui::UiFont(12, true), kText, kSingleLine);
+  abTitle.Create(page, R(90, 6, 360, 24), L"", ui::UiFont(12, true), kText, kSingleLine);
   abTitle.set_name(L"abTitle");
-  abInstruction.Create(page, R(90, 32, 520, 18), L"", plain, kText, kSingleLine);
+  abInstruction.Create(page, R(90, 32, 528, 18), L"", plain, kText, kSingleLine);
   abInstruction.set_name(L"abInstruction");
-  abStep.Create(page, R(90, 52, 200, 18), L"", bold, app::kTeal, kSingleLine);
+  abStep.Create(page, R(90, 54, 200, 18), L"", bold, app::kTeal, kSingleLine);
   abStep.set_name(L"abStep");
 
-  health_caption_.Create(page, R(440, 8, 176, 18), L"Registry health:", plain, kMuted, kSingleLine);
+  // The health rating shares the step's line, on the right.
+  health_caption_.Create(page, R(356, 54, 108, 18), L"Registry health:", plain, kMuted,
+                         DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   for (int i = 0; i < 5; ++i) {
-    Stars[i].Create(page, R(440 + i * 24, 28, 22, 22));
+    Stars[i].Create(page, R(470 + i * 20, 54, 18, 18));
     Stars[i].set_name(Numbered(L"Start", i + 1));
   }
-  picUnknown.Create(page, R(440, 28, 118, 22));
+  picUnknown.Create(page, R(470, 52, 118, 22));
   picUnknown.set_name(L"picUnknown");
   ui::LoadJpegResource(picUnknown, L"picUnknown");
-  abPCHealth.Create(page, R(564, 28, 54, 22), L"", bold, kText, kSingleLine);
+  abPCHealth.Create(page, R(574, 54, 44, 18), L"", bold, kText, kSingleLine);
   abPCHealth.set_name(L"abPCHealth");
 
   options_page_.Create(page, R(0, kHeaderHeight, kWidth, kBodyHeight), kPage);
