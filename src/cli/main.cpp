@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/offline_machines.h"
+#include "cli/schedule_cli.h"
 #include "headless/cli_runner.h"
-#include "platform/sim/sim_machine.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -21,20 +22,6 @@ namespace {
 
 using corvane::headless::MachineHandle;
 namespace platform = corvane::platform;
-
-class FolderMachine final : public MachineHandle {
- public:
-  explicit FolderMachine(std::unique_ptr<platform::sim::SimMachine> m) : sim_(std::move(m)) {}
-  platform::Machine& machine() override { return sim_->machine(); }
-  platform::Status Save() override {
-    std::string error;
-    return sim_->SaveRegistry(error) ? platform::Status::Ok()
-                                     : platform::Status::Error(platform::kErrorAccessDenied);
-  }
-
- private:
-  std::unique_ptr<platform::sim::SimMachine> sim_;
-};
 
 #ifdef _WIN32
 class LiveHandle final : public MachineHandle {
@@ -50,9 +37,7 @@ class LiveHandle final : public MachineHandle {
 std::unique_ptr<MachineHandle> OpenMachine(const std::optional<std::string>& dir,
                                            std::string& error) {
   if (dir) {
-    auto sim = platform::sim::LoadMachineFolder(*dir, error);
-    if (!sim) return nullptr;
-    return std::make_unique<FolderMachine>(std::move(sim));
+    return corvane::cli::OpenMachineFolder(*dir, error);
   }
 #ifdef _WIN32
   return std::make_unique<LiveHandle>();
@@ -81,6 +66,11 @@ int main(int argc, char** argv) {
 #else
   std::vector<std::string> args(argv + 1, argv + argc);
 #endif
+  if (int code = corvane::cli::RunScheduleCli(args, std::cout, std::cerr); code >= 0) return code;
   corvane::headless::CliIo io{std::cout, std::cerr, StderrIsTerminal()};
+#ifdef _WIN32
   return corvane::headless::RunCli(args, OpenMachine, io);
+#else
+  return corvane::headless::RunCli(args, OpenMachine, io, corvane::cli::OpenWinePrefix);
+#endif
 }

@@ -46,7 +46,7 @@ bool CheckIgnoreOperands(const std::vector<std::string>& ops, std::string& error
 }  // namespace
 
 const char* CliUsage() {
-  return "usage: corvane-cli [--machine DIR] COMMAND [options]\n"
+  return "usage: corvane-cli [--machine DIR | --wine-prefix DIR] COMMAND [options]\n"
          "commands:\n"
          "  scan [--sections N,N..] [--json]     list the registry problems found\n"
          "  repair [--sections N,N..] [--json]   scan, back up and repair every problem found\n"
@@ -56,8 +56,10 @@ const char* CliUsage() {
          "  ignore clear                         empty the ignore list\n"
          "  health [--json]                      the registry's health from the last scan\n"
          "  export-reg                           print the whole registry as .reg text\n"
+         "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
+         "  --wine-prefix DIR  read a Wine prefix's registry without starting Wine (read-only)\n"
          "  --sections      section numbers 1-17 (default: the saved scan selection)\n"
          "  --json          print one JSON object\n"
          "exit status: 0 done, 1 some problems could not be repaired, 2 error\n";
@@ -107,6 +109,13 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       args.machine_dir = dir;
+    } else if (a == "--wine-prefix" || a.rfind("--wine-prefix=", 0) == 0) {
+      std::string dir;
+      if (!value_of("--wine-prefix", dir) || dir.empty()) {
+        error = "--wine-prefix needs a folder";
+        return false;
+      }
+      args.wine_prefix = dir;
     } else if (a == "--sections" || a.rfind("--sections=", 0) == 0) {
       std::string list;
       std::vector<int> sections;
@@ -126,6 +135,10 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     }
   }
   if (args.help) return true;
+  if (args.machine_dir && args.wine_prefix) {
+    error = "--machine and --wine-prefix name two machines; give one";
+    return false;
+  }
   if (args.command.empty()) {
     error = "no command given";
     return false;

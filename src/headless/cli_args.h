@@ -6,9 +6,10 @@
 
 namespace corvane::headless {
 
-// corvane-cli [--machine DIR] COMMAND [OPERANDS] [--sections N,N..] [--json]
+// corvane-cli [--machine DIR | --wine-prefix DIR] COMMAND [OPERANDS] [--sections N,N..] [--json]
 struct CliArgs {
   std::optional<std::string> machine_dir;
+  std::optional<std::string> wine_prefix;  // read a Wine prefix's registry files
   std::string command;
   std::vector<std::string> operands;
   std::optional<std::vector<int>> sections;  // 1..17, in the order given

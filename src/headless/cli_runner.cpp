@@ -4,7 +4,8 @@
 
 namespace corvane::headless {
 
-int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machine, CliIo& io) {
+int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machine, CliIo& io,
+           const WinePrefixOpener& open_wine_prefix) {
   CliArgs args;
   std::string error;
   if (!ParseCliArgs(argv, args, error)) {
@@ -15,10 +16,23 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
     io.out << CliUsage();
     return kExitOk;
   }
-  auto handle = open_machine(args.machine_dir, error);
+  std::unique_ptr<MachineHandle> handle;
+  if (!args.wine_prefix)
+    handle = open_machine(args.machine_dir, error);
+  else if (open_wine_prefix)
+    handle = open_wine_prefix(*args.wine_prefix, error);
+  else
+    error = "this build cannot read Wine prefixes";
   if (!handle) {
     io.err << "corvane-cli: " << error << "\n";
     return kExitError;
+  }
+  for (const std::string& note : handle->Notes()) io.err << "corvane-cli: note: " << note << "\n";
+  if (args.command == "repair") {
+    if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
+      io.err << "corvane-cli: repair refused: " << why << "\n";
+      return kExitError;
+    }
   }
   if (args.command == "scan") return RunScan(args, *handle, io);
   if (args.command == "repair") return RunRepair(args, *handle, io);

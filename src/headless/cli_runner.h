@@ -19,12 +19,20 @@ class MachineHandle {
   // Keeps changes made by a repair: a machine folder writes its registry back;
   // the live machine has nothing to do.
   virtual platform::Status Save() = 0;
+  // Why this machine must not be changed ("" when it may): repairs are then
+  // refused with this text. Notes are printed before any command runs.
+  virtual std::string ReadOnlyReason() { return {}; }
+  virtual std::vector<std::string> Notes() { return {}; }
 };
 
 // Opens the machine of --machine DIR (nullopt: the live machine). Returns
 // nullptr with error set when that is not possible.
 using MachineOpener = std::function<std::unique_ptr<MachineHandle>(
     const std::optional<std::string>& machine_dir, std::string& error)>;
+
+// Opens the Wine prefix of --wine-prefix DIR (builds that cannot read one pass none).
+using WinePrefixOpener =
+    std::function<std::unique_ptr<MachineHandle>(const std::string& prefix, std::string& error)>;
 
 struct CliIo {
   std::ostream& out;
@@ -34,6 +42,7 @@ struct CliIo {
 
 // Runs one command line (without the program name). Exit status: 0 done,
 // 1 some problems could not be repaired, 2 error.
-int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machine, CliIo& io);
+int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machine, CliIo& io,
+           const WinePrefixOpener& open_wine_prefix = {});
 
 }  // namespace corvane::headless

@@ -78,6 +78,13 @@ class FileSystem {
   virtual Status RemoveDirectory(std::string_view path) = 0;
   virtual std::optional<FileVersionInfo> VersionInfo(std::string_view path) = 0;
 
+  // The target path of a shell link (.lnk) file as the shell's link object
+  // reports it for a raw GetPath: environment variables unexpanded. nullopt
+  // when the file cannot be read or is no intact shell link; "" when the link
+  // names no file system path. This default reads the file's bytes, so every
+  // machine sees the targets Windows would.
+  virtual std::optional<std::string> ShortcutTarget(std::string_view lnk_path);
+
   Status WriteText(std::string_view path, std::string_view text) {
     return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));
   }

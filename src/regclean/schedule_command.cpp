@@ -6,6 +6,7 @@
 
 #include "regclean/schedule_job_name.h"
 #include "regclean/schedule_timing.h"
+#include "regclean/section_selection.h"
 
 namespace corvane::regclean {
 namespace {
@@ -86,8 +87,11 @@ int List(ScheduledJobs& jobs, std::ostream& out, std::ostream& err) {
     out << row.caption << '\t' << row.type_text << '\t' << row.time_text << '\n';
   }
   if (!result.ok) {
-    err << (result.message.empty() ? "the scheduled jobs cannot be listed" : result.message)
-        << '\n';
+    if (result.message.empty()) {
+      err << WithErrorCode("the scheduled jobs cannot be listed: ", result.scheduler_error) << '\n';
+    } else {
+      err << result.message << '\n';
+    }
     return 1;
   }
   return 0;
@@ -130,6 +134,9 @@ int Add(const std::vector<std::string>& args, ScheduledJobs& jobs, platform::Clo
   const AddResult added = jobs.Add(timing, sections, clock.Now());
   if (!added.ok) {
     err << (added.message.empty() ? "the job cannot be created" : added.message) << '\n';
+    if (added.scheduler_error == platform::kHrAlreadyExists) {
+      err << "a job named " << added.name << " exists already (one job per second)\n";
+    }
     return 1;
   }
   out << added.name << '\t' << DescriptionText(timing, now) << '\n';
@@ -143,7 +150,7 @@ int Remove(const std::vector<std::string>& args, ScheduledJobs& jobs, std::ostre
     return 2;
   }
   const bool all = args[1] == "--all";
-  if (!all && !IsJobName(args[1])) {
+  if (!all && !IsValidJobName(args[1])) {
     err << "not a job name: " << args[1] << '\n';
     return 2;
   }

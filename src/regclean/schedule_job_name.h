@@ -12,10 +12,10 @@ namespace corvane::regclean {
 
 // A scheduled job is named by its creation time, "mm-dd-yyyy_hhnnss". The same
 // text is the job's only command-line parameter and the name of its section in
-// "ScanSection.ini", so nothing of another shape is accepted as a job name:
-// no quote, blank or bracket can reach the command line or the INI file.
+// "ScanSection.ini", so nothing of another shape is accepted as a job name
+// (IsValidJobName): no quote, blank or bracket can reach the command line or
+// the INI file.
 std::string MakeJobName(const platform::DateTime& created);
-bool IsJobName(std::string_view name);
 
 // The job a start with these command-line parameters runs: the first
 // parameter, trimmed, when it is a job name. A blank parameter names no job,

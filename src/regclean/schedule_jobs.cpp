@@ -3,10 +3,19 @@
 #include <cstdio>
 
 #include "app/shared_functions.h"
+#include "regclean/program_files.h"
 #include "regclean/schedule_job_name.h"
+#include "regclean/section_selection.h"
+#include "regclean/sections.h"
 
 namespace corvane::regclean {
 namespace {
+
+std::vector<std::string> SectionCaptions() {
+  std::vector<std::string> captions;
+  for (const SectionInfo& section : Sections()) captions.emplace_back(section.caption);
+  return captions;
+}
 
 JobRow MakeRow(const platform::ScheduledJob& job) {
   JobRow row;
@@ -29,15 +38,19 @@ std::string WithErrorCode(std::string_view text, uint32_t code) {
 }
 
 ScheduledJobs::ScheduledJobs(platform::Scheduler& scheduler, platform::FileSystem& fs,
+                             platform::SystemInfo& sys)
+    : ScheduledJobs(scheduler, fs, sys, SectionCaptions()) {}
+
+ScheduledJobs::ScheduledJobs(platform::Scheduler& scheduler, platform::FileSystem& fs,
                              platform::SystemInfo& sys, std::vector<std::string> section_captions)
     : scheduler_(scheduler), fs_(fs), sys_(sys), captions_(std::move(section_captions)) {}
 
 std::string ScheduledJobs::ProgramPath() const {
-  return platform::JoinPath(sys_.ProgramDirectory(), kProgramFileName);
+  return BesideProgram(sys_, kProgramFileName);
 }
 
 std::string ScheduledJobs::SelectionFilePath() const {
-  return platform::JoinPath(sys_.ProgramDirectory(), kSelectionFileName);
+  return BesideProgram(sys_, kScanSectionFile);
 }
 
 formats::IniFile ScheduledJobs::LoadSelection() const {
@@ -47,7 +60,7 @@ formats::IniFile ScheduledJobs::LoadSelection() const {
 ScheduleResult ScheduledJobs::Connect() {
   if (connected_) return {};
   const platform::SchedulerStatus status = scheduler_.Connect();
-  if (!status) return {false, WithErrorCode(kConnectErrorText, status.hresult)};
+  if (!status) return {false, WithErrorCode(kConnectErrorText, status.hresult), status.hresult};
   connected_ = true;
   return {};
 }
@@ -56,18 +69,22 @@ std::vector<JobRow> ScheduledJobs::List(ScheduleResult* result) {
   std::vector<JobRow> rows;
   ScheduleResult outcome = Connect();
   std::vector<std::string> names;
-  if (outcome.ok && !scheduler_.ListJobNames(names)) outcome.ok = false;
+  if (outcome.ok) {
+    if (const auto listed = scheduler_.ListJobNames(names); !listed) {
+      outcome = {false, "", listed.hresult};
+    }
+  }
   if (outcome.ok) {
     const std::string program = ProgramPath();
     for (const std::string& name : names) {
       platform::ScheduledJob job;
       const platform::SchedulerStatus status = scheduler_.ReadJob(name, job);
       if (!status) {
-        outcome = {false, WithErrorCode(kReadErrorText, status.hresult)};
+        outcome = {false, WithErrorCode(kReadErrorText, status.hresult), status.hresult};
         break;
       }
       // Only jobs this program made: they start it and carry a job name.
-      if (!app::SameText(job.application, program) || !IsJobName(job.name)) continue;
+      if (!app::SameText(job.application, program) || !IsValidJobName(job.name)) continue;
       rows.push_back(MakeRow(job));
     }
   }
@@ -93,7 +110,7 @@ AddResult ScheduledJobs::Add(const JobTiming& timing, const std::vector<bool>& s
                              const platform::DateTime& now) {
   AddResult result;
   result.name = MakeJobName(now);
-  if (!IsJobName(result.name)) {
+  if (!IsValidJobName(result.name)) {
     result.ok = false;
     return result;
   }
@@ -101,10 +118,11 @@ AddResult ScheduledJobs::Add(const JobTiming& timing, const std::vector<bool>& s
     static_cast<ScheduleResult&>(result) = connected;
     return result;
   }
-  if (!scheduler_.CreateJob(MakeJob(result.name, timing, now))) {
+  if (const auto created = scheduler_.CreateJob(MakeJob(result.name, timing, now)); !created) {
     // Also when the name is taken (two jobs in one second): the other job's
     // selection must not be overwritten.
     result.ok = false;
+    result.scheduler_error = created.hresult;
     result.message = std::string(kSaveErrorText);
     return result;
   }
@@ -122,7 +140,7 @@ AddResult ScheduledJobs::Add(const JobTiming& timing, const std::vector<bool>& s
 }
 
 bool ScheduledJobs::Remove(std::string_view name) {
-  if (!IsJobName(name) || !Connect().ok) return false;
+  if (!IsValidJobName(name) || !Connect().ok) return false;
   if (!scheduler_.DeleteJob(name)) return false;
   formats::IniFile ini = LoadSelection();
   if (ini.SectionExists(name)) {
@@ -142,7 +160,7 @@ std::vector<std::string> ScheduledJobs::ClearAll(const std::vector<std::string>&
 
 std::vector<bool> ScheduledJobs::SectionsOf(std::string_view name) const {
   std::vector<bool> flags(captions_.size(), false);
-  if (!IsJobName(name)) return flags;
+  if (!IsValidJobName(name)) return flags;
   const formats::IniFile ini = LoadSelection();
   for (size_t i = 0; i < captions_.size(); ++i) flags[i] = ini.ReadBool(name, captions_[i], false);
   return flags;

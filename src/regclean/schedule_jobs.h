@@ -13,10 +13,8 @@
 
 namespace corvane::regclean {
 
-// The program a job starts (the GUI, also when the CLI makes the job), and
-// the selection file beside it.
+// The program a job starts (the GUI, also when the CLI makes the job).
 inline constexpr std::string_view kProgramFileName = "Corvane.exe";
-inline constexpr std::string_view kSelectionFileName = "ScanSection.ini";
 inline constexpr std::string_view kJobComment = "Runs Corvane at Scheduled Time.";
 
 // The scheduler's messages; the first two end in the result as 8 hex digits.
@@ -39,6 +37,7 @@ struct JobRow {
 struct ScheduleResult {
   bool ok = true;
   std::string message;
+  uint32_t scheduler_error = 0;  // the scheduler's result code of the failed call
 };
 
 struct AddResult : ScheduleResult {
@@ -50,7 +49,10 @@ struct AddResult : ScheduleResult {
 // first use and the connection kept.
 class ScheduledJobs {
  public:
-  // `section_captions` are the keys of a selection section, in section order.
+  // A job's selection has one key per section caption of the section table.
+  ScheduledJobs(platform::Scheduler& scheduler, platform::FileSystem& fs,
+                platform::SystemInfo& sys);
+  // The same with other keys, in section order (tests use a few).
   ScheduledJobs(platform::Scheduler& scheduler, platform::FileSystem& fs, platform::SystemInfo& sys,
                 std::vector<std::string> section_captions);
 

@@ -71,7 +71,7 @@ constexpr SectionInfo kSections[kSectionCount] = {
      "The Shortcut section of registry may contain some invalid shortcut entities that link to "
      "the missing .exe file. This is caused by incorrectly installing and uninstalling software, "
      "or moving .lnk file.",
-     kShortcuts, false},
+     kShortcuts, true},  // the driver passes no list, but the check consults it itself
     {9, "Most Recently Used Files", "Some registry entities that were used recently.", kMru, true},
     {10, "Shared DLL's Sections",
      "The Shared DLL section in registry contains some invalid or damaged entities that could "

@@ -23,7 +23,7 @@ struct SectionInfo {
   std::string_view caption;
   std::string_view description;
   std::span<const CheckCall> calls;
-  bool takes_ignore_list;
+  bool takes_ignore_list;  // whether the check tests the ignore list
 };
 
 std::span<const SectionInfo> Sections();

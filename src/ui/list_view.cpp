@@ -17,6 +17,8 @@ bool ListView::Create(HWND parent, const RECT& design, bool check_boxes) {
   DWORD ex = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
   if (check_boxes_) ex |= LVS_EX_CHECKBOXES;  // gives the state image list of the marks
   ListView_SetExtendedListViewStyle(hwnd(), ex);
+  // In virtual mode the marks are the owner's too: asked for with the texts.
+  if (check_boxes_) ListView_SetCallbackMask(hwnd(), LVIS_STATEIMAGEMASK);
   return true;
 }
 

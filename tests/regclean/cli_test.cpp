@@ -6,6 +6,8 @@
 
 #include "headless/cli_args.h"
 #include "headless/json_writer.h"
+#include "regclean/checks/check.h"
+#include "regclean/sections.h"
 #include "regclean/test_machine.h"
 
 namespace corvane::headless {
@@ -138,14 +140,23 @@ TEST_F(Cli, ScanJson) {
                 key +
                 "\",\"Description\":\"Application does not have executable file \\\"gone "
                 "\\\"x\\\".exe\\\" at C:\\\\Gone\\\\gone.exe\"}]},"
-                "{\"number\":3,\"caption\":\"Empty Registry Keys\",\"built\":false,"
+                "{\"number\":3,\"caption\":\"Empty Registry Keys\",\"built\":true,"
                 "\"problems\":[]}],\"total\":1}\n");
 }
 
 TEST_F(Cli, ScanTextSaysWhatIsNotBuilt) {
-  const CliRun r = RunWith({"scan", "--sections", "1,2"}, &tm);
+  // Any section whose check is still missing will do.
+  const regclean::SectionCheck* missing = nullptr;
+  for (const auto& c : regclean::BuiltInChecks())
+    if (!c.scan && c.number != 2) missing = &c;
+  if (!missing) GTEST_SKIP() << "every section's check is built";
+  const std::string number = std::to_string(missing->number);
+  const CliRun r = RunWith({"scan", "--sections", number + ",2"}, &tm);
   EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find("[1] ActiveX, OLE/COM Entries: not built yet"), std::string::npos);
+  EXPECT_NE(r.out.find("[" + number + "] " +
+                       std::string(regclean::SectionByNumber(missing->number).caption) +
+                       ": not built yet"),
+            std::string::npos);
   EXPECT_NE(r.out.find("[2] Application Paths: 1 problem"), std::string::npos);
   EXPECT_NE(r.out.find("1 Faults Found"), std::string::npos);
 }

@@ -97,6 +97,18 @@ TEST(ScheduleCommand, SchedulerFailuresExitWithOne) {
   EXPECT_EQ(r.err, "Error in ActiveX.CoCreateInstance.Error Code :80040154\n");
   r = Schedule(m, {"add", "daily"});
   EXPECT_EQ(r.code, 1);
+
+  m.scheduler.failures.connect = 0;
+  m.scheduler.failures.list = platform::kHrNotImplemented;
+  r = Schedule(m, {"list"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "the scheduled jobs cannot be listed: 80004001\n");
+  // A taken name says why.
+  m.scheduler.failures.list = 0;
+  ASSERT_EQ(Schedule(m, {"add", "daily"}).code, 0);
+  r = Schedule(m, {"add", "daily"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("exists already"), std::string::npos) << r.err;
 }
 
 }  // namespace

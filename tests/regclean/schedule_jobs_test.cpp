@@ -110,6 +110,7 @@ TEST(ScheduledJobs, AFailedCreationStoresNoSections) {
   const AddResult again = m.jobs.Add({ScheduleType::Daily, 7, 5, 1, 0}, {false, false, false}, now);
   EXPECT_FALSE(again.ok);
   EXPECT_EQ(again.message, "Error in  Task.QueryInterface(IID_IPersistFile, pIPersistFile):");
+  EXPECT_EQ(again.scheduler_error, platform::kHrAlreadyExists);
   EXPECT_EQ(m.jobs.SectionsOf("03-15-2024_164510"), (std::vector<bool>{true, true, true}));
 
   m.scheduler.failures.create = 0x80070005;

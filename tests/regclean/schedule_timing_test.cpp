@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "regclean/schedule_job_name.h"
+#include "regclean/section_selection.h"
 
 namespace corvane::regclean {
 namespace {
@@ -161,25 +162,7 @@ TEST(ScheduleTexts, TypeTexts) {
 
 TEST(JobName, IsTheCreationTime) {
   EXPECT_EQ(MakeJobName({2024, 3, 5, 7, 8, 9}), "03-05-2024_070809");
-  EXPECT_TRUE(IsJobName(MakeJobName({2024, 12, 31, 23, 59, 59})));
-}
-
-TEST(JobName, AnythingOfAnotherShapeIsRefused) {
-  const char* bad[] = {
-      "",
-      "Scan",
-      "03-05-2024_07080",        // short
-      "03-05-2024_0708090",      // long
-      "03/05/2024_070809",       // other separators
-      "13-05-2024_070809",       // month 13
-      "02-30-2024_070809",       // no such day
-      "03-05-2024_240809",       // hour 24
-      "03-05-2024_07080\n",      // a line break for the INI file
-      "03-05-2024_070809\" /x",  // a quote for the command line
-      "03-05-2024]\r\n[Scan]",   // a section header
-      "+3-05-2024_070809",
-  };
-  for (const char* name : bad) EXPECT_FALSE(IsJobName(name)) << name;
+  EXPECT_TRUE(IsValidJobName(MakeJobName({2024, 12, 31, 23, 59, 59})));
 }
 
 TEST(JobStart, RunsTheJobOnTheFirstActivationOnly) {
@@ -191,7 +174,8 @@ TEST(JobStart, RunsTheJobOnTheFirstActivationOnly) {
 }
 
 TEST(JobStart, NoJobWithoutAParameterOfTheJobForm) {
-  const std::vector<std::vector<std::string>> params = {{}, {"   "}, {""}, {"Scan"}, {"/s"}};
+  const std::vector<std::vector<std::string>> params = {
+      {}, {"   "}, {""}, {"Scan"}, {"/s"}, {"03-05-2024]\r\n[Scan]"}, {"03-05-2024_070809\" /x"}};
   for (const auto& p : params) {
     JobStart start(JobNameFromParams(p));
     EXPECT_FALSE(start.job().has_value());

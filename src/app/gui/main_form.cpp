@@ -118,12 +118,9 @@ bool TCorvaneMainForm::Create() {
 
   // Footer with the vendor's address.
   footer_.Create(h, R(0, kHeight - kFooterHeight, kWidth, kFooterHeight), kNavy);
-  footer_link_.Create(
-      footer_.hwnd(), R(430, 4, 340, 18),
-      ui::Widen(DisplayAddress(ctx_.settings.home_page.empty() ? ctx_.config.HomePageUrl()
-                                                               : ctx_.settings.home_page)),
-      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
-  footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, ctx_.settings.home_page); }, true);
+  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18), ui::Widen(DisplayAddress(HomeAddress())),
+                      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
+  footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, HomeAddress()); }, true);
   footer_link_.set_name(L"FooterLink");
 
   PageButtonClick(Navigation::kHome);
@@ -205,8 +202,17 @@ void TCorvaneMainForm::OptionsBtnClick() {
   if (options.Create(hwnd())) options.ShowModal();
 }
 
+// The settings key may not have opened: the addresses then come from the configuration.
+std::string TCorvaneMainForm::HelpAddress() const {
+  return ctx_.settings.help_url.empty() ? ctx_.config.HelpUrl() : ctx_.settings.help_url;
+}
+
+std::string TCorvaneMainForm::HomeAddress() const {
+  return ctx_.settings.home_page.empty() ? ctx_.config.HomePageUrl() : ctx_.settings.home_page;
+}
+
 void TCorvaneMainForm::HelpBtnClick() {
-  OpenUrl(ctx_.machine, ctx_.settings.help_url);
+  OpenUrl(ctx_.machine, HelpAddress());
 }
 
 void TCorvaneMainForm::RefreshHome() {

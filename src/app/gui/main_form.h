@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/gui/app_context.h"
@@ -54,6 +55,8 @@ class TCorvaneMainForm : public ui::Form {
  private:
   void Terminate();
   bool ToolBusy() const;
+  std::string HelpAddress() const;
+  std::string HomeAddress() const;
   void FreeToolWindows();
   void DrawToolButtons(int page, int active_tool);
   void FirstActivation();

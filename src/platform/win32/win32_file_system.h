@@ -22,6 +22,8 @@ class Win32FileSystem : public FileSystem {
   Status CreateDirectory(std::string_view path) override;
   Status RemoveDirectory(std::string_view path) override;
   std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;
+  // Through the shell's link object, as Windows itself resolves shortcuts.
+  std::optional<std::string> ShortcutTarget(std::string_view lnk_path) override;
 };
 
 }  // namespace corvane::platform::win32

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,11 +42,15 @@ class ScanProgress {
   uint64_t walked_keys_ = 0;
 };
 
+class CachedFileSystem;
+
 // Lists several checks of one scan share, built on first use.
 struct ScanShared {
   bool class_lists_built = false;
   std::vector<std::string> class_names;  // subkeys of the classes root that name file types
   std::vector<std::string> extensions;   // subkeys of the classes root starting with "."
+  // File answers remembered for the length of the scan (file_cache.h).
+  std::shared_ptr<CachedFileSystem> file_cache;
 };
 
 // Everything a scan entry works with. One context per call of a scan entry;

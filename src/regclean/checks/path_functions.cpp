@@ -59,7 +59,11 @@ std::string ExtractCommandPath(const PathEnv& env, std::string_view command_line
   std::string upper = UpperCase(text);
   if (upper.find(kSystemRoot) != std::string::npos)
     text = ReplaceAll(upper, kSystemRoot, env.windows_dir);
+  return ExtractPathFromCommand(env, text);
+}
 
+std::string ExtractPathFromCommand(const PathEnv& env, std::string_view command_line) {
+  const std::string text(command_line);
   if (env.files.FileExists(text)) return text;
 
   const size_t c1 = text.find(':');

@@ -25,6 +25,9 @@ bool PassesPathScreen(const PathEnv& env, std::string_view text);
 
 // The first file path of a command line ("rundll32.exe C:\x.dll,Run" -> "C:\x.dll").
 std::string ExtractCommandPath(const PathEnv& env, std::string_view command_line);
+// The same without the first clean-up ("@" prefix, quotes, %SystemRoot%):
+// the text as it is when it names a file, else the path cut from it.
+std::string ExtractPathFromCommand(const PathEnv& env, std::string_view command_line);
 
 // Replaces %systemroot%, %windir% and %ProgramFiles% (any case); the result is
 // upper case when one of them was found.

@@ -1,0 +1,49 @@
+#include "cli/offline_machines.h"
+
+#include "platform/sim/offline_target.h"
+#include "platform/sim/win_path.h"
+
+namespace corvane::cli {
+namespace {
+
+namespace platform = corvane::platform;
+
+class OfflineHandle final : public headless::MachineHandle {
+ public:
+  explicit OfflineHandle(std::unique_ptr<platform::sim::OfflineTarget> target)
+      : target_(std::move(target)) {}
+  platform::Machine& machine() override { return target_->sim->machine(); }
+  // A read-only machine keeps nothing; saving would copy hive keys into
+  // registry.reg or write a prefix that is not ours to write.
+  platform::Status Save() override {
+    if (!target_->read_only_reason.empty())
+      return platform::Status::Error(platform::kErrorAccessDenied);
+    std::string error;
+    return target_->sim->SaveRegistry(error)
+               ? platform::Status::Ok()
+               : platform::Status::Error(platform::kErrorAccessDenied);
+  }
+  std::string ReadOnlyReason() override { return target_->read_only_reason; }
+  std::vector<std::string> Notes() override { return target_->notes; }
+
+ private:
+  std::unique_ptr<platform::sim::OfflineTarget> target_;
+};
+
+}  // namespace
+
+std::unique_ptr<headless::MachineHandle> OpenMachineFolder(const std::string& dir,
+                                                           std::string& error) {
+  auto target = platform::sim::LoadOfflineMachineFolder(platform::sim::HostPath(dir), error);
+  if (!target) return nullptr;
+  return std::make_unique<OfflineHandle>(std::move(target));
+}
+
+std::unique_ptr<headless::MachineHandle> OpenWinePrefix(const std::string& dir,
+                                                        std::string& error) {
+  auto target = platform::sim::LoadWinePrefix(platform::sim::HostPath(dir), error);
+  if (!target) return nullptr;
+  return std::make_unique<OfflineHandle>(std::move(target));
+}
+
+}  // namespace corvane::cli

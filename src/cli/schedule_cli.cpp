@@ -1,0 +1,80 @@
+#include "cli/schedule_cli.h"
+
+#include <optional>
+
+#include "platform/sim/sim_machine.h"
+#include "platform/sim/sim_scheduler_file.h"
+#include "regclean/schedule_command.h"
+#include "regclean/schedule_jobs.h"
+
+#ifdef _WIN32
+#include "platform/win32/live_machine.h"
+#include "platform/win32/win32_scheduler.h"
+#endif
+
+namespace corvane::cli {
+namespace {
+
+constexpr int kExitError = 2;
+
+// Splits off "--machine DIR" (or "--machine=DIR") before the command word.
+bool SplitMachine(const std::vector<std::string>& argv, std::optional<std::string>& dir,
+                  size_t& command) {
+  size_t i = 0;
+  if (i < argv.size() && argv[i].rfind("--machine=", 0) == 0) {
+    dir = argv[i].substr(10);
+    ++i;
+  } else if (i < argv.size() && argv[i] == "--machine") {
+    if (i + 1 >= argv.size()) return false;
+    dir = argv[i + 1];
+    i += 2;
+  }
+  command = i;
+  return i < argv.size() && argv[i] == "schedule";
+}
+
+int OnMachineFolder(const std::string& dir, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err) {
+  std::string error;
+  auto sim = platform::sim::LoadMachineFolder(dir, error);
+  if (!sim) {
+    err << "corvane-cli: " << error << "\n";
+    return kExitError;
+  }
+  const std::filesystem::path file = sim->folder() / platform::sim::kSchedulerFileName;
+  platform::sim::SimScheduler scheduler;
+  if (!platform::sim::LoadSchedulerFile(file, scheduler, error)) {
+    err << "corvane-cli: " << error << "\n";
+    return kExitError;
+  }
+  regclean::ScheduledJobs jobs(scheduler, sim->files(), sim->system());
+  const int code = regclean::RunScheduleCommand(args, jobs, sim->clock(), out, err);
+  if (!platform::sim::SaveSchedulerFile(file, scheduler, error)) {
+    err << "corvane-cli: " << error << "\n";
+    return kExitError;
+  }
+  return code;
+}
+
+}  // namespace
+
+int RunScheduleCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> dir;
+  size_t command = 0;
+  if (!SplitMachine(argv, dir, command)) return -1;
+  const std::vector<std::string> args(argv.begin() + static_cast<std::ptrdiff_t>(command) + 1,
+                                      argv.end());
+  if (dir) return OnMachineFolder(*dir, args, out, err);
+#ifdef _WIN32
+  platform::win32::LiveMachine live;
+  platform::win32::Win32Scheduler scheduler;
+  regclean::ScheduledJobs jobs(scheduler, live.files(), live.system());
+  return regclean::RunScheduleCommand(args, jobs, live.clock(), out, err);
+#else
+  err << "corvane-cli: there is no Task Scheduler here; use --machine DIR to work on a machine "
+         "folder\n";
+  return kExitError;
+#endif
+}
+
+}  // namespace corvane::cli

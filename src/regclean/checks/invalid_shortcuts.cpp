@@ -1,0 +1,105 @@
+#include <algorithm>
+
+#include "app/shared_functions.h"
+#include "regclean/checks/section_checks.h"
+
+namespace corvane::regclean {
+namespace {
+
+// The attribute words of the entries the walk counts: hidden, system,
+// directory, read-only+hidden+system directory, hidden+system directory,
+// archive, normal, temporary. Folders with any other word (read-only 17,
+// archived 48, reparse points) are not entered.
+constexpr uint32_t kCountedAttributes[] = {2, 4, 16, 19, 22, 32, 128, 256};
+
+bool IsCounted(uint32_t attributes) {
+  return std::find(std::begin(kCountedAttributes), std::end(kCountedAttributes), attributes) !=
+         std::end(kCountedAttributes);
+}
+
+// Not on drive A:, not on a removable, network or CD-ROM drive.
+bool OnTestableDrive(const CheckContext& ctx, const std::string& path) {
+  return app::UpperCase(path).find("A:") == std::string::npos &&
+         app::IsOnFixedDrive(ctx.paths.non_fixed_drives, path);
+}
+
+// The target as a path that can be tested. Links made by installers and by
+// Windows itself store targets such as %windir%\system32\notepad.exe, and the
+// link object hands them over unexpanded; tested as they stand, every such
+// working shortcut would be reported and deleted. nullopt when a variable is
+// unknown here, so the target cannot be judged.
+std::optional<std::string> ExpandTarget(CheckContext& ctx, const std::string& target) {
+  if (target.find('%') == std::string::npos) return target;
+  const std::string known = ExpandPathVariables(ctx.paths, target);
+  std::string out;
+  size_t pos = 0;
+  for (;;) {
+    const size_t open = known.find('%', pos);
+    const size_t close = open == std::string::npos ? open : known.find('%', open + 1);
+    if (close == std::string::npos) break;
+    auto value = ctx.machine.system.EnvironmentVariable(known.substr(open + 1, close - open - 1));
+    if (!value) return std::nullopt;
+    out += known.substr(pos, open - pos) + *value;
+    pos = close + 1;
+  }
+  return out + known.substr(pos);
+}
+
+bool TargetIsMissing(CheckContext& ctx, const std::string& target) {
+  if (target.find("//") != std::string::npos) return false;  // a web address
+  auto path = ExpandTarget(ctx, target);
+  if (!path || !OnTestableDrive(ctx, *path)) return false;
+  if (!platform::ExtractFileExt(*path).empty()) return !ctx.files().FileExists(*path);
+  return !ctx.files().DirectoryExists(*path);
+}
+
+void TestShortcut(CheckContext& ctx, const std::string& path, const std::string& name) {
+  const std::string target = ctx.files().ShortcutTarget(path).value_or("");
+  if (target.empty() || !OnTestableDrive(ctx, target)) return;
+  if (!TargetIsMissing(ctx, target)) return;
+
+  TContent* rec = ctx.Record(path, target);
+  if (!rec) return;
+  rec->KeyName = path;
+  rec->Title = "The shortcut " + name + " in the folder " + path + " linked to a missing target.";
+  rec->Description = "Invalid Shortcut";
+}
+
+void WalkFolder(CheckContext& ctx, const std::string& folder) {
+  // "C:" alone would name the drive's current folder; the walk starts at its root.
+  const std::string listed = folder.size() == 2 ? folder + "\\" : folder;
+  ctx.files().ForEachEntry(listed, [&](const platform::DirEntry& entry) {
+    if (ctx.Stopped()) return false;
+    const std::string path = folder + "\\" + entry.name;
+    // Recently-used lists hold links to whatever was opened once; they are
+    // not the user's shortcuts.
+    if (app::UpperCase(path).find("RECENT") != std::string::npos) return true;
+    if (IsCounted(entry.attributes)) {
+      if (ctx.progress.CountWalkedKey()) ctx.progress.Show(path);
+      ctx.progress.Tick();
+      if (entry.is_directory()) WalkFolder(ctx, path);
+    }
+    if (platform::ExtractFileExt(entry.name) == ".lnk") TestShortcut(ctx, path, entry.name);
+    return !ctx.Stopped();
+  });
+}
+
+}  // namespace
+
+void ScanShortcuts(CheckContext& ctx) {
+  for (char letter = 'C'; letter <= 'Z'; ++letter) {
+    if (ctx.Stopped()) return;
+    if (ctx.machine.system.GetDriveType(letter) == platform::DriveType::Fixed)
+      WalkFolder(ctx, std::string(1, letter) + ":");
+  }
+}
+
+RepairStep RepairShortcuts(const TContent& record) {
+  RepairStep step;
+  step.name = record.KeyPath;
+  step.kind = RepairKind::DeleteFile;
+  step.file = record.KeyName;
+  return step;
+}
+
+}  // namespace corvane::regclean

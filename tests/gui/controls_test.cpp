@@ -1,0 +1,129 @@
+#include "platform/win32/win.h"
+
+#include <commctrl.h>
+
+#include "app/gui/data_module.h"
+#include "gui_fixture.h"
+#include "ui/form.h"
+#include "ui/image_view.h"
+#include "ui/list_view.h"
+#include "ui/owner_list_box.h"
+#include "ui/tree_view.h"
+
+namespace corvane::gui_test {
+namespace {
+
+class ControlsTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    // Left hidden: showing a window costs Wine seconds, and these need no screen.
+    ASSERT_TRUE(host.CreateForm(nullptr, 400, 300, L"Controls", 5, 0, RGB(255, 255, 255)));
+  }
+  ui::Form host;
+};
+
+TEST_F(ControlsTest, VirtualListViewAsksItsOwnerForTexts) {
+  ui::ListView list;
+  ASSERT_TRUE(list.Create(host.hwnd(), RECT{0, 0, 300, 200}, true));
+  list.AddColumn(L"Name", 120);
+  list.AddColumn(L"Data", 120);
+  std::vector<bool> checked = {false, true, false};
+  list.text_of = [](int row, int col) {
+    return std::wstring(col == 0 ? L"key" : L"value") + std::to_wstring(row);
+  };
+  list.checked_of = [&](int row) { return checked[row]; };
+  list.SetRowCount(3);
+  EXPECT_EQ(list.row_count(), 3);
+  wchar_t text[64] = {};
+  ListView_GetItemText(list.hwnd(), 2, 1, text, 64);
+  EXPECT_STREQ(text, L"value2");
+  EXPECT_EQ(ListView_GetCheckState(list.hwnd(), 1), TRUE);
+  EXPECT_EQ(ListView_GetCheckState(list.hwnd(), 0), FALSE);
+  list.Select(2);
+  EXPECT_EQ(list.selected(), 2);
+}
+
+TEST_F(ControlsTest, TreeViewKeepsStatePicturesAndData) {
+  ui::TreeView tree;
+  ASSERT_TRUE(tree.Create(host.hwnd(), RECT{0, 0, 300, 200}));
+  ui::ImageList states = ui::ImageList::Empty(16, 16);
+  for (int i = 0; i < 3; ++i) states.Add(ui::Bitmap::Create(16, 16));
+  tree.SetImageLists(nullptr, states.get());
+  HTREEITEM parent = tree.Insert(nullptr, L"Internet Explorer", 0, 7);
+  HTREEITEM child = tree.Insert(parent, L"Cookies", 0, 42);
+  tree.SetStateImage(child, 2);
+  EXPECT_EQ(tree.StateImage(child), 2);
+  EXPECT_EQ(tree.Data(child), 42);
+  EXPECT_EQ(tree.Text(tree.FirstChild(tree.Root())), L"Cookies");
+  EXPECT_EQ(tree.Next(tree.Root()), nullptr);
+}
+
+TEST_F(ControlsTest, OwnerListBoxDrawsRowsThroughItsOwner) {
+  ui::OwnerListBox box;
+  ASSERT_TRUE(box.Create(host.hwnd(), RECT{0, 0, 300, 200}, 20));
+  std::vector<int> drawn;
+  box.on_draw = [&](HDC, const RECT&, int index, bool) { drawn.push_back(index); };
+  box.AddItem(L"first");
+  box.AddItem(L"second");
+  EXPECT_EQ(box.count(), 2);
+  EXPECT_EQ(box.ItemText(1), L"second");
+  ui::Bitmap canvas = ui::Bitmap::Create(300, 200);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, canvas.handle());
+  SendMessageW(box.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), 1), drawn.end());
+}
+
+// What an image view shows, drawn off-screen: one colour per pixel, row by row.
+struct Rendering {
+  int width = 0;
+  std::vector<COLORREF> pixels;
+  COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+Rendering Render(ui::ImageView& view) {
+  RECT rc;
+  GetClientRect(view.hwnd(), &rc);
+  ui::Bitmap canvas = ui::Bitmap::Create(rc.right, rc.bottom);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, canvas.handle());
+  SendMessageW(view.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  GdiFlush();
+  Rendering r;
+  r.width = rc.right;
+  for (int i = 0; i < rc.right * rc.bottom; ++i) {
+    uint32_t p = canvas.pixels()[i];  // BGRA
+    r.pixels.push_back(RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff));
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return r;
+}
+
+TEST_F(ControlsTest, ToolButtonAndTabPicturesCarryTheirCaptions) {
+  ui::ImageView active, inactive, tab;
+  ASSERT_TRUE(active.Create(host.hwnd(), RECT{0, 0, 117, 35}, false));
+  ASSERT_TRUE(inactive.Create(host.hwnd(), RECT{0, 40, 117, 75}, false));
+  ASSERT_TRUE(tab.Create(host.hwnd(), RECT{0, 80, 80, 107}));
+  dm.ToolButtonPicture(true, 0, active, L"Registry Cleaner");
+  dm.ToolButtonPicture(false, 0, inactive, L"Registry Cleaner");
+  EXPECT_NE(GetWindowLongW(active.hwnd(), GWL_STYLE) & WS_VISIBLE, 0);  // the service shows it
+  Rendering on = Render(active), off = Render(inactive);
+  EXPECT_NE(on.at(3, on.pixels.size() / on.width - 5),
+            off.at(3, off.pixels.size() / off.width - 5));
+
+  // White caption pixels lie in the middle band of the button.
+  int height = static_cast<int>(on.pixels.size()) / on.width, white = 0;
+  for (int y = height / 4; y < height * 3 / 4; ++y) {
+    for (int x = 0; x < on.width; ++x) white += on.at(x, y) == RGB(255, 255, 255);
+  }
+  EXPECT_GT(white, 10);
+
+  dm.TabPicture(0, L"Scan", tab);
+  EXPECT_TRUE(tab.has_picture());
+}
+
+}  // namespace
+}  // namespace corvane::gui_test

@@ -1,0 +1,77 @@
+#include "regclean/checks/scan_repair_fixture.h"
+#include "regclean/checks/section_checks.h"
+
+namespace corvane::regclean {
+namespace {
+
+using platform::RawValue;
+using platform::RootKey;
+
+constexpr int kEmptyKeys = 3;
+constexpr char kLongSid[] = "S-1-5-21-1111111111-2222222222-3333333333-1001";
+
+class EmptyKeys : public test::ScanRepairFixture {
+ protected:
+  platform::sim::KeyPlanter Users(const std::string& path) { return tm.Key(RootKey::Users, path); }
+  std::vector<std::string> Found(app::ProgressSink* sink = nullptr) {
+    std::vector<std::string> found;
+    for (const TContent& rec : Scan(kEmptyKeys, sink)) found.push_back(rec.KeyName);
+    return found;
+  }
+};
+
+TEST_F(EmptyKeys, ReportsKeysWithNeitherSubkeysNorValues) {
+  Users("S-1-5-18\\Software\\Empty");
+  Users("S-1-5-18\\Software\\Value").String("x", "");
+  Users("S-1-5-18\\Software\\Default").String("", "");
+  Users("S-1-5-18\\Software\\Binary").Binary("b", {});
+  Users("S-1-5-18\\Software\\Classes\\MIME\\Database\\Content Type\\text/x");
+  Users("S-1-5-18\\Software\\AppMimeTypes");
+  Users("S-1-5-19_Classes");
+  Users("S-1-5-19\\Software\\Classes");
+  Users("S-1-5-20\\Software\\Classes");
+  Users("S-1-5-20_Classes\\Deep\\Leaf");
+  Users(".DEFAULT\\Software\\Empty");
+  Users(std::string(kLongSid) + "\\Software\\Empty");
+  Users(std::string(kLongSid) + "_Classes");
+
+  EXPECT_EQ(Found(), (std::vector<std::string>{
+                         "S-1-5-18\\Software\\Empty",
+                         "S-1-5-20_Classes\\Deep\\Leaf",
+                         std::string(kLongSid) + "_Classes",
+                     }));
+}
+
+TEST_F(EmptyKeys, RecordFields) {
+  Users("S-1-5-18\\Software\\Empty");
+  const auto found = Scan(kEmptyKeys);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].KeyPath, "HKEY_USERS\\S-1-5-18\\Software\\Empty");
+  EXPECT_EQ(found[0].KeyName, "S-1-5-18\\Software\\Empty");
+  EXPECT_EQ(found[0].ValueName, "default");
+  EXPECT_EQ(found[0].ValueData, "");
+  EXPECT_EQ(found[0].Title, "The Key: HKEY_USERS\\S-1-5-18\\Software\\Empty");
+  EXPECT_EQ(found[0].Description, "Value \"(Default)\" seems to not be used");
+}
+
+TEST_F(EmptyKeys, IgnoreAbortAndRepair) {
+  for (const char* name : {"A", "B", "C", "D"}) Users(std::string("S-1-5-18\\") + name);
+  IgnoreLines("Empty Registry Keys|HKEY_USERS\\S-1-5-18\\B|Default\r\n");  // value name case
+  EXPECT_EQ(Found().size(), 4u);
+  IgnoreLines("Empty Registry Keys|hkey_users\\s-1-5-18\\b|default\r\n");
+  EXPECT_EQ(Found(), (std::vector<std::string>{"S-1-5-18\\A", "S-1-5-18\\C", "S-1-5-18\\D"}));
+
+  // Ticks: the hive S-1-5-18, A, then B (ignored): only A is recorded.
+  test::StopAfterTicks stop(state, 3);
+  EXPECT_EQ(Found(&stop).size(), 1u);
+
+  ASSERT_EQ(Found().size(), 3u);
+  const auto rows = Repair();
+  EXPECT_EQ(rows.front(), "HKEY_USERS\\S-1-5-18\\A -> Repaired Successfully");
+  EXPECT_FALSE(tm.registry().KeyExists(RootKey::Users, "S-1-5-18\\A"));
+  EXPECT_TRUE(tm.registry().KeyExists(RootKey::Users, "S-1-5-18\\B"));
+  EXPECT_TRUE(tm.registry().KeyExists(RootKey::Users, "S-1-5-18"));
+}
+
+}  // namespace
+}  // namespace corvane::regclean

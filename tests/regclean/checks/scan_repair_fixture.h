@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "regclean/program_files.h"
+#include "regclean/repair_pipeline.h"
+#include "regclean/scan_driver.h"
+#include "regclean/test_machine.h"
+
+namespace corvane::regclean::test {
+
+// Asks the scan to stop while the n-th item is processed, as Abort would.
+class StopAfterTicks final : public app::ProgressSink {
+ public:
+  StopAfterTicks(app::ScanState& state, int n) : state_(state), n_(n) {}
+  void Tick() override {
+    if (--n_ == 0) state_.value = app::kStopRequested;
+  }
+
+ private:
+  app::ScanState& state_;
+  int n_;
+};
+
+// One section scanned alone through the driver with the shipped checks, and
+// its problems repaired through the pipeline.
+class ScanRepairFixture : public ::testing::Test {
+ protected:
+  std::vector<TContent> Scan(int section, app::ProgressSink* sink = nullptr) {
+    driver.SetAllSelected(false);
+    driver.SetSelected(section, true);
+    app::NullProgress null;
+    driver.ScanNow(sink ? *sink : null);
+    std::vector<TContent> found;
+    for (const auto& item : driver.contents().Section(section)) found.push_back(item.Content);
+    return found;
+  }
+
+  // Replaces the ignore list file.
+  void IgnoreLines(const std::string& lines) {
+    tm.WriteText(BesideProgram(tm.machine().system, kIgnoreListFile), lines);
+  }
+
+  // Repairs the checked problems of the last scan with a repair backup;
+  // returns the outcome rows as "Name -> Status".
+  std::vector<std::string> Repair() {
+    RepairPipeline pipeline(tm.machine(), state, driver.contents(), driver.outcomes());
+    backup = pipeline.Backup(true);
+    app::NullProgress null;
+    pipeline.Repair(null);
+    std::vector<std::string> rows;
+    for (const auto& row : driver.outcomes())
+      rows.push_back(row.Content.Name + " -> " + row.Content.Status);
+    return rows;
+  }
+
+  TestMachine tm;
+  app::ScanState state;
+  ScanDriver driver{tm.machine(), state, {}};
+  RepairBackupResult backup;
+};
+
+}  // namespace corvane::regclean::test

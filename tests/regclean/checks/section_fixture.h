@@ -1,0 +1,130 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "regclean/checks/section_checks.h"
+#include "regclean/program_files.h"
+#include "regclean/repair_pipeline.h"
+#include "regclean/scan_driver.h"
+#include "regclean/sections.h"
+#include "regclean/test_machine.h"
+
+namespace corvane::regclean::test {
+
+// The fields of a problem record a check fills, comparable as a whole so a
+// test states every record it expects, in order.
+struct Rec {
+  std::string KeyPath, KeyName, ValueName, ValueData, RepairAction, Title, Description;
+  friend bool operator==(const Rec&, const Rec&) = default;
+};
+
+inline void PrintTo(const Rec& r, std::ostream* os) {
+  *os << "\n{KeyPath=" << r.KeyPath << " | KeyName=" << r.KeyName << " | ValueName=" << r.ValueName
+      << " | ValueData=" << r.ValueData << " | RepairAction=" << r.RepairAction
+      << " | Title=" << r.Title << " | Description=" << r.Description << "}";
+}
+
+inline std::vector<Rec> Records(const TRegistryContents& contents) {
+  std::vector<Rec> out;
+  for (const auto& item : contents) {
+    const TContent& c = item.Content;
+    EXPECT_EQ(c.Selected, 1);
+    out.push_back(
+        {c.KeyPath, c.KeyName, c.ValueName, c.ValueData, c.RepairAction, c.Title, c.Description});
+  }
+  return out;
+}
+
+// Asks the scan to stop when the progress panel reaches a given text.
+class AbortAt final : public app::ProgressSink {
+ public:
+  AbortAt(app::ScanState& state, std::string text) : state_(state), text_(std::move(text)) {}
+  void Current(std::string_view text) override {
+    if (text == text_) state_.value = app::kStopRequested;
+  }
+
+ private:
+  app::ScanState& state_;
+  std::string text_;
+};
+
+// One section scanned and repaired through the real driver and pipeline on a
+// small simulated machine; single passes can be run on their own.
+class SectionFixture : public ::testing::Test {
+ protected:
+  // Scans the section alone through the driver; its records.
+  std::vector<Rec> Scan(int section, app::ProgressSink* sink = nullptr) {
+    driver.SetAllSelected(false);
+    driver.SetSelected(section, true);
+    app::NullProgress null;
+    driver.ScanNow(sink ? *sink : null);
+    return Records(driver.contents().Section(section));
+  }
+
+  // Runs one call of the section's scan entry, as the driver would, with no
+  // ignore list; its records.
+  std::vector<Rec> RunPass(int section, int pass) {
+    app::ScanState running{app::kScanning};
+    app::NullProgress sink;
+    ScanProgress progress(sink);
+    const PathEnv paths = tm.Paths();
+    const std::vector<std::string> excluded;
+    ScanShared shared;
+    TRegistryContents contents;
+    const SectionInfo& info = SectionByNumber(section);
+    const CheckCall& call = info.calls[static_cast<size_t>(pass)];
+    CheckContext ctx{tm.machine(), running,      progress,  paths,
+                     nullptr,      excluded,     false,     shared,
+                     section,      info.caption, call.root, std::string(call.start_path),
+                     pass,         contents};
+    FindCheck(BuiltInChecks(), section)->scan(ctx);
+    return Records(contents);
+  }
+
+  // Writes the ignore list: lines of "category|key path|value name".
+  void IgnoreList(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    tm.WriteText(BesideProgram(tm.machine().system, kIgnoreListFile), text);
+  }
+
+  // Marks the last repair as `hours_ago` hours old.
+  void LastCleaned(double hours_ago) {
+    const auto t = platform::DateTime::FromSerial(tm.Now().ToSerial() - hours_ago / 24.0);
+    tm.WriteText(BesideProgram(tm.machine().system, kScanResultFile),
+                 "[Last Clean]\r\nLast Time=" + t.ToIsoText() + "\r\n");
+  }
+
+  // Repairs every record of the last scan with a backup; the outcome rows as
+  // "Name => Status".
+  std::vector<std::string> Repair() {
+    RepairPipeline pipeline(tm.machine(), state, driver.contents(), driver.outcomes());
+    pipeline.Backup(true);
+    app::NullProgress null;
+    pipeline.Repair(null);
+    backup_file = pipeline.backup().file;
+    std::vector<std::string> rows;
+    for (const auto& row : driver.outcomes())
+      rows.push_back(row.Content.Name + " => " + row.Content.Status);
+    return rows;
+  }
+
+  bool Exists(platform::RootKey root, const std::string& path) {
+    return tm.machine().registry.KeyExists(root, path);
+  }
+  bool ValueExists(platform::RootKey root, const std::string& path, const std::string& name) {
+    auto key = tm.machine().registry.OpenRead(root, path);
+    return key && key->ValueExists(name);
+  }
+
+  TestMachine tm;
+  app::ScanState state;
+  ScanDriver driver{tm.machine(), state, {}};
+  std::string backup_file;
+};
+
+}  // namespace corvane::regclean::test

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/progress.h"
+#include "regclean/checks/section_checks.h"
+#include "regclean/program_files.h"
+#include "regclean/repair_pipeline.h"
+#include "regclean/scan_driver.h"
+#include "regclean/test_machine.h"
+
+namespace corvane::regclean::test {
+
+// Asks the scan to stop while the n-th item is processed.
+class AbortAtTick final : public app::ProgressSink {
+ public:
+  AbortAtTick(app::ScanState& state, int n) : state_(state), n_(n) {}
+  void Tick() override {
+    if (--n_ == 0) state_.value = app::kStopRequested;
+  }
+
+ private:
+  app::ScanState& state_;
+  int n_;
+};
+
+// Runs single sections of the real scan driver on a small machine, and the
+// repair pipeline over what they found.
+class ValueCheckTest : public ::testing::Test {
+ protected:
+  // Scans the given sections only, with the excluded list as it stands.
+  void Scan(std::initializer_list<int> sections, app::ProgressSink* sink = nullptr) {
+    driver_ = std::make_unique<ScanDriver>(tm.machine(), state, excluded);
+    driver_->set_save_selection(false);
+    driver_->SetAllSelected(false);
+    for (int n : sections) driver_->SetSelected(n, true);
+    app::NullProgress null;
+    driver_->ScanNow(sink ? *sink : null);
+  }
+  const TRegistryContents& Section(int number) { return driver_->contents().Section(number); }
+
+  // The section's records by ValueName (each name expected once).
+  std::map<std::string, TContent> ByValueName(int number) {
+    std::map<std::string, TContent> out;
+    for (const auto& item : Section(number)) {
+      EXPECT_FALSE(out.count(item.Content.ValueName)) << item.Content.ValueName;
+      out[item.Content.ValueName] = item.Content;
+    }
+    return out;
+  }
+
+  // Writes the ignore list: one "category|key path|value name" per entry.
+  void IgnoreList(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const auto& e : entries) text += e + "\r\n";
+    tm.WriteText(BesideProgram(tm.machine().system, kIgnoreListFile), text);
+  }
+
+  // Repairs every checked problem of the last scan, with a backup first.
+  RepairPipeline& Repair() {
+    pipeline_ = std::make_unique<RepairPipeline>(tm.machine(), state, driver_->contents(),
+                                                 driver_->outcomes());
+    pipeline_->Backup(true);
+    app::NullProgress null;
+    pipeline_->Repair(null);
+    return *pipeline_;
+  }
+  std::vector<TRepairRec> Outcomes() {
+    std::vector<TRepairRec> rows;
+    for (const auto& row : driver_->outcomes()) rows.push_back(row.Content);
+    return rows;
+  }
+
+  bool HasValue(platform::RootKey root, const std::string& path, const std::string& name) {
+    auto key = tm.machine().registry.OpenRead(root, path);
+    return key && key->ValueExists(name);
+  }
+
+  TestMachine tm;
+  app::ScanState state;
+  std::vector<std::string> excluded;
+
+ private:
+  std::unique_ptr<ScanDriver> driver_;
+  std::unique_ptr<RepairPipeline> pipeline_;
+};
+
+}  // namespace corvane::regclean::test
