@@ -12,6 +12,7 @@
 #include "regclean/gui/registry_fixer_form.h"
 #include "regclean/gui/repair_dialog_form.h"
 #include "regclean/program_files.h"
+#include "regclean/sections.h"
 #include "ui/message_box.h"
 #include "ui/wide.h"
 
@@ -234,8 +235,11 @@ TEST_F(RegistryFixerTest, AbortIsHandledWhileTheScanRuns) {
 
 TEST_F(RegistryFixerTest, HomeScanNowScansInTheCleaner) {
   PlantBroken(0);
-  live.files().WriteText(regclean::BesideProgram(live.system(), regclean::kScanSectionFile),
-                         "[Scan]\r\nActiveX, OLE/COM Entries=0\r\n");
+  // The saved selection: Application Paths only.
+  std::string ini = "[Scan]\r\n";
+  for (const auto& section : regclean::Sections())
+    ini += std::string(section.caption) + (section.number == 2 ? "=1\r\n" : "=0\r\n");
+  live.files().WriteText(regclean::BesideProgram(live.system(), regclean::kScanSectionFile), ini);
   form.ScanNowBtnClick();
   auto* f = dynamic_cast<TRegistryFixerForm*>(form.tool_window(app::kRegistryCleanerTool));
   ASSERT_NE(f, nullptr);
