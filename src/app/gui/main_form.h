@@ -54,6 +54,7 @@ class TCorvaneMainForm : public ui::Form {
 
  private:
   void Terminate();
+  bool ToolBusy() const;
   std::string HelpAddress() const;
   std::string HomeAddress() const;
   void FreeToolWindows();
