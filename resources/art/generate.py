@@ -312,6 +312,58 @@ def scan_animations():
     save_jpg("BigFastScan1", radar(None))
 
 
+def cleaner_buttons():
+    # The registry cleaner's step buttons and the first-backup dialog's button.
+    text_button("ScanNow", "Scan Now", 120, 32, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Abort", "Abort", 100, 30, PAGE, (190, 60, 50), (214, 84, 70))
+    text_button("Back", "Back", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("Repair", "Repair", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Finish", "Finish", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("BackupNow", "Backup Now", 130, 32, WHITE, TEAL, TEAL_BRIGHT)
+
+
+def problems_images():
+    # Problems list pictures: 0 group closed, 1 group open, 2 unchecked,
+    # 3 checked. Each fills its cell, so it looks the same on a white and on
+    # a selected (light blue) row.
+    img, d = canvas(64, 16, WHITE)
+    for i, (kind, fill, edge) in enumerate((("plus", STRIP, SLATE), ("minus", STRIP, SLATE),
+                                            ("box", WHITE, SLATE), ("tick", TEAL, TEAL_DARK))):
+        x = i * 16
+        d.rectangle(s(x, 0, x + 16, 16), fill=fill)
+        d.rectangle(s(x, 0, x + 15.75, 15.75), outline=edge, width=SS)
+        if kind in ("plus", "minus"):
+            d.line(s(x + 4, 8, x + 12, 8), fill=NAVY, width=2 * SS)
+        if kind == "plus":
+            d.line(s(x + 8, 4, x + 8, 12), fill=NAVY, width=2 * SS)
+        if kind == "tick":
+            d.line(s(x + 3.5, 8, x + 6.5, 11, x + 12.5, 4.5), fill=WHITE, width=2 * SS,
+                   joint="curve")
+    save_jpg("ProblemsImages", img)
+
+
+def delete_animation():
+    # The repair window's clip: a sheet flies from a folder into the bin.
+    frames = []
+    steps = 24
+    for k in range(steps):
+        img, d = canvas(96, 48, WHITE)
+        rounded(d, (4, 14, 30, 40), 3, GOLD)
+        d.rectangle(s(4, 10, 16, 15), fill=GOLD)
+        d.rectangle(s(70, 16, 90, 42), fill=SLATE)
+        d.rectangle(s(67, 12, 93, 16), fill=SLATE_LIGHT)
+        for x in (75, 80, 85):
+            d.line(s(x, 20, x, 38), fill=STRIP, width=SS)
+        t = k / (steps - 1)
+        x = 12 + (60 - 12) * t
+        y = 22 - math.sin(t * math.pi) * 16
+        d.rectangle(s(x, y, x + 12, y + 15), fill=WHITE, outline=NAVY, width=SS)
+        for j in range(3):
+            d.line(s(x + 2, y + 4 + j * 3, x + 10, y + 4 + j * 3), fill=GREY, width=SS)
+        frames.append(img)
+    save_gif("DeleteFile", frames, 50)
+
+
 def app_icon():
     img, d = canvas(64, 64, (0, 0, 0))
     img = img.convert("RGBA")
@@ -340,6 +392,9 @@ def main():
     text_button("ClearAll", "Clear All", 100, 30, PAGE, SLATE, SLATE_LIGHT)
     status_pictures()
     scan_animations()
+    cleaner_buttons()
+    problems_images()
+    delete_animation()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:
         rc.write("// Written by generate.py: the pictures the windows load by name.\n")
         for name, kind, path in pictures:

@@ -17,6 +17,7 @@ namespace {
 constexpr int kWidth = 780, kHeight = 561;
 constexpr int kTitleHeight = 64, kFooterHeight = 26, kLeftWidth = 150, kStripHeight = 45;
 constexpr UINT_PTR kJobTimer = 1;
+constexpr UINT_PTR kTerminateTimer = 2;
 
 RECT R(int x, int y, int w, int h) {
   return RECT{x, y, x + w, y + h};
@@ -117,12 +118,9 @@ bool TCorvaneMainForm::Create() {
 
   // Footer with the vendor's address.
   footer_.Create(h, R(0, kHeight - kFooterHeight, kWidth, kFooterHeight), kNavy);
-  footer_link_.Create(
-      footer_.hwnd(), R(430, 4, 340, 18),
-      ui::Widen(DisplayAddress(ctx_.settings.home_page.empty() ? ctx_.config.HomePageUrl()
-                                                               : ctx_.settings.home_page)),
-      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
-  footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, ctx_.settings.home_page); }, true);
+  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18), ui::Widen(DisplayAddress(HomeAddress())),
+                      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
+  footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, HomeAddress()); }, true);
   footer_link_.set_name(L"FooterLink");
 
   PageButtonClick(Navigation::kHome);
@@ -145,8 +143,15 @@ void TCorvaneMainForm::DrawToolButtons(int page, int active_tool) {
   }
 }
 
+bool TCorvaneMainForm::ToolBusy() const {
+  for (const auto& tool : tools_)
+    if (tool && tool->Busy()) return true;
+  return false;
+}
+
 void TCorvaneMainForm::PageButtonClick(int page) {
-  if (!nav_.ClickPage(page, ctx_.scan_state)) return;
+  // A busy tool (a repair runs with ScanState 0) is not freed under its loop.
+  if (ToolBusy() || !nav_.ClickPage(page, ctx_.scan_state)) return;
   FreeToolWindows();
   for (auto& button : page_buttons_) button.SetSelected(false);
   for (auto& button : tool_buttons_) button.Show(false);
@@ -161,7 +166,7 @@ void TCorvaneMainForm::PageButtonClick(int page) {
 }
 
 void TCorvaneMainForm::ToolButtonClick(int tool) {
-  if (!nav_.ClickTool(tool, ctx_.scan_state)) return;
+  if (ToolBusy() || !nav_.ClickTool(tool, ctx_.scan_state)) return;
   DrawToolButtons(nav_.page(), tool);
   const ToolRow& row = Tools()[tool];
   if (!row.factory) return;  // not built yet: its button is disabled
@@ -197,8 +202,17 @@ void TCorvaneMainForm::OptionsBtnClick() {
   if (options.Create(hwnd())) options.ShowModal();
 }
 
+// The settings key may not have opened: the addresses then come from the configuration.
+std::string TCorvaneMainForm::HelpAddress() const {
+  return ctx_.settings.help_url.empty() ? ctx_.config.HelpUrl() : ctx_.settings.help_url;
+}
+
+std::string TCorvaneMainForm::HomeAddress() const {
+  return ctx_.settings.home_page.empty() ? ctx_.config.HomePageUrl() : ctx_.settings.home_page;
+}
+
 void TCorvaneMainForm::HelpBtnClick() {
-  OpenUrl(ctx_.machine, ctx_.settings.help_url);
+  OpenUrl(ctx_.machine, HelpAddress());
 }
 
 void TCorvaneMainForm::RefreshHome() {
@@ -206,6 +220,15 @@ void TCorvaneMainForm::RefreshHome() {
 }
 
 void TCorvaneMainForm::Terminate() {
+  // A tool in a long loop has this call below it on the stack: ask it to stop
+  // and end once it has returned.
+  for (auto& tool : tools_) {
+    if (tool && tool->Busy()) {
+      tool->RequestStop();
+      SetTimer(hwnd(), kTerminateTimer, 100, nullptr);
+      return;
+    }
+  }
   FreeToolWindows();
   Destroy();
   if (on_terminate) on_terminate();
@@ -229,6 +252,11 @@ LRESULT TCorvaneMainForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_TIMER:
+      if (wp == kTerminateTimer) {
+        KillTimer(hwnd(), kTerminateTimer);
+        Terminate();
+        return 0;
+      }
       if (wp == kJobTimer) {
         KillTimer(hwnd(), kJobTimer);
         ScanNowBtnClick();

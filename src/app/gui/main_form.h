@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/gui/app_context.h"
@@ -53,6 +54,9 @@ class TCorvaneMainForm : public ui::Form {
 
  private:
   void Terminate();
+  bool ToolBusy() const;
+  std::string HelpAddress() const;
+  std::string HomeAddress() const;
   void FreeToolWindows();
   void DrawToolButtons(int page, int active_tool);
   void FirstActivation();

@@ -1,6 +1,7 @@
 #include "app/gui/tool_table.h"
 
 #include "app/navigation.h"
+#include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
 namespace {
@@ -9,7 +10,7 @@ using N = Navigation;
 
 // Factories are filled in as the tool windows are built.
 constexpr ToolRow kTools[] = {
-    {L"btnScan", L"Registry Cleaner", N::kScan, nullptr, false},
+    {L"btnScan", L"Registry Cleaner", N::kScan, regclean::MakeRegistryFixerForm, false},
     {L"btnClearHistory", L"Evidence Cleaner", N::kScan, nullptr, false},
     {L"btnJunkFilesCleaner", L"Junk File Remover", N::kScan, nullptr, false},
     {L"btnUninstallManager", L"Uninstall Manager", N::kScan, nullptr, false},

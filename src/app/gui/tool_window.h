@@ -17,6 +17,11 @@ class ToolWindow : public ui::Window {
   virtual bool CreateIn(HWND host) = 0;
   // Starts the tool's scan ("Scan Now" on the home page, scheduled jobs).
   virtual void StartScan() {}
+  // True while a long loop of the tool runs on the window thread (it pumps
+  // messages): the window must not be destroyed under it. RequestStop asks
+  // the loop to end soon (Abort, Cancel).
+  virtual bool Busy() const { return false; }
+  virtual void RequestStop() {}
 };
 
 using ToolFactory = std::unique_ptr<ToolWindow> (*)(AppContext& ctx);

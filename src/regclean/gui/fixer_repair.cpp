@@ -1,0 +1,95 @@
+// The registry cleaner's repair (first full backup, repair backup, the
+// progress window, the Finish page) and the Exclude page's buttons.
+#include "app/gui/data_module.h"
+#include "regclean/gui/first_backup_dialog.h"
+#include "regclean/gui/registry_fixer_form.h"
+#include "regclean/gui/repair_dialog_form.h"
+#include "regclean/repair_pipeline.h"
+#include "ui/message_box.h"
+#include "ui/wide.h"
+
+namespace corvane::regclean {
+
+void TRegistryFixerForm::RepairBtnClick() {
+  if (busy_ || !model_.CanRepair()) return;
+  busy_ = true;
+  Repair();
+  busy_ = false;
+}
+
+void TRegistryFixerForm::Repair() {
+  HWND main = GetAncestor(hwnd(), GA_ROOT);
+  platform::Machine& machine = ctx_.machine;
+
+  // The full export is offered once, before the first repair.
+  if (ctx_.settings.one_time) {
+    TFirstFullBackupDialog dialog([&machine] {
+      ui::PumpingProgress progress;
+      return ExportFullRegistry(machine, NewFullBackupFile(machine), progress);
+    });
+    if (dialog.Create(main)) {
+      dialog.ShowModal();
+      if (dialog.model().MarkOfferDone()) {
+        MarkFirstBackupOffered(machine.registry);
+        ctx_.settings.one_time = false;
+      }
+    }
+  }
+
+  RepairPipeline pipeline(machine, ctx_.scan_state, driver_.contents(), driver_.outcomes(),
+                          driver_.checks());
+  const RepairBackupResult& backup = pipeline.Backup(!ctx_.settings.not_auto_backup);
+  if (!backup.ok) {
+    // Nothing is repaired without the backup that could undo it.
+    ui::ShowMessage(main,
+                    ui::Widen("The registry backup could not be written (" + backup.error +
+                              "), so nothing was repaired."),
+                    MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (pipeline.backup_enabled()) {
+    ui::ShowMessage(main, ui::Widen(BackupInfoMessage(backup.folder)), MB_OK | MB_ICONINFORMATION);
+  }
+
+  TRepairDialogForm dialog(ctx_.scan_state);
+  // The progress window is the only one that takes input while it shows.
+  EnableWindow(main, FALSE);
+  dialog.Create(main);
+  ui::PumpingProgress progress;
+  progress.on_due = [&] {
+    dialog.SetRepairText(ui::Widen(progress.current()));
+    FinishListView.SetRowCount(driver_.outcomes().Count());
+  };
+  pipeline.Repair(progress);
+  FinishListView.SetRowCount(driver_.outcomes().Count());
+  pipeline.WriteResult();
+  EnableWindow(main, TRUE);
+  dialog.Destroy();
+  SetActiveWindow(main);
+
+  model_.RepairFinished();
+  ShowHealth();
+  ShowStep();
+}
+
+// ---- Exclude page ----
+
+void TRegistryFixerForm::ShowExcludeRows() {
+  ignore_marks_.assign(model_.exclude().rows().size(), false);
+  IgnoreListView.SetRowCount(static_cast<int>(model_.exclude().rows().size()));
+}
+
+void TRegistryFixerForm::RemoveSelectBtnClick() {
+  const int row = IgnoreListView.selected();
+  if (row < 0) return;
+  if (model_.exclude().RemoveRow(ctx_.machine.files, model_.IgnoreFile(), row)) {
+    ShowExcludeRows();
+    IgnoreListView.Select(-1);
+  }
+}
+
+void TRegistryFixerForm::IgnoreClearAllBtnClick() {
+  if (model_.exclude().ClearAll(ctx_.machine.files, model_.IgnoreFile())) ShowExcludeRows();
+}
+
+}  // namespace corvane::regclean

@@ -1,0 +1,86 @@
+// The registry cleaner's scan: started by Scan Now, runs on the window thread
+// and keeps the window alive by pumping messages through its progress sink.
+#include "app/gui/data_module.h"
+#include "regclean/gui/registry_fixer_form.h"
+#include "ui/message_box.h"
+#include "ui/wide.h"
+
+namespace corvane::regclean {
+
+void TRegistryFixerForm::StartTimers() {
+  ctx_.dm.scan_start_tick = ctx_.machine.clock.TickCountMs();
+  ctx_.dm.scan_start_time = ctx_.machine.clock.Now();
+  ctx_.dm.ScanTimer.SetEnabled(true);
+  ctx_.dm.ScanTimerEx.SetEnabled(true);
+}
+
+void TRegistryFixerForm::StopTimers() {
+  ctx_.dm.ScanTimer.SetEnabled(false);
+  ctx_.dm.ScanTimerEx.SetEnabled(false);
+}
+
+void TRegistryFixerForm::ScanNowBtnClick() {
+  if (busy_) return;
+  if (!driver_.AnySelected()) {
+    ui::ShowMessage(GetAncestor(hwnd(), GA_ROOT), ui::Widen(kNothingSelectedMessage),
+                    MB_OK | MB_ICONWARNING);
+    return;
+  }
+  busy_ = true;
+  // Step 1 with every display reset.
+  driver_.ClearAll();
+  model_.list().Clear();
+  ProblemsListBox.Reset(0);
+  FinishListView.SetRowCount(0);
+  driver_.SetStep(ScanStep::kScanning);
+  abScanTime.SetText(L"0 second");
+  ScanOutcomePanel.SetText(L"");
+  ProgressBar.SetPosition(0);
+  abItemsProcessed.SetText(L"0");
+  LabelFaults.SetText(L"0");
+  ShowStep();
+  UpdateWindow(hwnd());
+
+  progress_ = ui::PumpingProgress();
+  running_section_ = 0;
+  progress_.on_due = [this] {
+    abItemsProcessed.SetText(std::to_wstring(progress_.ticks()));
+    ScanOutcomePanel.SetText(ui::Widen(progress_.current()));
+    if (running_section_ > 0) {
+      abItemCount[static_cast<size_t>(running_section_ - 1)].SetText(
+          std::to_wstring(progress_.count()));
+    }
+  };
+  StartTimers();
+  const ScanOutcome outcome = driver_.ScanNow(progress_, this);
+  StopTimers();
+  running_section_ = 0;
+  progress_.on_due = nullptr;
+
+  model_.ScanFinished(outcome);
+  ScanOutcomePanel.SetText(L"");
+  abItemsProcessed.SetText(std::to_wstring(driver_.items_processed()));
+  LabelFaults.SetText(std::to_wstring(driver_.contents().TotalCount()));
+  ShowHealth();
+  ShowProblems();
+  ShowStep();
+  busy_ = false;
+}
+
+void TRegistryFixerForm::AbortScanBtnClick() {
+  driver_.Abort();
+}
+
+void TRegistryFixerForm::SectionStarted(int number) {
+  running_section_ = number;
+  ShowSection(number);
+}
+
+void TRegistryFixerForm::SectionFinished(int number, SectionMark, int) {
+  running_section_ = 0;
+  ShowSection(number);
+  ProgressBar.SetPosition(number);
+  progress_.Due();  // the finished section shows at once
+}
+
+}  // namespace corvane::regclean

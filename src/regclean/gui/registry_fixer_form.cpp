@@ -1,0 +1,478 @@
+#include "regclean/gui/registry_fixer_form.h"
+
+#include "app/gui/data_module.h"
+#include "app/gui/palette.h"
+#include "regclean/program_files.h"
+#include "regclean/scan_result.h"
+#include "regclean/sections.h"
+#include "ui/dpi.h"
+#include "ui/paint.h"
+#include "ui/picture_resource.h"
+#include "ui/wide.h"
+
+namespace corvane::regclean {
+namespace {
+
+using app::kMuted;
+using app::kPage;
+using app::kText;
+using app::kWhite;
+
+// The size of a page's host panel.
+constexpr int kWidth = 630, kHeight = 426;
+constexpr int kTabsHeight = 31, kHeaderHeight = 78, kBodyHeight = 282;
+constexpr UINT kStartScanMessage = WM_APP + 1;
+constexpr UINT kSingleLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+
+RECT R(int x, int y, int w, int h) {
+  return RECT{x, y, x + w, y + h};
+}
+
+std::wstring Numbered(const wchar_t* prefix, int n) {
+  wchar_t buffer[32];
+  wsprintfW(buffer, L"%s%02d", prefix, n);
+  return buffer;
+}
+
+}  // namespace
+
+TRegistryFixerForm::TRegistryFixerForm(app::AppContext& ctx)
+    : ctx_(ctx), driver_(ctx.machine, ctx.scan_state, ctx.data.excluded_list), model_(driver_) {
+  // A scheduled job's name picks its own section selection.
+  if (ctx_.data.HasJobParameter()) driver_.UseJob(ctx_.data.JobName());
+}
+
+TRegistryFixerForm::~TRegistryFixerForm() {
+  StopTimers();
+  Destroy();
+}
+
+std::unique_ptr<app::ToolWindow> MakeRegistryFixerForm(app::AppContext& ctx) {
+  return std::make_unique<TRegistryFixerForm>(ctx);
+}
+
+bool TRegistryFixerForm::CreateIn(HWND host) {
+  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)) {
+    return false;
+  }
+  set_name(L"TRegistryFixerForm");
+  problem_images_ = ui::ImageList::FromStrip(L"ProblemsImages", 16, dpi());
+  HWND h = hwnd();
+
+  struct Tab {
+    ui::ImageView& view;
+    const wchar_t* name;
+    void (TRegistryFixerForm::*click)();
+  };
+  const Tab tabs[] = {{ScanTab, L"ScanTab", &TRegistryFixerForm::ScanTabClick},
+                      {ExcludeTab, L"ExcludeTab", &TRegistryFixerForm::ExcludeTabClick},
+                      {ScheduledTab, L"ScheduledTab", &TRegistryFixerForm::ScheduledTabClick}};
+  int x = 8;
+  for (const Tab& tab : tabs) {
+    tab.view.Create(h, R(x, 3, 80, 27));
+    tab.view.set_name(tab.name);
+    auto click = tab.click;
+    tab.view.SetOnClick([this, click] { (this->*click)(); });
+    x += 82;
+  }
+  tab_line_.Create(h, R(0, 29, kWidth, 1), RGB(190, 200, 206));
+
+  scan_page_.Create(h, R(0, kTabsHeight, kWidth, kHeight - kTabsHeight), kPage);
+  scan_page_.set_name(L"ScanPage");
+  exclude_page_.Create(h, R(0, kTabsHeight, kWidth, kHeight - kTabsHeight), kPage, false);
+  exclude_page_.set_name(L"ExcludePage");
+  scheduled_page_.Create(h, R(0, kTabsHeight, kWidth, kHeight - kTabsHeight), kPage, false);
+  scheduled_page_.set_name(L"ScheduledPage");
+
+  CreateScanPage();
+  CreateExcludePage();
+  scheduled_intro_.Create(scheduled_page_.hwnd(), R(12, 10, 606, 20),
+                          L"Scheduled scans run the registry cleaner at the times you choose.",
+                          ui::UiFont(9), kMuted, kSingleLine);
+
+  ctx_.dm.on_scan_timer = [this] {
+    LabelFaults.SetText(std::to_wstring(driver_.contents().TotalCount()));
+  };
+  ctx_.dm.on_scan_timer_ex = [this] {
+    const uint64_t ms = ctx_.machine.clock.TickCountMs() - ctx_.dm.scan_start_tick;
+    abScanTime.SetText(ui::Widen(SecondsText(static_cast<long long>(ms / 1000))));
+  };
+
+  DrawTabs();
+  model_.EnterOptionsStep();
+  ShowPage();
+  return true;
+}
+
+void TRegistryFixerForm::CreateScanPage() {
+  HWND page = scan_page_.hwnd();
+  const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
+
+  picStep.Create(page, R(14, 6, 64, 64));
+  picStep.set_name(L"picStep");
+  abTitle.Create(page, R(90, 6, 360, 24), L"", ui::UiFont(12, true), kText, kSingleLine);
+  abTitle.set_name(L"abTitle");
+  abInstruction.Create(page, R(90, 32, 528, 18), L"", plain, kText, kSingleLine);
+  abInstruction.set_name(L"abInstruction");
+  abStep.Create(page, R(90, 54, 200, 18), L"", bold, app::kTeal, kSingleLine);
+  abStep.set_name(L"abStep");
+
+  // The health rating shares the step's line, on the right.
+  health_caption_.Create(page, R(356, 54, 108, 18), L"Registry health:", plain, kMuted,
+                         DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  for (int i = 0; i < 5; ++i) {
+    Stars[i].Create(page, R(470 + i * 20, 54, 18, 18));
+    Stars[i].set_name(Numbered(L"Start", i + 1));
+  }
+  picUnknown.Create(page, R(470, 52, 118, 22));
+  picUnknown.set_name(L"picUnknown");
+  ui::LoadJpegResource(picUnknown, L"picUnknown");
+  abPCHealth.Create(page, R(574, 54, 44, 18), L"", bold, kText, kSingleLine);
+  abPCHealth.set_name(L"abPCHealth");
+
+  options_page_.Create(page, R(0, kHeaderHeight, kWidth, kBodyHeight), kPage);
+  options_page_.set_name(L"OptionsPage");
+  repair_page_.Create(page, R(0, kHeaderHeight, kWidth, kBodyHeight), kPage, false);
+  repair_page_.set_name(L"RepairPage");
+  finish_page_.Create(page, R(0, kHeaderHeight, kWidth, kBodyHeight), kPage, false);
+  finish_page_.set_name(L"FinishPage");
+  CreateOptionsPage();
+  CreateResultPages();
+
+  // The bottom row: Select All on the left, the step's buttons on the right.
+  const int bottom = kHeaderHeight + kBodyHeight + 2;
+  cbSelectAll.Create(page, R(14, bottom + 8, 16, 16));
+  cbSelectAll.set_name(L"cbSelectAll");
+  cbSelectAll.SetOnClick([this] { cbSelectAllClick(); });
+  abSelectAll.Create(page, R(34, bottom + 6, 100, 20), L"Select All", bold, kText, kSingleLine);
+  abSelectAll.SetOnClick([this] { cbSelectAllClick(); });
+  ScanNowBtn.Create(page, R(498, bottom, 120, 32), L"ScanNow", [this] { ScanNowBtnClick(); });
+  ScanNowBtn.set_name(L"ScanNowBtn");
+  AbortScanBtn.Create(page, R(518, bottom + 1, 100, 30), L"Abort", [this] { AbortScanBtnClick(); });
+  AbortScanBtn.set_name(L"AbortScanBtn");
+  BackBtn.Create(page, R(410, bottom + 1, 100, 30), L"Back", [this] { BackBtnClick(); });
+  BackBtn.set_name(L"BackBtn");
+  RepairBtn.Create(page, R(518, bottom + 1, 100, 30), L"Repair", [this] { RepairBtnClick(); });
+  RepairBtn.set_name(L"RepairBtn");
+  FinishBtn.Create(page, R(518, bottom + 1, 100, 30), L"Finish", [this] { FinishBtnClick(); });
+  FinishBtn.set_name(L"FinishBtn");
+}
+
+void TRegistryFixerForm::CreateOptionsPage() {
+  HWND page = options_page_.hwnd();
+  const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
+  sections_box_.Create(page, R(12, 0, 606, 190), kWhite);
+  sections_box_.SetBorder(true, RGB(214, 226, 232));
+  HWND box = sections_box_.hwnd();
+  for (int n = 1; n <= kSectionCount; ++n) {
+    const int i = n - 1, column = i < 9 ? 0 : 1, row = i < 9 ? i : i - 9;
+    const int x = 10 + column * 300, y = 6 + row * 20;
+    ui::ImageView& pic = picSection[i];
+    pic.Create(box, R(x, y + 2, 16, 16));
+    pic.set_name(Numbered(L"picSection", n));
+    pic.SetOnClick([this, n] { picSectionClick(n); });
+    ui::HoverLabel& caption = abSection[i];
+    caption.Create(box, R(x + 22, y, 214, 20), ui::Widen(SectionByNumber(n).caption), plain, kText,
+                   kSingleLine);
+    caption.set_name(Numbered(L"abSection", n));
+    caption.on_enter = [this, n] { abSectionMouseEnter(n); };
+    caption.on_leave = [this] { abSectionMouseLeave(); };
+    abItemCount[i].Create(box, R(x + 238, y, 44, 20), L"", bold, app::kBlack,
+                          DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    abItemCount[i].set_name(Numbered(L"abItemCount", n));
+  }
+
+  HintLabel.Create(page, R(12, 194, 606, 30), L"", plain, kMuted, DT_LEFT | DT_WORDBREAK);
+  HintLabel.set_name(L"HintLabel");
+  ScanOutcomePanel.Create(page, R(12, 226, 606, 16), L"", plain, kText,
+                          kSingleLine | DT_PATH_ELLIPSIS);
+  ScanOutcomePanel.set_name(L"ScanOutcomePanel");
+  ProgressBar.Create(page, R(12, 244, 606, 10), app::kTeal, RGB(214, 226, 232));
+  ProgressBar.SetMax(kSectionCount);
+  ProgressBar.set_name(L"ProgressBar");
+  items_caption_.Create(page, R(12, 258, 106, 18), L"Items processed:", plain, kMuted, kSingleLine);
+  abItemsProcessed.Create(page, R(118, 258, 90, 18), L"0", bold, kText, kSingleLine);
+  abItemsProcessed.set_name(L"abItemsProcessed");
+  faults_caption_.Create(page, R(224, 258, 84, 18), L"Faults found:", plain, kMuted, kSingleLine);
+  LabelFaults.Create(page, R(308, 258, 80, 18), L"0", bold, app::kFaultRed, kSingleLine);
+  LabelFaults.set_name(L"LabelFaults");
+  time_caption_.Create(page, R(404, 258, 90, 18), L"Elapsed time:", plain, kMuted, kSingleLine);
+  abScanTime.Create(page, R(494, 258, 124, 18), L"0 second", bold, kText, kSingleLine);
+  abScanTime.set_name(L"abScanTime");
+}
+
+void TRegistryFixerForm::CreateResultPages() {
+  HWND page = repair_page_.hwnd();
+  const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
+  LabelWarningEx.Create(page, R(12, 0, 300, 20), L"", ui::UiFont(10, true), app::kFaultRed,
+                        kSingleLine);
+  LabelWarningEx.set_name(L"LabelWarningEx");
+  abExcludeMsg.Create(page, R(318, 0, 300, 20), L"", plain, kMuted,
+                      DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  abExcludeMsg.set_name(L"abExcludeMsg");
+  AddToListBtn.Create(page, R(418, 21, 200, 18), L"Add to ignore list", bold, RGB(0, 0, 255),
+                      DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  AddToListBtn.SetOnClick([this] { AddToListBtnClick(); }, true);
+  AddToListBtn.set_name(L"AddToListBtn");
+  ProblemsListBox.Create(page, R(12, 42, 606, 238));
+  ProblemsListBox.set_name(L"ProblemsListBox");
+  ProblemsListBox.row_height = [this](int index) {
+    return index < model_.list().size() ? model_.list().RowHeight(index) : kHeaderRowHeight;
+  };
+  ProblemsListBox.on_draw = [this](HDC dc, const RECT& r, int index, bool selected) {
+    DrawProblem(dc, r, index, selected);
+  };
+  ProblemsListBox.on_mouse_down = [this](int index, POINT at, int width) {
+    ProblemsListBoxMouseDown(index, at, width);
+  };
+  ProblemsListBox.on_double_click = [this](int index, POINT, int) {
+    ProblemsListBoxDblClick(index);
+  };
+
+  FinishListView.Create(finish_page_.hwnd(), R(12, 0, 606, 280));
+  FinishListView.set_name(L"FinishListView");
+  FinishListView.AddColumn(L"Registry Name", 440);
+  FinishListView.AddColumn(L"Status", 140);
+  FinishListView.text_of = [this](int row, int column) -> std::wstring {
+    const TRepairContents& rows = driver_.outcomes();
+    if (row < 0 || row >= rows.Count()) return {};
+    const TRepairRec& rec = rows.Items(row).Content;
+    return ui::Widen(column == 0 ? rec.Name : rec.Status);
+  };
+  FinishListView.color_of = [this](int row, int column) -> COLORREF {
+    const TRepairContents& rows = driver_.outcomes();
+    if (column != 1 || row < 0 || row >= rows.Count()) return CLR_DEFAULT;
+    return IsErrorStatus(rows.Items(row).Content.Status) ? app::kFaultRed : RGB(0, 140, 60);
+  };
+}
+
+void TRegistryFixerForm::CreateExcludePage() {
+  HWND page = exclude_page_.hwnd();
+  exclude_intro_.Create(page, R(12, 8, 606, 18),
+                        L"Problems on this list are not reported by later scans.", ui::UiFont(9),
+                        kMuted, kSingleLine);
+  IgnoreListView.Create(page, R(12, 30, 606, 318), true);
+  IgnoreListView.set_name(L"IgnoreListView");
+  IgnoreListView.AddColumn(L"Category", 180);
+  IgnoreListView.AddColumn(L"Registry Key", 400);
+  IgnoreListView.text_of = [this](int row, int column) -> std::wstring {
+    const auto& rows = model_.exclude().rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+    const auto& r = rows[static_cast<size_t>(row)];
+    return ui::Widen(column == 0 ? r.category : r.key_path);
+  };
+  IgnoreListView.checked_of = [this](int row) {
+    return row >= 0 && row < static_cast<int>(ignore_marks_.size()) &&
+           ignore_marks_[static_cast<size_t>(row)];
+  };
+  IgnoreListView.on_toggle = [this](int row) {
+    if (row >= 0 && row < static_cast<int>(ignore_marks_.size()))
+      ignore_marks_[static_cast<size_t>(row)] = !ignore_marks_[static_cast<size_t>(row)];
+  };
+  RemoveSelectBtn.Create(page, R(412, 356, 100, 30), L"Remove", [this] { RemoveSelectBtnClick(); });
+  RemoveSelectBtn.set_name(L"RemoveSelectBtn");
+  IgnoreClearAllBtn.Create(page, R(518, 356, 100, 30), L"ClearAll",
+                           [this] { IgnoreClearAllBtnClick(); });
+  IgnoreClearAllBtn.set_name(L"IgnoreClearAllBtn");
+}
+
+void TRegistryFixerForm::Paint(HDC dc, const RECT& client) {
+  ui::FillSolid(dc, client, kPage);
+}
+
+LRESULT TRegistryFixerForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kStartScanMessage) {
+    if (!busy_ && model_.tab() == FixerTab::kScan && model_.step() == ScanStep::kOptions) {
+      ScanNowBtnClick();
+    }
+    return 0;
+  }
+  return DefaultHandling(msg, wp, lp);
+}
+
+void TRegistryFixerForm::StartScan() {
+  PostMessageW(hwnd(), kStartScanMessage, 0, 0);
+}
+
+void TRegistryFixerForm::RequestStop() {
+  if (ctx_.scan_state.value == app::kScanning) {
+    ctx_.scan_state.value = app::kStopRequested;
+  } else if (busy_ && ctx_.scan_state.value != app::kStopRequested) {
+    ctx_.scan_state.value = app::kRepairCancelled;
+  }
+}
+
+// ---- tabs and steps ----
+
+void TRegistryFixerForm::DrawTabs() {
+  const std::pair<ui::ImageView*, const wchar_t*> tabs[] = {
+      {&ScanTab, L"Scan"}, {&ExcludeTab, L"Exclude"}, {&ScheduledTab, L"Scheduled"}};
+  for (int i = 0; i < 3; ++i) {
+    const bool active = static_cast<int>(model_.tab()) == i;
+    ctx_.dm.TabPicture(active ? 0 : 1, tabs[i].second, *tabs[i].first);
+  }
+}
+
+void TRegistryFixerForm::ScanTabClick() {
+  if (!model_.TabClick(FixerTab::kScan)) return;
+  DrawTabs();
+  ShowPage();
+}
+
+void TRegistryFixerForm::ExcludeTabClick() {
+  if (!model_.TabClick(FixerTab::kExclude)) return;
+  DrawTabs();
+  ShowPage();
+}
+
+void TRegistryFixerForm::ScheduledTabClick() {
+  if (!model_.TabClick(FixerTab::kScheduled)) return;
+  DrawTabs();
+  ShowPage();
+}
+
+void TRegistryFixerForm::ShowPage() {
+  scan_page_.Show(model_.tab() == FixerTab::kScan);
+  exclude_page_.Show(model_.tab() == FixerTab::kExclude);
+  scheduled_page_.Show(model_.tab() == FixerTab::kScheduled);
+  if (model_.tab() == FixerTab::kExclude) ShowExcludeRows();
+  if (model_.tab() == FixerTab::kScan) ShowStep();
+}
+
+void TRegistryFixerForm::ShowStep() {
+  const ScanStep step = model_.step();
+  const StepView& view = ViewOfStep(step);
+  abTitle.SetText(ui::Widen(view.title));
+  abInstruction.SetText(ui::Widen(view.instruction));
+  abStep.SetText(ui::Widen(view.step_text));
+  const std::wstring picture = ui::Widen(view.picture);
+  if (step == ScanStep::kScanning) {
+    ui::LoadGifResource(picture, picStep);
+  } else {
+    ui::LoadJpegResource(picStep, picture);
+  }
+
+  const bool options = step == ScanStep::kOptions || step == ScanStep::kScanning;
+  options_page_.Show(options);
+  repair_page_.Show(step == ScanStep::kResults);
+  finish_page_.Show(step == ScanStep::kFinished);
+
+  HintLabel.Show(view.hint_line);
+  for (ui::Window* w : std::initializer_list<ui::Window*>{
+           &ScanOutcomePanel, &ProgressBar, &items_caption_, &abItemsProcessed, &faults_caption_,
+           &LabelFaults, &time_caption_, &abScanTime}) {
+    w->Show(view.progress_area);
+  }
+  cbSelectAll.Show(view.select_all);
+  abSelectAll.Show(view.select_all);
+  ScanNowBtn.Show(view.scan_now);
+  AbortScanBtn.Show(view.abort);
+  BackBtn.Show(view.back);
+  RepairBtn.Show(view.repair);
+  FinishBtn.Show(view.finish);
+
+  if (step == ScanStep::kOptions) {
+    ShowHealth();
+    HintLabel.SetText(L"");
+  }
+  ShowSections();
+  ShowSelectAll();
+  if (step == ScanStep::kResults) {
+    LabelWarningEx.SetText(ui::Widen(model_.warning_text()));
+    abExcludeMsg.SetText(ui::Widen(model_.header_text()));
+  }
+  if (step == ScanStep::kFinished) FinishListView.SetRowCount(driver_.outcomes().Count());
+}
+
+void TRegistryFixerForm::ShowSelectAll() {
+  const bool on = model_.select_all();
+  cbSelectAll.tag = on ? 2 : 0;
+  ui::LoadJpegResource(cbSelectAll, on ? L"SelectedPIC1" : L"SelectedPIC");
+}
+
+void TRegistryFixerForm::ShowSection(int number) {
+  const SectionDisplay d = model_.Section(number);
+  ui::ImageView& pic = picSection[static_cast<size_t>(number - 1)];
+  ui::Label& count = abItemCount[static_cast<size_t>(number - 1)];
+  pic.tag = 0;
+  switch (d.picture) {
+    case SectionPicture::kSelected:
+      ui::LoadJpegResource(pic, L"SelectedPIC1");
+      pic.tag = 2;
+      break;
+    case SectionPicture::kNotSelected:
+      ui::LoadJpegResource(pic, L"SelectedPIC");
+      break;
+    case SectionPicture::kEmpty:
+      pic.Clear();
+      break;
+    case SectionPicture::kScanning:
+      if (pic.picture_name() != L"FastScan") ui::LoadGifResource(L"FastScan", pic);
+      break;
+    case SectionPicture::kClean:
+      pic.SetPicture(ctx_.dm.StatPicture(11));
+      pic.set_picture_name(L"Stat11");
+      break;
+    case SectionPicture::kFaults:
+      pic.SetPicture(ctx_.dm.StatPicture(12));
+      pic.set_picture_name(L"Stat12");
+      break;
+  }
+  count.SetText(ui::Widen(d.count_text));
+  count.SetColor(d.count_red ? app::kFaultRed : app::kBlack);
+}
+
+void TRegistryFixerForm::ShowSections() {
+  for (int n = 1; n <= kSectionCount; ++n) ShowSection(n);
+}
+
+void TRegistryFixerForm::ShowHealth() {
+  const auto result = formats::IniFile::Load(ctx_.machine.files,
+                                             BesideProgram(ctx_.machine.system, kScanResultFile));
+  const HealthDisplay health = HealthDisplayFor(HealthRating(result));
+  for (int i = 0; i < 5; ++i) {
+    if (health.stars == 0) {
+      Stars[i].Clear();
+      Stars[i].Show(false);
+    } else {
+      Stars[i].Show(true);
+      ui::LoadJpegResource(Stars[i], i < health.stars ? L"Start1" : L"Start");
+    }
+  }
+  picUnknown.Show(health.unknown_visible);
+  abPCHealth.SetText(ui::Widen(health.label));
+}
+
+void TRegistryFixerForm::picSectionClick(int number) {
+  model_.PictureClick(number, ctx_.dm.ScanTimer.enabled());
+  ShowSection(number);
+}
+
+void TRegistryFixerForm::cbSelectAllClick() {
+  model_.SelectAllClick();
+  ShowSelectAll();
+  if (model_.step() == ScanStep::kOptions) ShowSections();
+  if (model_.step() == ScanStep::kResults) ProblemsListBox.Invalidate();
+}
+
+void TRegistryFixerForm::abSectionMouseEnter(int number) {
+  HintLabel.SetText(ui::Widen(SectionByNumber(number).description));
+}
+
+void TRegistryFixerForm::abSectionMouseLeave() {
+  HintLabel.SetText(L"");
+}
+
+void TRegistryFixerForm::BackBtnClick() {
+  FinishBtnClick();
+}
+
+void TRegistryFixerForm::FinishBtnClick() {
+  if (busy_) return;
+  model_.FinishOrBack();
+  ProblemsListBox.Reset(0);
+  FinishListView.SetRowCount(0);
+  ShowStep();
+}
+
+}  // namespace corvane::regclean

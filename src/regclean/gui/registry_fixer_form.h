@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "app/gui/app_context.h"
+#include "app/gui/tool_window.h"
+#include "regclean/registry_fixer_model.h"
+#include "regclean/scan_driver.h"
+#include "ui/color_list_view.h"
+#include "ui/gauge.h"
+#include "ui/hover_label.h"
+#include "ui/image_list.h"
+#include "ui/image_view.h"
+#include "ui/label.h"
+#include "ui/list_view.h"
+#include "ui/panel.h"
+#include "ui/picture_button.h"
+#include "ui/pumping_progress.h"
+#include "ui/variable_list_box.h"
+
+namespace corvane::regclean {
+
+// The registry cleaner: the Scan page with its four steps (options, scan in
+// progress, problems list, Finish), the Exclude page (the ignore list) and the
+// Scheduled page. The logic is RegistryFixerModel's and the engine's; this
+// window forwards its events there and paints the state.
+class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
+ public:
+  explicit TRegistryFixerForm(app::AppContext& ctx);
+  ~TRegistryFixerForm() override;
+
+  bool CreateIn(HWND host) override;
+  // Scans once the window has been shown (posted, so the page paints first).
+  void StartScan() override;
+  bool Busy() const override { return busy_; }
+  void RequestStop() override;
+
+  // Events of the window's controls.
+  void ScanTabClick();
+  void ExcludeTabClick();
+  void ScheduledTabClick();
+  void ScanNowBtnClick();
+  void AbortScanBtnClick();
+  void picSectionClick(int number);
+  void cbSelectAllClick();
+  void abSectionMouseEnter(int number);
+  void abSectionMouseLeave();
+  void RepairBtnClick();
+  void BackBtnClick();
+  void FinishBtnClick();
+  void AddToListBtnClick();
+  void RemoveSelectBtnClick();
+  void IgnoreClearAllBtnClick();
+  // Point and width in client pixels of the row.
+  void ProblemsListBoxMouseDown(int index, POINT at, int width);
+  void ProblemsListBoxDblClick(int index);
+
+  RegistryFixerModel& model() { return model_; }
+  ScanDriver& driver() { return driver_; }
+
+  // Tabs.
+  ui::ImageView ScanTab, ExcludeTab, ScheduledTab;
+  // Scan page: header.
+  ui::ImageView picStep;
+  ui::Label abTitle, abInstruction, abStep;
+  std::array<ui::ImageView, 5> Stars;  // Start01..Start05
+  ui::ImageView picUnknown;
+  ui::Label abPCHealth;
+  // Scan page: options and progress (steps 0 and 1).
+  std::array<ui::ImageView, kSectionCount> picSection;
+  std::array<ui::HoverLabel, kSectionCount> abSection;
+  std::array<ui::Label, kSectionCount> abItemCount;
+  ui::Label HintLabel;
+  ui::Label ScanOutcomePanel;
+  ui::Gauge ProgressBar;
+  ui::Label abItemsProcessed, LabelFaults, abScanTime;
+  // Scan page: the problems (step 2) and the outcome (step 3).
+  ui::Label LabelWarningEx, abExcludeMsg, AddToListBtn;
+  ui::VariableListBox ProblemsListBox;
+  ui::ColorListView FinishListView;
+  // Scan page: the buttons of the steps.
+  ui::ImageView cbSelectAll;
+  ui::Label abSelectAll;
+  ui::PictureButton ScanNowBtn, AbortScanBtn, BackBtn, RepairBtn, FinishBtn;
+  // Exclude page.
+  ui::ListView IgnoreListView;
+  ui::PictureButton RemoveSelectBtn, IgnoreClearAllBtn;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  bool PaintsItself() const override { return true; }
+  void Paint(HDC dc, const RECT& client) override;
+
+ private:
+  void CreateScanPage();
+  void CreateOptionsPage();
+  void CreateResultPages();
+  void CreateExcludePage();
+  void DrawTabs();
+  void ShowPage();
+  void ShowStep();
+  void ShowSection(int number);
+  void ShowSections();
+  void ShowSelectAll();
+  void ShowHealth();
+  void ShowProblems();
+  void ShowExcludeRows();
+  void DrawProblem(HDC dc, const RECT& r, int index, bool selected);
+  void Repair();
+  void StartTimers();
+  void StopTimers();
+
+  // ScanObserver: the running section's picture and count.
+  void SectionStarted(int number) override;
+  void SectionFinished(int number, SectionMark mark, int count) override;
+
+  app::AppContext& ctx_;
+  ScanDriver driver_;
+  RegistryFixerModel model_;
+  ui::ImageList problem_images_;
+  ui::PumpingProgress progress_;
+  int running_section_ = 0;
+  bool busy_ = false;
+  std::vector<bool> ignore_marks_;  // the Exclude page's check marks, shown only
+
+  ui::Panel scan_page_, exclude_page_, scheduled_page_;
+  ui::Panel options_page_, repair_page_, finish_page_;
+  ui::Panel sections_box_, tab_line_;
+  ui::Label items_caption_, faults_caption_, time_caption_, health_caption_;
+  ui::Label exclude_intro_, scheduled_intro_;
+};
+
+// The tool table's factory.
+std::unique_ptr<app::ToolWindow> MakeRegistryFixerForm(app::AppContext& ctx);
+
+}  // namespace corvane::regclean
