@@ -90,7 +90,7 @@ void MachineGen::Products() {
       Str("DisplayVersion", "1." + std::to_string(Pick(50)));
       Str("Publisher", vendor);
       Str("InstallLocation", prod.folder);
-      Str("UninstallString", "\"" + prod.folder + "\\uninst.exe\" /S");
+      Str("UninstallString", "\"" + FileRef(prod.folder + "\\uninst.exe") + "\" /S");
       Str("DisplayIcon", prod.exe + ",0");
       Dword("EstimatedSize", 1000 + Pick(500000));
       Dword("NoModify", 1);

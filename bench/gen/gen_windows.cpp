@@ -68,6 +68,17 @@ void MachineGen::Users() {
   UserProfile(options_.sid, "Dana", true);
   UserProfile("S-1-5-21-3623811015-3361044348-30300820-1014", "Eli", false);
   UserProfile("S-1-5-21-3623811015-3361044348-30300820-1015", "Fay", false);
+  // The service accounts' hives, which every Windows loads: settings of the
+  // system's own components, a few keys left empty.
+  for (const char* account : {"S-1-5-18", "S-1-5-19", "S-1-5-20"}) {
+    for (int k = 0, n = N(300); k < n; ++k) {
+      Key(HKU, std::string(account) + "\\Software\\Microsoft\\" + Title() + "\\" + Title() +
+                   std::to_string(k));
+      if (!Chance(0.05)) Dword("Flags", static_cast<uint32_t>(Pick(16)));
+    }
+    Key(HKU, std::string(account) + "_Classes\\Local Settings\\MuiCache");
+    Str("LangID", "0409");
+  }
   Key(HKU, ".DEFAULT\\Control Panel\\Desktop");
   Str("Wallpaper", "");
   Str("ScreenSaveActive", "1");
