@@ -112,8 +112,12 @@ void BareFileWalk(platform::FileSystem& files, const std::string& folder, uint64
 // Times each section of the scan.
 class SectionTimer final : public regclean::ScanObserver {
  public:
-  void SectionStarted(int number) override { start_[number - 1] = Clock::now(); }
+  void SectionStarted(int number) override {
+    start_[number - 1] = Clock::now();
+    started_[number - 1] = true;
+  }
   void SectionFinished(int number, regclean::SectionMark, int count) override {
+    if (!started_[number - 1]) return;  // not selected
     seconds_[number - 1] = Since(start_[number - 1]);
     counts_[number - 1] = count;
   }
@@ -122,6 +126,7 @@ class SectionTimer final : public regclean::ScanObserver {
 
  private:
   Clock::time_point start_[regclean::kSectionCount];
+  bool started_[regclean::kSectionCount] = {};
   double seconds_[regclean::kSectionCount] = {};
   int counts_[regclean::kSectionCount] = {};
 };

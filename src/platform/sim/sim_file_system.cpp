@@ -155,6 +155,24 @@ std::optional<SimFileSystem::Resolved> SimFileSystem::Resolve(std::string_view p
     r.is_dir = fs::is_directory(st);
     return r;
   }
+  // Most misses are a last name missing from a folder spelled as the host
+  // spells it; only that name needs the case-insensitive search.
+  if (count > first) {
+    fs::path parent = direct.parent_path();
+    if (fs::is_directory(parent, ec)) {
+      std::optional<fs::path> found = FindEntry(parent, r.win.parts[count - 1]);
+      r.parent_exists = true;
+      if (found) {
+        st = fs::status(*found, ec);
+        r.exists = fs::exists(st);
+        r.is_dir = r.exists && fs::is_directory(st);
+        r.host = std::move(*found);
+      } else {
+        r.host = std::move(direct);
+      }
+      return r;
+    }
+  }
 
   fs::path cur = mount->host;
   bool folder = fs::is_directory(cur, ec);  // cur is an existing folder
