@@ -86,9 +86,7 @@ bool TRegistryFixerForm::CreateIn(HWND host) {
 
   CreateScanPage();
   CreateExcludePage();
-  scheduled_intro_.Create(scheduled_page_.hwnd(), R(12, 10, 606, 20),
-                          L"Scheduled scans run the registry cleaner at the times you choose.",
-                          ui::UiFont(9), kMuted, kSingleLine);
+  CreateScheduledPage();
 
   ctx_.dm.on_scan_timer = [this] {
     LabelFaults.SetText(std::to_wstring(driver_.contents().TotalCount()));
@@ -336,6 +334,7 @@ void TRegistryFixerForm::ShowPage() {
   exclude_page_.Show(model_.tab() == FixerTab::kExclude);
   scheduled_page_.Show(model_.tab() == FixerTab::kScheduled);
   if (model_.tab() == FixerTab::kExclude) ShowExcludeRows();
+  if (model_.tab() == FixerTab::kScheduled) ShowSchedule();
   if (model_.tab() == FixerTab::kScan) ShowStep();
 }
 
