@@ -7,6 +7,7 @@
 
 #include "app/gui/main_form.h"
 #include "app/gui/tool_table.h"
+#include "formats/ini_file.h"
 #include "gui_fixture.h"
 #include "platform/sim/sim_scheduler.h"
 #include "regclean/gui/first_backup_dialog.h"
@@ -321,6 +322,36 @@ TEST_F(RegistryFixerTest, NoSectionSelectedWarnsAndClearsNothing) {
             L"slow.");
   SendMessageW(f->abSection[10].hwnd(), WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(f->HintLabel.text(), L"");
+}
+
+TEST_F(RegistryFixerTest, AJobStartScansItsOwnSectionsOnFirstActivation) {
+  PlantBroken(0);
+  const std::string job = "03-04-2024_120000";
+  std::string ini = "[" + job + "]\r\n";
+  for (const auto& section : regclean::Sections())
+    ini += std::string(section.caption) + (section.number == 2 ? "=1\r\n" : "=0\r\n");
+  const std::string file = regclean::BesideProgram(live.system(), regclean::kScanSectionFile);
+  live.files().WriteText(file, ini);
+
+  data.first_param = job;
+  app::TCorvaneMainForm started(ctx);
+  started.on_terminate = [] {};
+  ASSERT_TRUE(started.Create());
+  SendMessageW(started.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+  TRegistryFixerForm* f = nullptr;
+  DWORD until = GetTickCount() + 20000;
+  while (GetTickCount() < until) {
+    Pump();
+    f = dynamic_cast<TRegistryFixerForm*>(started.tool_window(app::kRegistryCleanerTool));
+    if (f && f->model().step() == ScanStep::kResults) break;
+    Sleep(10);
+  }
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->model().step(), ScanStep::kResults);
+  EXPECT_TRUE(InSection(*f, 2, planted[0]));
+  EXPECT_FALSE(f->driver().selected(1));
+  // The job's selection is not saved as the user's.
+  EXPECT_FALSE(formats::IniFile::Load(live.files(), file).SectionExists("Scan"));
 }
 
 // Wine's Task Scheduler cannot list jobs: the page is shown on the simulated one.

@@ -44,6 +44,8 @@ TRegistryFixerForm::TRegistryFixerForm(app::AppContext& ctx)
 
 TRegistryFixerForm::~TRegistryFixerForm() {
   StopTimers();
+  ctx_.dm.on_scan_timer = nullptr;
+  ctx_.dm.on_scan_timer_ex = nullptr;
   Destroy();
 }
 
