@@ -1,4 +1,4 @@
-// corvane_make_machine DIR [--scale S] [--missing P] [--seed N]
+// corvane_make_machine DIR [--scale S] [--missing P] [--seed N] [--sid SID] [--registry-only]
 // Writes a synthetic machine folder for benchmarks (see gen/machine_gen.h).
 
 #include <chrono>
@@ -19,22 +19,30 @@ int main(int argc, char** argv) {
       options.scale = std::atof(next());
     } else if (a == "--missing") {
       options.missing = std::atof(next());
+    } else if (a == "--registry-only") {
+      options.registry_only = true;
+    } else if (a == "--sid") {
+      options.sid = next();
     } else if (a == "--seed") {
       options.seed = std::strtoull(next(), nullptr, 10);
     } else if (!a.empty() && a[0] != '-' && dir.empty()) {
       dir = a;
     } else {
       std::fprintf(stderr,
-                   "usage: corvane_make_machine DIR [--scale S] [--missing P] [--seed N]\n");
+                   "usage: corvane_make_machine DIR [--scale S] [--missing P] [--seed N] [--sid "
+                   "SID] [--registry-only]\n");
       return 2;
     }
   }
   if (dir.empty() || options.scale <= 0 || options.missing < 0 || options.missing > 1) {
-    std::fprintf(stderr, "usage: corvane_make_machine DIR [--scale S] [--missing P] [--seed N]\n");
+    std::fprintf(stderr,
+                 "usage: corvane_make_machine DIR [--scale S] [--missing P] [--seed N] [--sid SID] "
+                 "[--registry-only]\n");
     return 2;
   }
   std::error_code ec;
-  if (std::filesystem::exists(dir, ec) && !std::filesystem::is_empty(dir, ec)) {
+  if (!options.registry_only && std::filesystem::exists(dir, ec) &&
+      !std::filesystem::is_empty(dir, ec)) {
     std::fprintf(stderr, "corvane_make_machine: %s exists and is not empty\n", dir.c_str());
     return 2;
   }

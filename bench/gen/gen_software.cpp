@@ -143,7 +143,8 @@ void MachineGen::Classes() {
       if (c == 0) Str("AppID", appid);
       const bool local = c % 10 == 9;
       Key(HKLM, key + (local ? "\\LocalServer32" : "\\InprocServer32"));
-      Str("", local ? prod.exe : prod.dlls[static_cast<size_t>(c % 6)]);
+      // A few servers keep an empty path after a botched uninstall.
+      Str("", Fault(0.01) ? "" : local ? prod.exe : prod.dlls[static_cast<size_t>(c % 6)]);
       if (!local) Str("ThreadingModel", Chance(0.7) ? "Apartment" : "Both");
       const bool has_progid = c % 2 == 0;
       const std::string progid =
@@ -153,7 +154,8 @@ void MachineGen::Classes() {
         Str("", progid + ".1");
       }
       Key(HKLM, key + "\\TypeLib");
-      Str("", libs[static_cast<size_t>(c % 5)]);
+      const std::string gone_lib = Fault(options_.missing / 3) ? Guid(fault_rng_) : std::string();
+      Str("", gone_lib.empty() ? libs[static_cast<size_t>(c % 5)] : gone_lib);
       Key(HKLM, key + "\\Version");
       Str("", "1.0");
       if (Chance(0.3)) Key(HKLM, key + "\\Implemented Categories\\" + categories[Pick(20)]);

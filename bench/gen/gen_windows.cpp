@@ -33,6 +33,8 @@ void MachineGen::WindowsLists() {
     FileRef("C:\\Windows\\Help\\" + file);
     Str(file, "C:\\Windows\\Help");
   }
+  Key(HKLM, "Control Panel\\Sounds");
+  Str("", "C:\\Windows\\Media\\chimes.wav");
   for (int i = 0, n = N(60); i < n; ++i) {
     Key(HKLM, "Control Panel\\Sounds\\" + Title());
     Str("", FileRef("C:\\Windows\\Media\\" + Word() + ".wav"));
@@ -63,7 +65,7 @@ void MachineGen::Services() {
 }
 
 void MachineGen::Users() {
-  UserProfile("S-1-5-21-3623811015-3361044348-30300820-1013", "Dana", true);
+  UserProfile(options_.sid, "Dana", true);
   UserProfile("S-1-5-21-3623811015-3361044348-30300820-1014", "Eli", false);
   UserProfile("S-1-5-21-3623811015-3361044348-30300820-1015", "Fay", false);
   Key(HKU, ".DEFAULT\\Control Panel\\Desktop");

@@ -27,7 +27,10 @@ std::unordered_set<std::string>& MadeFolders() {
 }  // namespace
 
 MachineGen::MachineGen(fs::path dir, GenOptions options)
-    : dir_(std::move(dir)), options_(options), rng_(options.seed) {}
+    : dir_(std::move(dir)),
+      options_(options),
+      rng_(options.seed),
+      fault_rng_(options.seed ^ 0x5EEDFA17u) {}
 
 MachineGen::~MachineGen() {
   if (reg_out_) std::fclose(reg_out_);
@@ -37,8 +40,8 @@ int MachineGen::N(double at_scale_one) const {
   return std::max(1, static_cast<int>(std::lround(at_scale_one * options_.scale)));
 }
 
-std::string MachineGen::Guid() {
-  uint64_t a = rng_(), b = rng_();
+std::string MachineGen::Guid(std::mt19937_64& rng) {
+  uint64_t a = rng(), b = rng();
   char text[40];
   std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(a >> 32),
                 static_cast<unsigned>(a >> 16) & 0xFFFF, static_cast<unsigned>(a) & 0xFFFF,
@@ -93,6 +96,8 @@ void MachineGen::Multi(std::string_view name, const std::vector<std::string>& it
 }
 
 void MachineGen::PlantFile(const std::string& windows_path, std::string_view content) {
+  ++stats_.files;
+  if (options_.registry_only) return;
   // "C:\a\b.dll" -> <dir>/drives/C/a/b.dll
   std::string host = (dir_ / "drives").string() + "/" + windows_path.substr(0, 1);
   for (size_t i = 2; i < windows_path.size(); ++i)
@@ -105,7 +110,6 @@ void MachineGen::PlantFile(const std::string& windows_path, std::string_view con
   if (!content.empty() && ::write(fd, content.data(), content.size()) < 0)
     throw std::runtime_error("cannot write " + host);
   ::close(fd);
-  ++stats_.files;
 }
 
 // A shell link as Windows writes one for a local file: the 76-byte header and
@@ -159,12 +163,12 @@ void MachineGen::MachineIni() {
   fs::create_directories(dir_);
   std::FILE* f = std::fopen((dir_ / "machine.ini").c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write machine.ini");
-  std::fputs(
-      "; A generated machine for benchmarks (bench/make-machine).\r\n"
-      "[System]\r\nversion=6.1\r\nbuild=7601\r\nplatform=4\r\n64bit=1\r\nuser=Dana\r\n"
-      "sid=S-1-5-21-3623811015-3361044348-30300820-1013\r\nwindows=C:\\Windows\r\n"
-      "program=C:\\Program Files\\Corvane\r\n\r\n[Drives]\r\nC=fixed\r\nD=cdrom\r\n",
-      f);
+  std::fprintf(f,
+               "; A generated machine for benchmarks (bench/make-machine).\r\n"
+               "[System]\r\nversion=6.1\r\nbuild=7601\r\nplatform=4\r\n64bit=1\r\nuser=Dana\r\n"
+               "sid=%s\r\nwindows=C:\\Windows\r\n"
+               "program=C:\\Program Files\\Corvane\r\n\r\n[Drives]\r\nC=fixed\r\nD=cdrom\r\n",
+               options_.sid.c_str());
   std::fclose(f);
 }
 

@@ -19,6 +19,11 @@ struct GenOptions {
   double scale = 1.0;
   double missing = 0.1;  // share of path values that name missing files
   uint64_t seed = 20240501;
+  // The current user (a Wine prefix's own user for machines imported there).
+  std::string sid = "S-1-5-21-3623811015-3361044348-30300820-1013";
+  // Rewrites machine.ini and registry.reg only; the files stay as they are
+  // (they come out the same for the same seed and scale).
+  bool registry_only = false;
 };
 
 struct GenStats {
@@ -42,8 +47,12 @@ class MachineGen {
   // Counts at the current scale (at least 1).
   int N(double at_scale_one) const;
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  // Rare broken entries draw from their own stream, so adding one leaves the
+  // rest of a machine (and its files on disk) as it was.
+  bool Fault(double p) { return std::uniform_real_distribution<double>(0, 1)(fault_rng_) < p; }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-  std::string Guid();
+  std::string Guid() { return Guid(rng_); }
+  std::string Guid(std::mt19937_64& rng);
   std::string Word();
   std::string Title();
 
@@ -74,6 +83,7 @@ class MachineGen {
   std::filesystem::path dir_;
   GenOptions options_;
   std::mt19937_64 rng_;
+  std::mt19937_64 fault_rng_;
   GenStats stats_;
   std::FILE* reg_out_ = nullptr;
   std::unique_ptr<formats::RegWriter> writer_;

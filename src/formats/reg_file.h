@@ -43,6 +43,15 @@ struct RegParseError {
 // returned and error names the line.
 bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError& error);
 
+// The same parse, handing each key with its values to sink as soon as it is
+// read, so that a registry-sized file never sits in memory twice: the file's
+// bytes are released once decoded, and no RegFile is built. The sink returns
+// false to stop (the result is then false). On an error the keys before it
+// have been handed on already; error names the line.
+using RegKeySink = std::function<bool(RegFileVersion version, RegFileKey&& key)>;
+bool ParseRegFileStreaming(std::vector<uint8_t>&& bytes, const RegKeySink& sink,
+                           RegParseError& error);
+
 // Writes .reg text the way regedit exports it, streaming to a sink so that a
 // whole-registry export never sits in memory. The sink receives encoded bytes.
 class RegWriter {

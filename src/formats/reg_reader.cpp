@@ -158,17 +158,17 @@ class LineReader {
 
 class Parser {
  public:
-  Parser(std::string_view text, RegFile& file, RegParseError& error)
-      : lines_(text), file_(file), error_(error) {}
+  Parser(std::string_view text, const RegKeySink& sink, RegParseError& error)
+      : lines_(text), sink_(sink), error_(error) {}
 
   bool Run() {
     std::string_view line;
     if (!lines_.Next(line)) return Fail(0, "the file is empty");
     std::string_view header = TrimRight(TrimLeft(line));
     if (header == kHeader5) {
-      file_.version = RegFileVersion::Regedit5;
+      version_ = RegFileVersion::Regedit5;
     } else if (header == kHeader4) {
-      file_.version = RegFileVersion::Regedit4;
+      version_ = RegFileVersion::Regedit4;
     } else {
       return Fail(0, "not a registry file: the first line is not a Registry Editor header");
     }
@@ -178,8 +178,10 @@ class Parser {
       bool ok = line[0] == '[' ? ParseKey(line) : ParseValue(line);
       if (!ok) return false;
     }
-    return true;
+    return Flush();
   }
+
+  RegFileVersion version() const { return version_; }
 
  private:
   bool Fail(int line, std::string message) {
@@ -189,13 +191,22 @@ class Parser {
   }
   bool Fail(std::string message) { return Fail(lines_.number(), std::move(message)); }
 
+  // Hands the key read so far to the sink.
+  bool Flush() {
+    if (!has_key_) return true;
+    has_key_ = false;
+    if (!sink_(version_, std::move(key_))) return Fail(key_line_, "stopped");
+    return true;
+  }
+
   bool ParseKey(std::string_view line) {
     size_t close = line.rfind(']');
     if (close == std::string_view::npos) return Fail("key line without a closing \"]\"");
     if (!IsLineEnd(line.substr(close + 1))) return Fail("unexpected text after the key name");
     std::string_view name = line.substr(1, close - 1);
+    if (!Flush()) return false;
     RegFileKey key;
-    key.line = lines_.number();
+    key.line = key_line_ = lines_.number();
     if (!name.empty() && name[0] == '-') {
       key.deleted = true;
       name.remove_prefix(1);
@@ -210,7 +221,8 @@ class Parser {
       while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
       key.path.assign(path);
     }
-    file_.keys.push_back(std::move(key));
+    key_ = std::move(key);
+    has_key_ = true;
     return true;
   }
 
@@ -226,13 +238,13 @@ class Parser {
     } else {
       return Fail("unrecognised line");
     }
-    if (file_.keys.empty()) return Fail("value line before any key");
-    if (file_.keys.back().deleted) return Fail("value line under a deleted key");
+    if (!has_key_) return Fail("value line before any key");
+    if (key_.deleted) return Fail("value line under a deleted key");
     rest = TrimLeft(rest);
     if (rest.empty() || rest[0] != '=') return Fail("expected \"=\" after the value name");
     rest = TrimLeft(rest.substr(1));
     if (!ParseData(rest, value)) return false;
-    file_.keys.back().values.push_back(std::move(value));
+    key_.values.push_back(std::move(value));
     return true;
   }
 
@@ -314,7 +326,7 @@ class Parser {
       if (rest.empty() || rest[0] != ':') return Fail("expected \":\" after \"hex\"");
       raw.type = type;
       if (!ParseHexBytes(rest.substr(1), raw.data)) return false;
-      if (file_.version == RegFileVersion::Regedit4) WidenAnsiText(raw);
+      if (version_ == RegFileVersion::Regedit4) WidenAnsiText(raw);
       return true;
     }
     return Fail("unrecognised value data");
@@ -394,8 +406,12 @@ class Parser {
   }
 
   LineReader lines_;
-  RegFile& file_;
+  const RegKeySink& sink_;
   RegParseError& error_;
+  RegFileVersion version_ = RegFileVersion::Regedit5;
+  RegFileKey key_;  // the key being read
+  bool has_key_ = false;
+  int key_line_ = 0;
   std::string scratch_;
 };
 
@@ -442,10 +458,24 @@ bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError
   std::string text;
   if (!DecodeRegText(bytes, text, error)) return false;
   RegFile file;
-  Parser parser(text, file, error);
+  const RegKeySink collect = [&file](RegFileVersion version, RegFileKey&& key) {
+    file.version = version;
+    file.keys.push_back(std::move(key));
+    return true;
+  };
+  Parser parser(text, collect, error);
   if (!parser.Run()) return false;
+  file.version = parser.version();
   out = std::move(file);
   return true;
+}
+
+bool ParseRegFileStreaming(std::vector<uint8_t>&& bytes, const RegKeySink& sink,
+                           RegParseError& error) {
+  std::string text;
+  if (!DecodeRegText(bytes, text, error)) return false;
+  std::vector<uint8_t>().swap(bytes);  // the decoded text is all that is needed now
+  return Parser(text, sink, error).Run();
 }
 
 }  // namespace corvane::formats

@@ -11,35 +11,45 @@ std::string KeyText(const formats::RegFileKey& key) {
 
 }  // namespace
 
-bool ApplyRegFile(Registry& registry, const formats::RegFile& file, std::string& error) {
+bool ApplyRegKey(Registry& registry, const formats::RegFileKey& key, std::string& error) {
   bool all = true;
-  auto fail = [&](const formats::RegFileKey& key, const std::string& what, Status status) {
+  auto fail = [&](const std::string& what, Status status) {
     if (all)
       error = "line " + std::to_string(key.line) + ": cannot " + what + " (error " +
               std::to_string(status.error) + ")";
     all = false;
   };
+  if (key.deleted) {
+    Status s = registry.DeleteKeyTree(key.root, key.path);
+    if (!s.ok() && !s.not_found()) fail("delete " + KeyText(key), s);
+    return all;
+  }
+  Status s;
+  auto open = registry.Open(key.root, key.path, KeyAccess::ReadWrite, true, RegView::Default, &s);
+  if (!open) {
+    fail("create " + KeyText(key), s);
+    return all;
+  }
+  for (const auto& value : key.values) {
+    if (value.deleted) {
+      s = open->DeleteValue(value.name);
+      if (!s.ok() && !s.not_found())
+        fail("delete value \"" + value.name + "\" of " + KeyText(key), s);
+    } else {
+      s = open->Write(value.name, value.value);
+      if (!s.ok()) fail("write value \"" + value.name + "\" of " + KeyText(key), s);
+    }
+  }
+  return all;
+}
+
+bool ApplyRegFile(Registry& registry, const formats::RegFile& file, std::string& error) {
+  bool all = true;
   for (const auto& key : file.keys) {
-    if (key.deleted) {
-      Status s = registry.DeleteKeyTree(key.root, key.path);
-      if (!s.ok() && !s.not_found()) fail(key, "delete " + KeyText(key), s);
-      continue;
-    }
-    Status s;
-    auto open = registry.Open(key.root, key.path, KeyAccess::ReadWrite, true, RegView::Default, &s);
-    if (!open) {
-      fail(key, "create " + KeyText(key), s);
-      continue;
-    }
-    for (const auto& value : key.values) {
-      if (value.deleted) {
-        s = open->DeleteValue(value.name);
-        if (!s.ok() && !s.not_found())
-          fail(key, "delete value \"" + value.name + "\" of " + KeyText(key), s);
-      } else {
-        s = open->Write(value.name, value.value);
-        if (!s.ok()) fail(key, "write value \"" + value.name + "\" of " + KeyText(key), s);
-      }
+    std::string key_error;
+    if (!ApplyRegKey(registry, key, key_error) && all) {
+      error = key_error;
+      all = false;
     }
   }
   return all;

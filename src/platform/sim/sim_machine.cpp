@@ -13,11 +13,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Sized first and read in one go: a registry-sized file grown byte by byte
+// would be copied and held twice while its buffer doubles.
 std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path) {
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  if (ec || !in) return std::nullopt;
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  if (static_cast<uintmax_t>(in.gcount()) != size) return std::nullopt;
   return data;
 }
 
@@ -36,6 +41,9 @@ std::vector<fs::path> RegistryFiles(const fs::path& dir) {
   return files;
 }
 
+// Streams the file into the registry key by key, so a large registry is
+// never held twice (bytes, parsed file and tree); a machine whose file turns
+// out bad halfway is thrown away by the caller.
 bool LoadRegistryFile(SimRegistry& registry, const fs::path& path, std::string& error) {
   const std::string name = HostName(path);
   auto bytes = ReadHostFile(path);
@@ -43,15 +51,19 @@ bool LoadRegistryFile(SimRegistry& registry, const fs::path& path, std::string& 
     error = name + ": cannot be read";
     return false;
   }
-  formats::RegFile file;
+  std::string apply_error;
+  const formats::RegKeySink apply = [&](formats::RegFileVersion, formats::RegFileKey&& key) {
+    std::string key_error;
+    if (!ApplyRegKey(registry, key, key_error) && apply_error.empty()) apply_error = key_error;
+    return true;
+  };
   formats::RegParseError parse_error;
-  if (!formats::ParseRegFile(*bytes, file, parse_error)) {
+  if (!formats::ParseRegFileStreaming(std::move(*bytes), apply, parse_error)) {
     error = name + (parse_error.line ? ":" + std::to_string(parse_error.line) : std::string()) +
             ": " + parse_error.message;
     return false;
   }
-  std::string apply_error;
-  if (!ApplyRegFile(registry, file, apply_error)) {
+  if (!apply_error.empty()) {
     error = name + ": " + apply_error;
     return false;
   }
