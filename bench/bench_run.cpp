@@ -1,4 +1,4 @@
-// corvane_bench_run MACHINE_DIR
+// corvane_bench_run MACHINE_DIR [--sections N,N..]
 // One process, one machine: loads it (timing the .reg reader), walks the
 // registry bare (the baseline), runs the full 17-section scan, then repairs
 // every problem found with its backup. Prints times, ratios, rates and
@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -98,6 +99,16 @@ void BareWalk(platform::Registry& reg, platform::RootKey root, const std::string
     BareWalk(reg, root, platform::JoinKeyPath(path, child), n);
 }
 
+// The baseline of the shortcut walk: every folder of every fixed drive listed
+// once through the FileSystem interface, nothing opened.
+void BareFileWalk(platform::FileSystem& files, const std::string& folder, uint64_t& entries) {
+  files.ForEachEntry(folder.size() == 2 ? folder + "\\" : folder, [&](const platform::DirEntry& e) {
+    ++entries;
+    if (e.is_directory()) BareFileWalk(files, folder + "\\" + e.name, entries);
+    return true;
+  });
+}
+
 // Times each section of the scan.
 class SectionTimer final : public regclean::ScanObserver {
  public:
@@ -140,8 +151,16 @@ double HeapMb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: corvane_bench_run MACHINE_DIR\n");
+  // --sections N,N.. scans only those (for profiling one check).
+  std::vector<int> only;
+  if (argc == 4 && std::string(argv[2]) == "--sections") {
+    for (const char* p = argv[3]; *p;) {
+      only.push_back(std::atoi(p));
+      while (*p && *p != ',') ++p;
+      if (*p) ++p;
+    }
+  } else if (argc != 2) {
+    std::fprintf(stderr, "usage: corvane_bench_run MACHINE_DIR [--sections N,N..]\n");
     return 2;
   }
   const fs::path dir = argv[1];
@@ -194,11 +213,26 @@ int main(int argc, char** argv) {
   BareWalk(m.registry, platform::RootKey::Users, "", walk);
   const Span bare = walk_watch.Elapsed();
 
+  // Once untimed, so that the baseline and the scan both find the host's
+  // folders in its cache.
+  uint64_t entries = 0;
+  auto walk_drives = [&] {
+    entries = 0;
+    for (char letter = 'C'; letter <= 'Z'; ++letter)
+      if (m.system.GetDriveType(letter) == platform::DriveType::Fixed)
+        BareFileWalk(m.files, std::string(1, letter) + ":", entries);
+  };
+  walk_drives();
+  Stopwatch file_watch;
+  walk_drives();
+  const Span bare_files = file_watch.Elapsed();
+
   app::ScanState state;
   app::NullProgress progress;
   regclean::ScanDriver driver(m, state, {});
   driver.set_save_selection(false);
-  driver.SetAllSelected(true);
+  driver.SetAllSelected(only.empty());
+  for (int n : only) driver.SetSelected(n, true);
   SectionTimer timer;
   Stopwatch scan_watch;
   driver.ScanNow(progress, &timer);
@@ -238,6 +272,8 @@ int main(int argc, char** argv) {
   std::printf("phases\n");
   Row("(1) bare walk", bare,
       Format("%.0f keys/s, %.0f values/s (cpu)", walk.keys / bare.cpu, walk.values / bare.cpu));
+  Row("(1b) bare file walk", bare_files,
+      std::to_string(entries) + " entries listed on the fixed drives");
   Row("(2) full scan", scan,
       Format("%.0f keys/s, %.0f values/s (cpu)", walk.keys / scan.cpu, walk.values / scan.cpu) +
           ", " + std::to_string(problems) + " problems");
@@ -260,6 +296,14 @@ int main(int argc, char** argv) {
   std::printf("ratios (cpu time; wall time in brackets)\n");
   Verdict("scan / bare walk", scan.cpu / bare.cpu, 2.0, true);
   std::printf("  %-40s %8.2f\n", "  (wall)", scan.wall / bare.wall);
+  std::printf("  %-40s %8.2f\n", "scan / (bare walk + bare file walk)",
+              scan.cpu / (bare.cpu + bare_files.cpu));
+  std::printf("  %-40s %8.2f\n", "  (wall)", scan.wall / (bare.wall + bare_files.wall));
+  const double shortcuts_wall = timer.seconds(8);
+  std::printf("  %-40s %8.2f (wall)\n", "scan without section 8 / bare walk",
+              (scan.wall - shortcuts_wall) / bare.wall);
+  std::printf("  %-40s %8.2f (wall)\n", "section 8 / bare file walk",
+              shortcuts_wall / bare_files.wall);
   Verdict("(repair + backup) / scan", repair.cpu / scan.cpu, 2.0, true);
   std::printf("  %-40s %8.2f\n", "  (wall)", repair.wall / scan.wall);
   Verdict("peak memory / registry.reg (UTF-16)", peak / reg_mb, 3.0, true);

@@ -38,12 +38,14 @@ void MachineGen::Products() {
       prod.exe = FileRef(prod.folder + "\\" + Word() + ".exe");
       for (int d = 0; d < 6; ++d)
         prod.dlls.push_back(FileRef(prod.folder + "\\" + Word() + ".dll"));
-      // The program's own files: data folders three deep.
-      for (int a = 0; a < 4; ++a)
-        for (int b = 0; b < 5; ++b)
-          for (int c = 0; c < 6; ++c)
-            PlantFile(prod.folder + "\\data\\" + Word() + std::to_string(a) + "\\" + Word() +
-                      std::to_string(b) + "\\" + Word() + std::to_string(c) + ".dat");
+      // The program's own files: 120 in data folders three deep.
+      for (int a = 0; a < 4; ++a) {
+        const std::string outer = prod.folder + "\\data\\" + Word() + std::to_string(a);
+        for (int b = 0; b < 5; ++b) {
+          const std::string inner = outer + "\\" + Word() + std::to_string(b);
+          for (int c = 0; c < 6; ++c) PlantFile(inner + "\\" + Word() + std::to_string(c) + ".dat");
+        }
+      }
 
       const std::string key = "SOFTWARE\\" + vendor + "\\" + prod.name;
       Key(HKLM, key);
@@ -58,7 +60,7 @@ void MachineGen::Products() {
         Dword("Enabled", Pick(2));
         Str("Name", Title());
         Binary("State", 8 + Pick(24));
-        Str("LastFile", prod.folder + "\\" + Word() + ".cfg");
+        Str("LastFile", FileRef(prod.folder + "\\" + Word() + std::to_string(s) + ".cfg"));
         for (int c = 0; c < 3; ++c) {
           Key(HKLM, section + "\\Profiles\\" + std::to_string(c));
           Str("Folder", prod.folder);
@@ -68,9 +70,10 @@ void MachineGen::Products() {
         }
       }
       Key(HKLM, key + "\\Recent");
+      // Documents opened once; the user has since moved or deleted some.
       for (int r = 0; r < 8; ++r)
-        Str("File" + std::to_string(r),
-            "C:\\Users\\Dana\\Documents\\" + Word() + "\\" + Word() + ".doc");
+        Str("File" + std::to_string(r), FileRef("C:\\Users\\Dana\\Documents\\Projects\\" + Word() +
+                                                std::to_string(r) + ".doc"));
       for (int g = 0; g < 6; ++g) {
         Key(HKLM, key + "\\Plugins\\" + Title());
         Str("Path", prod.dlls[static_cast<size_t>(g)]);

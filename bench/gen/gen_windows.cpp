@@ -96,7 +96,7 @@ void MachineGen::UserProfile(const std::string& sid, const std::string& name, bo
     Key(HKU, key + "\\Recent File List");
     for (int r = 0; r < 6; ++r)
       Str("File" + std::to_string(r + 1),
-          profile + "\\Documents\\" + Word() + "\\" + Word() + ".doc");
+          FileRef(profile + "\\Documents\\Recent\\" + Word() + std::to_string(r) + ".doc"));
   }
   for (int e = 0; e < 200; ++e) Key(HKU, sw + "Leftovers\\" + Title() + std::to_string(e));
 

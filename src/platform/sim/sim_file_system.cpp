@@ -1,6 +1,7 @@
 #include "platform/sim/sim_file_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <system_error>
 
@@ -34,15 +35,10 @@ DateTime WriteTimeOf(const fs::path& p) {
       std::chrono::floor<std::chrono::milliseconds>(std::chrono::file_clock::to_sys(t)));
 }
 
-// A host entry whose name matches name case-insensitively, exact match first.
-std::optional<fs::path> FindEntry(const fs::path& dir, std::string_view name) {
-  std::error_code ec;
-  fs::path exact = dir / HostPath(name);
-  if (fs::exists(exact, ec)) return exact;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (FoldEquals(HostName(it->path()), name)) return it->path();
-  return std::nullopt;
-}
+// A folder's listing stays valid while its modification time does. A time
+// this close to now may still be shared by a change yet to come (the host's
+// clock is coarse), so such a folder is listed afresh each time.
+constexpr auto kSettled = std::chrono::seconds(2);
 
 // Whether two resolved host paths are one entry. fs::equivalent cannot say on
 // Windows hosts (libstdc++ sees every file there as inode 0), and the names
@@ -92,6 +88,36 @@ void SimFileSystem::Mount(std::string_view windows_folder, const fs::path& host)
     return m.prefix.StartsWith(*prefix) && prefix->StartsWith(m.prefix);
   });
   mounts_.push_back({*prefix, host});
+}
+
+// A host entry whose name matches name case-insensitively, exact match first.
+// A case-sensitive host needs a listing of the folder to find a name spelled
+// in another case or to be sure it is missing; scans ask about many missing
+// files in the same folders, so the folded names of a settled folder are kept.
+std::optional<fs::path> SimFileSystem::FindEntry(const fs::path& dir, std::string_view name) {
+  std::error_code ec;
+  fs::path exact = dir / HostPath(name);
+  if (fs::exists(exact, ec)) return exact;
+  const auto stamp = fs::last_write_time(dir, ec);
+  if (ec) return std::nullopt;
+  const FolderNames* names = nullptr;
+  FolderNames fresh{stamp, {}};
+  auto cached = folder_names_.find(dir.native());
+  if (cached != folder_names_.end() && cached->second.stamp == stamp) {
+    names = &cached->second;
+  } else {
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string host_name = HostName(it->path());
+      fresh.by_folded.emplace(FoldUpper(host_name), host_name);
+    }
+    if (ec) return std::nullopt;
+    names = &fresh;
+    if (fs::file_time_type::clock::now() - stamp >= kSettled)
+      names = &folder_names_.insert_or_assign(dir.native(), std::move(fresh)).first->second;
+  }
+  auto found = names->by_folded.find(FoldUpper(name));
+  if (found == names->by_folded.end()) return std::nullopt;
+  return dir / HostPath(found->second);
 }
 
 const SimFileSystem::MountPoint* SimFileSystem::FindMount(const WinPath& path) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -85,6 +86,8 @@ class SimFileSystem final : public FileSystem {
     bool parent_exists = false;  // the folder that would hold it
   };
   std::optional<Resolved> Resolve(std::string_view path);
+  std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& dir,
+                                                 std::string_view name);
   const MountPoint* FindMount(const WinPath& path) const;
   // A folder on the way to a mount point that the host does not have.
   bool IsVirtualFolder(const WinPath& path) const;
@@ -96,6 +99,14 @@ class SimFileSystem final : public FileSystem {
   // Checks shared by the writing operations.
   Status CheckWritable(const Resolved& r) const;
   Status WriteBytes(std::string_view path, const std::vector<uint8_t>& data, bool append);
+
+  // Folded name -> host name of host folders, valid while the folder's
+  // modification time is unchanged (see FindEntry).
+  struct FolderNames {
+    std::filesystem::file_time_type stamp;
+    std::unordered_map<std::string, std::string> by_folded;
+  };
+  std::unordered_map<std::filesystem::path::string_type, FolderNames> folder_names_;
 
   std::vector<MountPoint> mounts_;
   std::string current_dir_;
