@@ -7,11 +7,14 @@
 
 #include "app/gui/main_form.h"
 #include "app/gui/tool_table.h"
+#include "formats/ini_file.h"
 #include "gui_fixture.h"
+#include "platform/sim/sim_scheduler.h"
 #include "regclean/gui/first_backup_dialog.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "regclean/gui/repair_dialog_form.h"
 #include "regclean/program_files.h"
+#include "regclean/schedule_jobs.h"
 #include "regclean/sections.h"
 #include "ui/message_box.h"
 #include "ui/wide.h"
@@ -319,6 +322,73 @@ TEST_F(RegistryFixerTest, NoSectionSelectedWarnsAndClearsNothing) {
             L"slow.");
   SendMessageW(f->abSection[10].hwnd(), WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(f->HintLabel.text(), L"");
+}
+
+TEST_F(RegistryFixerTest, AJobStartScansItsOwnSectionsOnFirstActivation) {
+  PlantBroken(0);
+  const std::string job = "03-04-2024_120000";
+  std::string ini = "[" + job + "]\r\n";
+  for (const auto& section : regclean::Sections())
+    ini += std::string(section.caption) + (section.number == 2 ? "=1\r\n" : "=0\r\n");
+  const std::string file = regclean::BesideProgram(live.system(), regclean::kScanSectionFile);
+  live.files().WriteText(file, ini);
+
+  data.first_param = job;
+  app::TCorvaneMainForm started(ctx);
+  started.on_terminate = [] {};
+  ASSERT_TRUE(started.Create());
+  SendMessageW(started.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+  TRegistryFixerForm* f = nullptr;
+  DWORD until = GetTickCount() + 20000;
+  while (GetTickCount() < until) {
+    Pump();
+    f = dynamic_cast<TRegistryFixerForm*>(started.tool_window(app::kRegistryCleanerTool));
+    if (f && f->model().step() == ScanStep::kResults) break;
+    Sleep(10);
+  }
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->model().step(), ScanStep::kResults);
+  EXPECT_TRUE(InSection(*f, 2, planted[0]));
+  EXPECT_FALSE(f->driver().selected(1));
+  // The job's selection is not saved as the user's.
+  EXPECT_FALSE(formats::IniFile::Load(live.files(), file).SectionExists("Scan"));
+}
+
+// Wine's Task Scheduler cannot list jobs: the page is shown on the simulated one.
+TEST_F(RegistryFixerTest, ScheduledPageListsThisProgramsScans) {
+  auto owned = std::make_unique<platform::sim::SimScheduler>();
+  platform::sim::SimScheduler* scheduler = owned.get();
+  regclean::ScheduledJobs jobs(*scheduler, live.files(), live.system());
+  const regclean::AddResult added =
+      jobs.Add({regclean::ScheduleType::Weekly, 9, 30, 1, platform::kMonday},
+               std::vector<bool>(regclean::kSectionCount, true), live.clock().Now());
+  ASSERT_TRUE(added.ok) << added.message;
+
+  TRegistryFixerForm* f = OpenCleaner();
+  ASSERT_NE(f, nullptr);
+  f->make_scheduler = [&owned]() -> std::unique_ptr<platform::Scheduler> {
+    return std::move(owned);
+  };
+  ClickOn(f->ScheduledTab.hwnd());
+  EXPECT_TRUE(Find(form.hwnd(), L"ScheduledPage")->visible());
+  EXPECT_FALSE(Find(form.hwnd(), L"ScanPage")->visible());
+  ASSERT_EQ(f->ScheduleListView.row_count(), 1);
+  EXPECT_EQ(f->ScheduleListView.text_of(0, 0), ui::Widen(added.name));
+  EXPECT_EQ(f->ScheduleListView.text_of(0, 1), L"Weekly");
+  EXPECT_EQ(f->ScheduleListView.text_of(0, 2), L"09:30");
+  // The first row is selected on opening.
+  EXPECT_EQ(f->abTaskTitle.text(), L"Scheduled Task: Weekly, starting 09:30");
+
+  // A job that cannot be read ends the listing with the scheduler's message.
+  scheduler->failures.read["*"] = 0x80070005;  // access denied
+  ClickOn(f->ScanTab.hwnd());
+  ClickOn(f->ScheduledTab.hwnd());
+  EXPECT_EQ(f->ScheduleListView.row_count(), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], L"Error in SchedulingAgent.Activate.Error Code :80070005");
+  EXPECT_EQ(f->abTaskTitle.text(), L"Scheduled Task:");
+  scheduler->failures.read.clear();
+  EXPECT_TRUE(jobs.Remove(added.name));
 }
 
 // The two small windows of the repair on their own.

@@ -44,6 +44,8 @@ TRegistryFixerForm::TRegistryFixerForm(app::AppContext& ctx)
 
 TRegistryFixerForm::~TRegistryFixerForm() {
   StopTimers();
+  ctx_.dm.on_scan_timer = nullptr;
+  ctx_.dm.on_scan_timer_ex = nullptr;
   Destroy();
 }
 
@@ -86,9 +88,7 @@ bool TRegistryFixerForm::CreateIn(HWND host) {
 
   CreateScanPage();
   CreateExcludePage();
-  scheduled_intro_.Create(scheduled_page_.hwnd(), R(12, 10, 606, 20),
-                          L"Scheduled scans run the registry cleaner at the times you choose.",
-                          ui::UiFont(9), kMuted, kSingleLine);
+  CreateScheduledPage();
 
   ctx_.dm.on_scan_timer = [this] {
     LabelFaults.SetText(std::to_wstring(driver_.contents().TotalCount()));
@@ -336,6 +336,7 @@ void TRegistryFixerForm::ShowPage() {
   exclude_page_.Show(model_.tab() == FixerTab::kExclude);
   scheduled_page_.Show(model_.tab() == FixerTab::kScheduled);
   if (model_.tab() == FixerTab::kExclude) ShowExcludeRows();
+  if (model_.tab() == FixerTab::kScheduled) ShowSchedule();
   if (model_.tab() == FixerTab::kScan) ShowStep();
 }
 

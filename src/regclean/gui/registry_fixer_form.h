@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/gui/app_context.h"
 #include "app/gui/tool_window.h"
+#include "platform/scheduler.h"
 #include "regclean/registry_fixer_model.h"
 #include "regclean/scan_driver.h"
+#include "regclean/schedule_model.h"
 #include "ui/color_list_view.h"
 #include "ui/gauge.h"
 #include "ui/hover_label.h"
@@ -86,6 +89,13 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   // Exclude page.
   ui::ListView IgnoreListView;
   ui::PictureButton RemoveSelectBtn, IgnoreClearAllBtn;
+  // Scheduled page: this program's scheduled scans.
+  ui::ListView ScheduleListView;
+  ui::Label abTaskTitle;
+  ScheduleModel* schedule() { return schedule_.get(); }
+  // The scheduler the page connects to; the machine's Task Scheduler unless
+  // set before the page first opens.
+  std::function<std::unique_ptr<platform::Scheduler>()> make_scheduler;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -97,6 +107,8 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   void CreateOptionsPage();
   void CreateResultPages();
   void CreateExcludePage();
+  void CreateScheduledPage();
+  void ShowSchedule();
   void DrawTabs();
   void ShowPage();
   void ShowStep();
@@ -129,6 +141,11 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   ui::Panel sections_box_, tab_line_;
   ui::Label items_caption_, faults_caption_, time_caption_, health_caption_;
   ui::Label exclude_intro_, scheduled_intro_;
+
+  // The Task Scheduler is connected when the Scheduled page first opens.
+  std::unique_ptr<platform::Scheduler> scheduler_;
+  std::unique_ptr<ScheduledJobs> jobs_;
+  std::unique_ptr<ScheduleModel> schedule_;
 };
 
 // The tool table's factory.
