@@ -56,7 +56,7 @@ bool IsEnterable(const platform::DirEntry& e) {
 bool SearchFolder(platform::FileSystem& fs, const std::string& folder, std::string_view name,
                   const uint8_t* scan_state, std::string& result) {
   bool done = false;
-  fs.ForEachEntry(folder, [&](const platform::DirEntry& e) {
+  fs.ForEachEntryBrief(folder, [&](const platform::DirEntry& e) {
     if (scan_state && *scan_state == kStopRequested) {
       done = true;
       return false;

@@ -63,6 +63,13 @@ class FileSystem {
   virtual bool ForEachEntry(std::string_view dir,
                             const std::function<bool(const DirEntry&)>& visit) = 0;
   std::vector<DirEntry> List(std::string_view dir);
+  // The same listing for callers that need only each entry's name and
+  // attributes: size and write_time may be left zero. Walks over whole drives
+  // use it, since a file system may have to ask for the rest entry by entry.
+  virtual bool ForEachEntryBrief(std::string_view dir,
+                                 const std::function<bool(const DirEntry&)>& visit) {
+    return ForEachEntry(dir, visit);
+  }
 
   virtual std::optional<uint64_t> FileSize(std::string_view path) = 0;
   virtual std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) = 0;

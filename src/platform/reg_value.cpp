@@ -11,8 +11,8 @@ struct RootName {
 };
 
 constexpr RootName kRootNames[] = {
-    {RootKey::ClassesRoot, "HKEY_CLASSES_ROOT"},   {RootKey::CurrentUser, "HKEY_CURRENT_USER"},
-    {RootKey::LocalMachine, "HKEY_LOCAL_MACHINE"}, {RootKey::Users, "HKEY_USERS"},
+    {RootKey::ClassesRoot, "HKEY_CLASSES_ROOT"},     {RootKey::CurrentUser, "HKEY_CURRENT_USER"},
+    {RootKey::LocalMachine, "HKEY_LOCAL_MACHINE"},   {RootKey::Users, "HKEY_USERS"},
     {RootKey::CurrentConfig, "HKEY_CURRENT_CONFIG"},
 };
 
@@ -33,7 +33,8 @@ void AppendUtf16(std::vector<uint8_t>& out, std::u16string_view text) {
 
 uint64_t LittleEndian(const std::vector<uint8_t>& data, size_t bytes) {
   uint64_t v = 0;
-  for (size_t i = 0; i < bytes && i < data.size(); ++i) v |= static_cast<uint64_t>(data[i]) << (8 * i);
+  for (size_t i = 0; i < bytes && i < data.size(); ++i)
+    v |= static_cast<uint64_t>(data[i]) << (8 * i);
   return v;
 }
 
@@ -67,6 +68,16 @@ DataType DataTypeOf(uint32_t raw_type) {
 }
 
 std::string RawValue::AsString() const {
+  // Most strings are plain ASCII; those are copied across unit by unit.
+  std::string ascii;
+  ascii.reserve(data.size() / 2);
+  size_t i = 0;
+  for (; i + 1 < data.size(); i += 2) {
+    if (data[i + 1] != 0 || data[i] >= 0x80) break;
+    if (data[i] == 0) return ascii;
+    ascii.push_back(static_cast<char>(data[i]));
+  }
+  if (i + 1 >= data.size()) return ascii;
   std::u16string text = Utf16FromBytes(data, 0, data.size());
   auto nul = text.find(u'\0');
   if (nul != std::u16string::npos) text.resize(nul);
@@ -96,7 +107,9 @@ uint32_t RawValue::AsDword() const {
   return static_cast<uint32_t>(LittleEndian(data, 4));
 }
 
-uint64_t RawValue::AsQword() const { return LittleEndian(data, 8); }
+uint64_t RawValue::AsQword() const {
+  return LittleEndian(data, 8);
+}
 
 RawValue RawValue::String(std::string_view utf8, uint32_t type) {
   RawValue v;

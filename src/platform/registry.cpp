@@ -2,6 +2,14 @@
 
 namespace corvane::platform {
 
+void RegKey::ForEachNamedValue(
+    const std::function<bool(const std::string& name, const RawValue& value)>& visit) {
+  for (const std::string& name : ValueNames()) {
+    auto value = Read(name);
+    if (value && !visit(name, *value)) return;
+  }
+}
+
 std::vector<std::string> RegKey::SubkeyNames() {
   std::vector<std::string> names;
   ForEachSubkey([&](std::string_view name) {

@@ -42,7 +42,17 @@ class RegKey {
   virtual void ForEachSubkey(const std::function<bool(std::string_view name)>& visit) = 0;
   std::vector<std::string> SubkeyNames();
 
+  // Opens one subkey of this key for reading, relative to this handle: a
+  // walk opens each key from its parent rather than from the root down.
+  // nullptr when it cannot be opened.
+  virtual std::unique_ptr<RegKey> OpenSubkey(std::string_view name) = 0;
+
   virtual std::vector<std::string> ValueNames() = 0;
+  // Each value with its data, in enumeration order; visit returns false to
+  // stop. Values that cannot be read are left out. visit must not change
+  // this key. This default reads the names, then each value by name.
+  virtual void ForEachNamedValue(
+      const std::function<bool(const std::string& name, const RawValue& value)>& visit);
   virtual bool ValueExists(std::string_view name) = 0;
   // nullopt when the value does not exist or cannot be read.
   virtual std::optional<RawValue> Read(std::string_view name) = 0;
@@ -92,9 +102,7 @@ class Registry {
   std::unique_ptr<RegKey> OpenWrite(RootKey root, std::string_view path, bool create) {
     return Open(root, path, KeyAccess::ReadWrite, create);
   }
-  bool KeyExists(RootKey root, std::string_view path) {
-    return OpenRead(root, path) != nullptr;
-  }
+  bool KeyExists(RootKey root, std::string_view path) { return OpenRead(root, path) != nullptr; }
 };
 
 // Joins a parent path and a child name ("" parent gives the name alone).

@@ -1,6 +1,9 @@
 #include "regclean/scan_driver.h"
 
+#include <memory>
+
 #include "formats/ini_file.h"
+#include "regclean/checks/file_cache.h"
 #include "regclean/program_files.h"
 #include "regclean/scan_result.h"
 #include "regclean/sections.h"
@@ -118,8 +121,10 @@ void ScanDriver::RunSections(app::ProgressSink& sink, ScanObserver* observer) {
   marks_.fill(SectionMark::kNone);
   LoadIgnoreList(machine_.files, ProgramFile(kIgnoreListFile), ignore_list_);
 
-  const PathEnv paths = PathEnv::For(machine_, non_fixed_drives_);
+  // Existence answers hold for the length of one scan, in every section.
   ScanShared shared;
+  shared.file_cache = std::make_shared<CachedFileSystem>(machine_.files);
+  const PathEnv paths = PathEnv::For(machine_, non_fixed_drives_, shared.file_cache.get());
 
   for (const SectionInfo& section : Sections()) {
     if (state_.value == app::kStopRequested) break;

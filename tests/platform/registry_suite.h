@@ -139,6 +139,54 @@ TEST_P(RegistrySuite, ValuesEnumerateInCreationOrder) {
   EXPECT_EQ(info.max_value_data, 20u);  // "rewritten" + terminator in UTF-16
 }
 
+TEST_P(RegistrySuite, SubkeysOpenFromTheirParent) {
+  Create("Parent\\Child\\Grandchild")->WriteDword("depth", 3);
+  auto parent = reg().OpenRead(root(), Path("parent"));
+  ASSERT_NE(parent, nullptr);
+  auto child = parent->OpenSubkey("CHILD");  // names ignore case here too
+  ASSERT_NE(child, nullptr);
+  auto grandchild = child->OpenSubkey("grandchild");
+  ASSERT_NE(grandchild, nullptr);
+  EXPECT_EQ(grandchild->ReadDword("depth"), 3u);
+  EXPECT_EQ(child->SubkeyNames(), std::vector<std::string>{"Grandchild"});
+  EXPECT_EQ(parent->OpenSubkey("missing"), nullptr);
+  EXPECT_EQ(grandchild->OpenSubkey("missing"), nullptr);
+
+  // A subkey opened from its parent is read-only.
+  EXPECT_FALSE(grandchild->WriteDword("depth", 4).ok());
+  EXPECT_EQ(grandchild->ReadDword("depth"), 3u);
+
+  // Once the tree is gone, nothing opens from a stale handle.
+  ASSERT_TRUE(reg().DeleteKeyTree(root(), Path("parent")).ok());
+  EXPECT_EQ(parent->OpenSubkey("child"), nullptr);
+}
+
+TEST_P(RegistrySuite, ValuesEnumerateWithTheirData) {
+  auto key = Create();
+  ASSERT_TRUE(key->WriteString("text", "hello").ok());
+  ASSERT_TRUE(key->WriteDword("number", 42).ok());
+  ASSERT_TRUE(key->Write("odd", RawValue::Binary({1, 2, 3})).ok());
+  ASSERT_TRUE(key->WriteString("", "default").ok());
+
+  // The same pairs, in the same order, as the names read one by one.
+  std::vector<std::pair<std::string, RawValue>> expected, seen;
+  for (const std::string& name : key->ValueNames()) expected.emplace_back(name, *key->Read(name));
+  key->ForEachNamedValue([&](const std::string& name, const RawValue& value) {
+    seen.emplace_back(name, value);
+    return true;
+  });
+  ASSERT_EQ(seen.size(), 4u);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].first, expected[i].first);
+    EXPECT_EQ(seen[i].second.type, expected[i].second.type) << seen[i].first;
+    EXPECT_EQ(seen[i].second.data, expected[i].second.data) << seen[i].first;
+  }
+
+  int visits = 0;
+  key->ForEachNamedValue([&](const std::string&, const RawValue&) { return ++visits < 2; });
+  EXPECT_EQ(visits, 2);
+}
+
 TEST_P(RegistrySuite, TypedValuesRoundTripExactly) {
   auto key = Create();
   const RawValue values[] = {

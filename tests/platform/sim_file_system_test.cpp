@@ -102,6 +102,44 @@ TEST_F(SimFileSystemTest, ListsEntriesSortedWithAttributesAndTimes) {
   EXPECT_FALSE(files_.ForEachEntry("C:\\Nope", [](const DirEntry&) { return true; }));
 }
 
+// The brief listing walks drives: the same entries and attributes as the
+// full one, folders behind links and mounted folders included.
+TEST_F(SimFileSystemTest, BriefListingMatchesTheFullOneInNamesAndAttributes) {
+  HostFile("C/Dir/b.txt", "12345");
+  HostFile("C/Dir/A.txt", "");
+  HostFile("C/Dir/sub/inner.txt", "");
+  HostFile("C/Target/t.txt", "");
+  fs::create_directory_symlink(dir_.path() / "C" / "Target", dir_.path() / "C" / "Dir" / "link");
+  ASSERT_TRUE(files_.SetAttributes("C:\\Dir\\A.txt", kAttrHidden).ok());
+
+  for (const char* dir : {"C:\\DIR", "C:\\dir\\Sub", "C:\\", "C:\\Program Files"}) {
+    std::vector<std::pair<std::string, uint32_t>> full, brief;
+    ASSERT_TRUE(files_.ForEachEntry(dir, [&](const DirEntry& e) {
+      full.emplace_back(e.name, e.attributes);
+      return true;
+    }));
+    ASSERT_TRUE(files_.ForEachEntryBrief(dir, [&](const DirEntry& e) {
+      brief.emplace_back(e.name, e.attributes);
+      return true;
+    }));
+    EXPECT_EQ(brief, full) << dir;
+  }
+  auto attributes_of = [&](std::string_view dir, std::string_view name) {
+    uint32_t found = 0;
+    files_.ForEachEntryBrief(dir, [&](const DirEntry& e) {
+      if (e.name == name) found = e.attributes;
+      return true;
+    });
+    return found;
+  };
+  EXPECT_EQ(attributes_of("C:\\Dir", "link"), kAttrDirectory);
+  EXPECT_EQ(attributes_of("C:\\Dir", "A.txt"), kAttrHidden);
+  EXPECT_EQ(attributes_of("C:\\Dir", "b.txt"), kAttrArchive);
+  EXPECT_EQ(attributes_of("C:\\Program Files", "Corvane"), kAttrDirectory);
+  EXPECT_FALSE(files_.ForEachEntryBrief("C:\\Dir\\b.txt", [](const DirEntry&) { return true; }));
+  EXPECT_FALSE(files_.ForEachEntryBrief("C:\\Nope", [](const DirEntry&) { return true; }));
+}
+
 TEST_F(SimFileSystemTest, ProgramFolderIsMountedOverTheDrive) {
   HostFile("program/Update.ini", "[x]");
   EXPECT_EQ(Text("C:\\Program Files\\Corvane\\update.ini"), "[x]");

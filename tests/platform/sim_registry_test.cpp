@@ -91,6 +91,31 @@ TEST_F(SimRegistryTest, ClassesRootMergesUserOverMachine) {
             (std::vector<std::string>{".bmp", ".txt", ".zzz"}));
 }
 
+// Opening from a parent handle finds what opening the full path finds: both
+// sides of a merged key, and either side alone.
+TEST_F(SimRegistryTest, ClassesRootSubkeysOpenFromTheMergedParent) {
+  Machine(".txt\\ShellNew").String("NullFile", "machine");
+  Machine(".txt\\Both").String("m", "machine").String("shared", "machine");
+  User(".txt\\OpenWithList").String("a", "user");
+  User(".txt\\Both").String("shared", "user");
+  Machine("locked");
+  ASSERT_TRUE(reg_.DenyOpen(HKCR, "locked"));
+
+  auto root = reg_.OpenRead(HKCR, "");
+  auto txt = root->OpenSubkey(".TXT");
+  ASSERT_NE(txt, nullptr);
+  for (const char* name : {"ShellNew", "OpenWithList", "Both"}) {
+    auto by_path = reg_.OpenRead(HKCR, JoinKeyPath(".txt", name));
+    auto by_parent = txt->OpenSubkey(name);
+    ASSERT_NE(by_parent, nullptr) << name;
+    EXPECT_EQ(by_parent->ValueNames(), by_path->ValueNames()) << name;
+  }
+  auto both = txt->OpenSubkey("both");
+  EXPECT_EQ(both->ReadString("shared"), "user");
+  EXPECT_EQ(both->ReadString("m"), "machine");
+  EXPECT_EQ(root->OpenSubkey("locked"), nullptr);
+}
+
 TEST_F(SimRegistryTest, ClassesRootWritesGoWhereWindowsPutsThem) {
   Machine(".txt");
   Machine(".bmp");

@@ -91,28 +91,30 @@ void SimFileSystem::Mount(std::string_view windows_folder, const fs::path& host)
 }
 
 // A host entry whose name matches name case-insensitively, exact match first.
+std::optional<fs::path> SimFileSystem::FindEntry(const fs::path& dir, std::string_view name) {
+  fs::path exact = dir / HostPath(name);
+  if (StatHost(exact)) return exact;
+  auto dir_stat = StatHost(dir);
+  if (!dir_stat || !dir_stat->is_dir) return std::nullopt;
+  return FindFolded(dir, *dir_stat, name);
+}
+
 // A case-sensitive host needs a listing of the folder to find a name spelled
 // in another case or to be sure it is missing; scans ask about many missing
 // files in the same folders, so the folded names of a settled folder are kept.
-std::optional<fs::path> SimFileSystem::FindEntry(const fs::path& dir, std::string_view name) {
-  std::error_code ec;
-  fs::path exact = dir / HostPath(name);
-  if (fs::exists(exact, ec)) return exact;
-  const auto stamp = fs::last_write_time(dir, ec);
-  if (ec) return std::nullopt;
+std::optional<fs::path> SimFileSystem::FindFolded(const fs::path& dir, const HostStat& dir_stat,
+                                                  std::string_view name) {
   const FolderNames* names = nullptr;
-  FolderNames fresh{stamp, {}};
+  FolderNames fresh{dir_stat.modified, {}};
   auto cached = folder_names_.find(dir.native());
-  if (cached != folder_names_.end() && cached->second.stamp == stamp) {
+  if (cached != folder_names_.end() && cached->second.stamp == dir_stat.modified) {
     names = &cached->second;
   } else {
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string host_name = HostName(it->path());
-      fresh.by_folded.emplace(FoldUpper(host_name), host_name);
-    }
-    if (ec) return std::nullopt;
+    std::vector<HostDirEntry> entries;
+    if (!ListHostDir(dir, false, entries)) return std::nullopt;
+    for (auto& e : entries) fresh.by_folded.emplace(FoldUpper(e.name), std::move(e.name));
     names = &fresh;
-    if (fs::file_time_type::clock::now() - stamp >= kSettled)
+    if (std::chrono::system_clock::now() - dir_stat.modified >= kSettled)
       names = &folder_names_.insert_or_assign(dir.native(), std::move(fresh)).first->second;
   }
   auto found = names->by_folded.find(FoldUpper(name));
@@ -135,60 +137,91 @@ bool SimFileSystem::IsVirtualFolder(const WinPath& path) const {
 }
 
 std::optional<SimFileSystem::Resolved> SimFileSystem::Resolve(std::string_view path) {
+  auto r = Spell(path);
+  if (r) FindOnHost(*r);
+  return r;
+}
+
+std::optional<SimFileSystem::Resolved> SimFileSystem::Spell(std::string_view path) const {
   auto win = ParseWinPath(path, current_dir_);
   if (!win) return std::nullopt;
   const MountPoint* mount = FindMount(*win);
   if (!mount) return std::nullopt;
   Resolved r;
   r.win = std::move(*win);
+  r.mount = mount;
+  r.host = mount->host;
+  for (size_t i = mount->prefix.parts.size(); i < r.win.parts.size(); ++i)
+    r.host /= HostPath(r.win.parts[i]);
+  return r;
+}
+
+void SimFileSystem::FindOnHost(Resolved& r) {
+  const MountPoint* mount = r.mount;
   const size_t first = mount->prefix.parts.size();
   const size_t count = r.win.parts.size();
 
   // Most lookups use the names as the host spells them.
-  std::error_code ec;
-  fs::path direct = mount->host;
-  for (size_t i = first; i < count; ++i) direct /= HostPath(r.win.parts[i]);
-  auto st = fs::status(direct, ec);
-  if (fs::exists(st)) {
+  fs::path direct = std::move(r.host);
+  if (auto st = StatHost(direct)) {
     r.host = std::move(direct);
     r.exists = r.parent_exists = true;
-    r.is_dir = fs::is_directory(st);
-    return r;
+    r.is_dir = st->is_dir;
+    return;
   }
   // Most misses are a last name missing from a folder spelled as the host
   // spells it; only that name needs the case-insensitive search.
-  if (count > first) {
-    fs::path parent = direct.parent_path();
-    if (fs::is_directory(parent, ec)) {
-      std::optional<fs::path> found = FindEntry(parent, r.win.parts[count - 1]);
-      r.parent_exists = true;
-      if (found) {
-        st = fs::status(*found, ec);
-        r.exists = fs::exists(st);
-        r.is_dir = r.exists && fs::is_directory(st);
-        r.host = std::move(*found);
-      } else {
-        r.host = std::move(direct);
-      }
-      return r;
+  if (count == first) {
+    r.host = std::move(direct);  // the mount's own folder is missing
+    return;
+  }
+  fs::path cur = direct.parent_path();
+  std::optional<HostStat> cur_stat = StatHost(cur);
+  if (cur_stat && cur_stat->is_dir) {
+    std::optional<fs::path> found = FindFolded(cur, *cur_stat, r.win.parts[count - 1]);
+    r.parent_exists = true;
+    if (found) {
+      auto st = StatHost(*found);
+      r.exists = st.has_value();
+      r.is_dir = st && st->is_dir;
+      r.host = std::move(*found);
+    } else {
+      r.host = std::move(direct);
     }
+    return;
+  }
+  if (cur_stat) {
+    r.host = std::move(direct);  // a file stands where the folder would be
+    return;
   }
 
-  fs::path cur = mount->host;
-  bool folder = fs::is_directory(cur, ec);  // cur is an existing folder
-  for (size_t i = first; i < count; ++i) {
+  // Up to the deepest folder the host has as spelled (every folder above it
+  // is then spelled as the host spells it too), and from there down name by
+  // name, case-insensitively.
+  size_t depth = count - 1;  // cur holds parts [first, depth)
+  while (!cur_stat && depth > first) {
+    --depth;
+    cur = cur.parent_path();
+    cur_stat = StatHost(cur);
+  }
+  bool folder = cur_stat && cur_stat->is_dir;  // cur is an existing folder
+  for (size_t i = depth; i < count; ++i) {
     const std::string& name = r.win.parts[i];
-    std::optional<fs::path> found = folder ? FindEntry(cur, name) : std::nullopt;
+    std::optional<fs::path> found;
+    if (folder)  // the name as spelled is known missing right below cur_stat's folder
+      found = i == depth ? FindFolded(cur, *cur_stat, name) : FindEntry(cur, name);
     fs::path next = found ? *found : cur / HostPath(name);
-    if (i + 1 < count) folder = found && fs::is_directory(next, ec);
+    if (i + 1 < count) {
+      auto next_stat = found ? StatHost(next) : std::nullopt;
+      folder = next_stat && next_stat->is_dir;
+    }
     cur = std::move(next);
   }
   r.host = std::move(cur);
   r.parent_exists = count > first && folder;
-  st = fs::status(r.host, ec);
-  r.exists = r.parent_exists && fs::exists(st);
-  r.is_dir = r.exists && fs::is_directory(st);
-  return r;
+  auto st = r.parent_exists ? StatHost(r.host) : std::nullopt;
+  r.exists = st.has_value();
+  r.is_dir = st && st->is_dir;
 }
 
 std::optional<fs::path> SimFileSystem::ToHost(std::string_view path) {
@@ -242,30 +275,46 @@ Status SimFileSystem::SetAttributes(std::string_view path, uint32_t attributes) 
 
 bool SimFileSystem::ForEachEntry(std::string_view dir,
                                  const std::function<bool(const DirEntry&)>& visit) {
-  auto r = Resolve(dir);
+  return ListFolder(dir, true, visit);
+}
+
+bool SimFileSystem::ForEachEntryBrief(std::string_view dir,
+                                      const std::function<bool(const DirEntry&)>& visit) {
+  return ListFolder(dir, false, visit);
+}
+
+bool SimFileSystem::ListFolder(std::string_view dir, bool details,
+                               const std::function<bool(const DirEntry&)>& visit) {
+  auto r = Spell(dir);
   if (!r || IsDenied(r->win)) return false;
-  bool is_virtual = !r->exists && IsVirtualFolder(r->win);
-  if (!is_virtual && !r->is_dir) return false;
+  // A folder spelled as the host spells it lists at once; only a failure
+  // needs the case-insensitive search.
+  std::vector<HostDirEntry> host;
+  if (ListHostDir(r->host, details, host)) {
+    r->exists = r->is_dir = true;
+  } else {
+    FindOnHost(*r);
+    bool is_virtual = !r->exists && IsVirtualFolder(r->win);
+    if (!is_virtual && !r->is_dir) return false;
+    if (r->exists && !ListHostDir(r->host, details, host)) return false;
+  }
 
   std::vector<DirEntry> entries;
-  std::error_code ec;
-  if (r->exists) {
-    for (fs::directory_iterator it(r->host, ec), end; !ec && it != end; it.increment(ec)) {
-      DirEntry e;
-      e.name = HostName(it->path());
-      Resolved child;
-      child.is_dir = it->is_directory(ec);
-      child.exists = true;
-      if (!attributes_.empty()) {
-        child.win = r->win;
-        child.win.parts.push_back(e.name);
-      }
-      e.attributes = AttributesOf(child);
-      e.size = child.is_dir ? 0 : it->file_size(ec);
-      e.write_time = WriteTimeOf(it->path());
-      entries.push_back(std::move(e));
+  entries.reserve(host.size());
+  Resolved child;
+  child.exists = true;
+  for (auto& h : host) {
+    DirEntry e;
+    e.name = std::move(h.name);
+    child.is_dir = h.is_dir;
+    if (!attributes_.empty()) {
+      child.win = r->win;
+      child.win.parts.push_back(e.name);
     }
-    if (ec) return false;
+    e.attributes = AttributesOf(child);
+    e.size = h.size;
+    if (h.write_time) e.write_time = ToDateTime(*h.write_time);
+    entries.push_back(std::move(e));
   }
   // Mounted folders show in their parent even where the host has no folder.
   for (const auto& m : mounts_) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/sim/host_dir.h"
 #include "platform/sim/win_path.h"
 
 namespace corvane::platform::sim {
@@ -47,6 +48,8 @@ class SimFileSystem final : public FileSystem {
   Status SetAttributes(std::string_view path, uint32_t attributes) override;
   bool ForEachEntry(std::string_view dir,
                     const std::function<bool(const DirEntry&)>& visit) override;
+  bool ForEachEntryBrief(std::string_view dir,
+                         const std::function<bool(const DirEntry&)>& visit) override;
   std::optional<uint64_t> FileSize(std::string_view path) override;
   std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) override;
   Status WriteFile(std::string_view path, const std::vector<uint8_t>& data) override;
@@ -84,10 +87,21 @@ class SimFileSystem final : public FileSystem {
     bool exists = false;
     bool is_dir = false;
     bool parent_exists = false;  // the folder that would hold it
+    const MountPoint* mount = nullptr;
   };
   std::optional<Resolved> Resolve(std::string_view path);
+  // The first half of Resolve, without host calls: win set, host spelled as
+  // the Windows path spells it.
+  std::optional<Resolved> Spell(std::string_view path) const;
+  // The second half: finds the entry on the host.
+  void FindOnHost(Resolved& r);
   std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& dir,
                                                  std::string_view name);
+  // The case-insensitive half of FindEntry, for a folder known to exist.
+  std::optional<std::filesystem::path> FindFolded(const std::filesystem::path& dir,
+                                                  const HostStat& dir_stat, std::string_view name);
+  bool ListFolder(std::string_view dir, bool details,
+                  const std::function<bool(const DirEntry&)>& visit);
   const MountPoint* FindMount(const WinPath& path) const;
   // A folder on the way to a mount point that the host does not have.
   bool IsVirtualFolder(const WinPath& path) const;
@@ -103,7 +117,7 @@ class SimFileSystem final : public FileSystem {
   // Folded name -> host name of host folders, valid while the folder's
   // modification time is unchanged (see FindEntry).
   struct FolderNames {
-    std::filesystem::file_time_type stamp;
+    std::chrono::sys_time<std::chrono::nanoseconds> stamp;
     std::unordered_map<std::string, std::string> by_folded;
   };
   std::unordered_map<std::filesystem::path::string_type, FolderNames> folder_names_;

@@ -78,6 +78,25 @@ void SimKey::ForEachSubkey(const std::function<bool(std::string_view name)>& vis
   }
 }
 
+std::unique_ptr<RegKey> SimKey::OpenSubkey(std::string_view name) {
+  // Both sides of a merged key, as a walk from the root would find them.
+  const RegNode* p = Primary();
+  const RegNode* s = Secondary();
+  RegNodePtr child_p = p ? p->Child(name) : nullptr;
+  RegNodePtr child_s = s ? s->Child(name) : nullptr;
+  if (!child_p && !child_s) return nullptr;
+  if ((child_p && child_p->deny_open) || (child_s && child_s->deny_open)) return nullptr;
+  return std::make_unique<SimKey>(std::move(child_p), std::move(child_s), false);
+}
+
+void SimKey::ForEachNamedValue(
+    const std::function<bool(const std::string& name, const RawValue& value)>& visit) {
+  bool go_on = true;
+  ForEachValue([&](const RegValueEntry& v) {
+    if (go_on) go_on = visit(v.name, v.value);
+  });
+}
+
 std::vector<std::string> SimKey::ValueNames() {
   std::vector<std::string> names;
   ForEachValue([&](const RegValueEntry& v) { names.push_back(v.name); });

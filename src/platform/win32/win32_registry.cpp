@@ -146,6 +146,14 @@ Status Win32RegKey::DeleteValue(std::string_view name) {
   return FromCode(RegDeleteValueW(key_.get(), wname.c_str()));
 }
 
+std::unique_ptr<RegKey> Win32RegKey::OpenSubkey(std::string_view name) {
+  UniqueKey key;
+  if (RegOpenKeyExW(key_.get(), ToWide(name).c_str(), 0, KEY_READ | view_, key.put()) !=
+      ERROR_SUCCESS)
+    return nullptr;
+  return std::make_unique<Win32RegKey>(std::move(key), view_);
+}
+
 std::unique_ptr<RegKey> Win32Registry::Open(RootKey root, std::string_view path, KeyAccess access,
                                             bool create, RegView view, Status* error) {
   const std::wstring wpath = ToWide(TrimKeyPath(path));
@@ -160,7 +168,7 @@ std::unique_ptr<RegKey> Win32Registry::Open(RootKey root, std::string_view path,
   }
   if (error) *error = FromCode(rc);
   if (rc != ERROR_SUCCESS) return nullptr;
-  return std::make_unique<Win32RegKey>(std::move(key));
+  return std::make_unique<Win32RegKey>(std::move(key), ViewFlag(view));
 }
 
 Status Win32Registry::DeleteKeyTree(RootKey root, std::string_view path, RegView view) {

@@ -18,12 +18,14 @@ REGSAM ViewFlag(RegView view);
 // An open key of the live registry.
 class Win32RegKey : public RegKey {
  public:
-  explicit Win32RegKey(UniqueKey key) : key_(std::move(key)) {}
+  // view: the view flag the key was opened with, kept for its subkeys.
+  explicit Win32RegKey(UniqueKey key, REGSAM view = 0) : key_(std::move(key)), view_(view) {}
 
   HKEY handle() const { return key_.get(); }
 
   KeyInfo Info() override;
   void ForEachSubkey(const std::function<bool(std::string_view name)>& visit) override;
+  std::unique_ptr<RegKey> OpenSubkey(std::string_view name) override;
   std::vector<std::string> ValueNames() override;
   bool ValueExists(std::string_view name) override;
   std::optional<RawValue> Read(std::string_view name) override;
@@ -32,6 +34,7 @@ class Win32RegKey : public RegKey {
 
  private:
   UniqueKey key_;
+  REGSAM view_;
 };
 
 // The live registry through advapi32's wide functions.

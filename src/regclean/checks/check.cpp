@@ -1,5 +1,7 @@
 #include "regclean/checks/check.h"
 
+#include "regclean/checks/file_cache.h"
+
 namespace corvane::regclean {
 
 bool CheckContext::IsIgnored(std::string_view key_path, std::string_view value_name) const {
@@ -18,6 +20,11 @@ TContent* CheckContext::RecordAlways(std::string_view key_path, std::string_view
   rec.Title = "The Key: " + rec.KeyPath;
   progress.Count(static_cast<size_t>(contents.Count()));
   return &rec;
+}
+
+platform::FileSystem& CheckContext::files() {
+  if (shared.file_cache) return *shared.file_cache;
+  return machine.files;
 }
 
 const ScanShared& CheckContext::ClassLists() {

@@ -76,7 +76,8 @@ struct CheckContext {
 
   bool Stopped() const { return state.value == app::kStopRequested; }
   platform::Registry& registry() { return machine.registry; }
-  platform::FileSystem& files() { return machine.files; }
+  // The scan's cached file system once the scan has one (file_cache.h).
+  platform::FileSystem& files();
 
   bool IsIgnored(std::string_view key_path, std::string_view value_name) const;
 

@@ -16,15 +16,30 @@ namespace corvane::regclean {
 // and libraries over and over, so one answer per path serves the whole scan.
 // Paths are matched ignoring ASCII case, as Windows compares them. Anything
 // that changes the disk through this object forgets every answer.
+//
+// The files a scan asks about crowd into a few folders (a program's folder
+// holds most of what its keys name), so once several files of one folder
+// were asked about, the folder is listed and the rest of its questions are
+// answered from the listing. Only plainly spelled paths are answered that
+// way; anything the file system itself would reinterpret (short names,
+// relative parts, trailing dots, device names, streams, non-ASCII names) is
+// still asked path by path.
 class CachedFileSystem final : public platform::FileSystem {
  public:
   explicit CachedFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+
+  // Distinct files asked about in one folder before it is listed.
+  static constexpr int kListAfter = 4;
 
   std::optional<uint32_t> GetAttributes(std::string_view path) override;
   platform::Status SetAttributes(std::string_view path, uint32_t attributes) override;
   bool ForEachEntry(std::string_view dir,
                     const std::function<bool(const platform::DirEntry&)>& visit) override {
     return inner_.ForEachEntry(dir, visit);
+  }
+  bool ForEachEntryBrief(std::string_view dir,
+                         const std::function<bool(const platform::DirEntry&)>& visit) override {
+    return inner_.ForEachEntryBrief(dir, visit);
   }
   std::optional<uint64_t> FileSize(std::string_view path) override { return inner_.FileSize(path); }
   std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) override {
@@ -40,8 +55,12 @@ class CachedFileSystem final : public platform::FileSystem {
   std::optional<platform::FileVersionInfo> VersionInfo(std::string_view path) override {
     return inner_.VersionInfo(path);
   }
+  std::optional<std::string> ShortcutTarget(std::string_view lnk_path) override {
+    return inner_.ShortcutTarget(lnk_path);
+  }
 
-  // How many questions reached the file system underneath.
+  // How many questions (attribute questions and folder listings) reached the
+  // file system underneath.
   uint64_t misses() const { return misses_; }
 
  private:
@@ -53,14 +72,37 @@ class CachedFileSystem final : public platform::FileSystem {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
   };
+  template <typename T>
+  using NoCaseMap = std::unordered_map<std::string, T, NoCaseHash, NoCaseEqual>;
+
+  struct Folder {
+    int asked = 0;
+    bool listed = false;
+    bool unlistable = false;
+    bool has_non_ascii = false;  // some name the listing cannot match by ASCII case rules
+    bool missing = false;        // not there at all, so none of its files are
+    NoCaseMap<std::optional<uint32_t>> names;  // attributes; nullopt for names listed twice
+  };
+
+  // The answer from the folder's listing, or nullopt when the path has to
+  // be asked itself.
+  std::optional<std::optional<uint32_t>> FromFolder(std::string_view folder, std::string_view name);
 
   platform::Status Changed(platform::Status status) {
     answers_.clear();
+    folders_.clear();
+    last_path_.clear();
+    last_answer_.reset();
     return status;
   }
 
   platform::FileSystem& inner_;
-  std::unordered_map<std::string, std::optional<uint32_t>, NoCaseHash, NoCaseEqual> answers_;
+  NoCaseMap<std::optional<uint32_t>> answers_;
+  // The checks ask about one text several times in a row (as a folder, as a
+  // command line, as a file), so the last answer is kept at hand.
+  std::string last_path_;
+  std::optional<uint32_t> last_answer_;
+  NoCaseMap<Folder> folders_;
   uint64_t misses_ = 0;
 };
 

@@ -68,18 +68,26 @@ void TestShortcut(CheckContext& ctx, const std::string& path, const std::string&
 void WalkFolder(CheckContext& ctx, const std::string& folder) {
   // "C:" alone would name the drive's current folder; the walk starts at its root.
   const std::string listed = folder.size() == 2 ? folder + "\\" : folder;
-  ctx.files().ForEachEntry(listed, [&](const platform::DirEntry& entry) {
+  // Names and attributes are all the walk needs, and most entries are plain
+  // files, so an entry's path is only built when it is used.
+  std::string path;
+  ctx.files().ForEachEntryBrief(listed, [&](const platform::DirEntry& entry) {
     if (ctx.Stopped()) return false;
-    const std::string path = folder + "\\" + entry.name;
     // Recently-used lists hold links to whatever was opened once; they are
-    // not the user's shortcuts.
-    if (app::UpperCase(path).find("RECENT") != std::string::npos) return true;
-    if (IsCounted(entry.attributes)) {
-      if (ctx.progress.CountWalkedKey()) ctx.progress.Show(path);
+    // not the user's shortcuts. The folders above passed this test already,
+    // so the entry's own name decides.
+    if (app::ContainsText(entry.name, "RECENT")) return true;
+    const bool is_link = entry.name.ends_with(".lnk");
+    const bool counted = IsCounted(entry.attributes);
+    const bool show = counted && ctx.progress.CountWalkedKey();
+    if (show || is_link || (counted && entry.is_directory()))
+      path.assign(folder).append("\\").append(entry.name);
+    if (counted) {
+      if (show) ctx.progress.Show(path);
       ctx.progress.Tick();
       if (entry.is_directory()) WalkFolder(ctx, path);
     }
-    if (platform::ExtractFileExt(entry.name) == ".lnk") TestShortcut(ctx, path, entry.name);
+    if (is_link) TestShortcut(ctx, path, entry.name);
     return !ctx.Stopped();
   });
 }

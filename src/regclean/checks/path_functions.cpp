@@ -39,8 +39,9 @@ size_t Utf8Length(std::string_view s) {
 
 }  // namespace
 
-PathEnv PathEnv::For(platform::Machine& machine, std::vector<std::string> non_fixed_drives) {
-  return PathEnv{machine.files, app::GetWindowsDir(machine.system),
+PathEnv PathEnv::For(platform::Machine& machine, std::vector<std::string> non_fixed_drives,
+                     platform::FileSystem* files) {
+  return PathEnv{files ? *files : machine.files, app::GetWindowsDir(machine.system),
                  app::GetProgramFilesDir(machine.registry, 0), std::move(non_fixed_drives)};
 }
 

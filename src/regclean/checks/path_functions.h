@@ -17,7 +17,9 @@ struct PathEnv {
   std::vector<std::string>
       non_fixed_drives;  // "E:" for every removable, remote, CD-ROM or RAM drive
 
-  static PathEnv For(platform::Machine& machine, std::vector<std::string> non_fixed_drives);
+  // files: the file system to ask, when not the machine's own.
+  static PathEnv For(platform::Machine& machine, std::vector<std::string> non_fixed_drives,
+                     platform::FileSystem* files = nullptr);
 };
 
 // Not a network path, nothing on drive A:, nothing on a non-fixed drive.

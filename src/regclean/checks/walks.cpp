@@ -11,7 +11,7 @@ void WalkBelow(CheckContext& ctx, platform::RootKey root, const std::string& pat
     if (ctx.progress.CountWalkedKey()) ctx.progress.Show(root_prefix + child);
     ctx.progress.Tick();
     if (walk.enter && !walk.enter(child, name)) return true;
-    auto sub = ctx.registry().OpenRead(root, child);
+    auto sub = key.OpenSubkey(name);
     if (!sub) return true;
     if (walk.visit) walk.visit(child, *sub);
     if (ctx.Stopped()) return false;
@@ -46,12 +46,11 @@ void WalkKeyTree(CheckContext& ctx, platform::RootKey root, std::string_view sta
 void ForEachValue(
     CheckContext& ctx, platform::RegKey& key,
     const std::function<void(const std::string& name, const platform::RawValue& value)>& visit) {
-  for (const auto& name : key.ValueNames()) {
-    if (ctx.Stopped()) return;
-    auto value = key.Read(name);
-    if (!value) continue;
-    visit(name, *value);
-  }
+  if (ctx.Stopped()) return;
+  key.ForEachNamedValue([&](const std::string& name, const platform::RawValue& value) {
+    visit(name, value);
+    return !ctx.Stopped();
+  });
 }
 
 }  // namespace corvane::regclean
