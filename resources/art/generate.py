@@ -390,6 +390,8 @@ def main():
     text_button("CheckUpdate", "Check for Update", 150, 30, WHITE, TEAL_DARK, TEAL)
     text_button("Remove", "Remove", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
     text_button("ClearAll", "Clear All", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("Add", "Add", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Next", "Next", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
     status_pictures()
     scan_animations()
     cleaner_buttons()

@@ -5,10 +5,11 @@
 namespace corvane::ui {
 
 bool CheckBox::Create(HWND parent, const RECT& design, std::wstring_view caption,
-                      COLORREF background) {
+                      COLORREF background, bool read_only) {
   background_ = background;
   std::wstring text(caption);
-  return CreateControl(parent, design, L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+  return CreateControl(parent, design, L"BUTTON",
+                       WS_VISIBLE | WS_TABSTOP | (read_only ? BS_CHECKBOX : BS_AUTOCHECKBOX), 0,
                        text.c_str());
 }
 

@@ -106,8 +106,12 @@ bool ListView::OnReflected(UINT msg, WPARAM, LPARAM lp, LRESULT* result) {
     }
     case LVN_ITEMCHANGED: {
       auto* nm = reinterpret_cast<NMLISTVIEW*>(lp);
-      if ((nm->uNewState & LVIS_SELECTED) && !(nm->uOldState & LVIS_SELECTED) && on_select) {
+      const bool gained = (nm->uNewState & LVIS_SELECTED) && !(nm->uOldState & LVIS_SELECTED);
+      const bool lost = !(nm->uNewState & LVIS_SELECTED) && (nm->uOldState & LVIS_SELECTED);
+      if (on_select && gained) {
         on_select(nm->iItem);
+      } else if (on_select && lost && ListView_GetSelectedCount(hwnd()) == 0) {
+        on_select(-1);
       }
       return true;
     }

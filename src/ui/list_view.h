@@ -32,7 +32,7 @@ class ListView : public Control {
   std::function<int(int row)> image_of;     // -1: none
   std::function<bool(int row)> checked_of;  // with check boxes
   std::function<void(int row)> on_toggle;   // check mark clicked
-  std::function<void(int row)> on_select;
+  std::function<void(int row)> on_select;   // -1: the last selected row lost it
   std::function<void(int row)> on_double_click;
 
  protected:

@@ -18,6 +18,12 @@ void PictureButton::SetSelected(bool selected) {
   tag = selected ? 1 : 0;
 }
 
+void PictureButton::SetBaseName(std::wstring name) {
+  if (name == base_name_) return;
+  base_name_ = std::move(name);
+  LoadJpegResource(*this, hot() && enabled() ? base_name_ + L"1" : base_name_);
+}
+
 void PictureButton::OnMouseEnter() {
   if (enabled()) LoadJpegResource(*this, base_name_ + L"1");
 }

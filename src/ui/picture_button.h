@@ -14,6 +14,8 @@ class PictureButton : public ImageView {
   bool Create(HWND parent, const RECT& design, std::wstring name, std::function<void()> on_click,
               bool visible = true);
   void SetSelected(bool selected);
+  // Another pair of pictures for the same button ("Next" becoming "Finish").
+  void SetBaseName(std::wstring name);
   bool selected() const { return tag == 1; }
   const std::wstring& base_name() const { return base_name_; }
 

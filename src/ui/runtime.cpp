@@ -11,7 +11,7 @@ void InitGuiRuntime() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
                                             ICC_TREEVIEW_CLASSES | ICC_PROGRESS_CLASS |
-                                            ICC_TAB_CLASSES};
+                                            ICC_TAB_CLASSES | ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&icc);
 }
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win.h"
+
+#include <commctrl.h>
+
 #include "app/gui/main_form.h"
 #include "app/gui/tool_table.h"
 #include "formats/ini_file.h"
@@ -389,6 +393,99 @@ TEST_F(RegistryFixerTest, ScheduledPageListsThisProgramsScans) {
   EXPECT_EQ(f->abTaskTitle.text(), L"Scheduled Task:");
   scheduler->failures.read.clear();
   EXPECT_TRUE(jobs.Remove(added.name));
+}
+
+// A new scheduled scan made through the page's three steps, then removed.
+TEST_F(RegistryFixerTest, ScheduledPageCreatesAndRemovesAScan) {
+  auto owned = std::make_unique<platform::sim::SimScheduler>();
+  platform::sim::SimScheduler* scheduler = owned.get();
+  TRegistryFixerForm* f = OpenCleaner();
+  ASSERT_NE(f, nullptr);
+  f->make_scheduler = [&owned]() -> std::unique_ptr<platform::Scheduler> {
+    return std::move(owned);
+  };
+  ClickOn(f->ScheduledTab.hwnd());
+  HWND root = form.hwnd();
+  auto shown = [&](const wchar_t* name) { return Find(root, name)->visible(); };
+  auto click = [](ui::CheckBox& box) { SendMessageW(box.hwnd(), BM_CLICK, 0, 0); };
+  ASSERT_EQ(f->ScheduleListView.row_count(), 0);
+  ClickOn(f->RemoveScheduleBtn.hwnd());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], L"Please select the specific item for this operation!");
+
+  // Timing: Daily first; Weekly starts with only Monday checked.
+  ClickOn(f->AddScheduleBtn.hwnd());
+  EXPECT_TRUE(shown(L"ScheduleTimingPage"));
+  EXPECT_FALSE(shown(L"ScheduleListPage"));
+  EXPECT_FALSE(f->AddScheduleBtn.visible());
+  EXPECT_TRUE(f->scBackBtn.visible() && f->NextBtn.visible());
+  EXPECT_EQ(f->comScheduleTask.selected(), 0);
+  EXPECT_TRUE(f->gbDaily.visible());
+  f->comScheduleTask.Choose(1);
+  EXPECT_TRUE(f->gbWeekly.visible());
+  EXPECT_FALSE(f->gbDaily.visible());
+  EXPECT_TRUE(f->DayBoxes[0].checked());
+  click(f->DayBoxes[2]);  // Wed
+  f->seEveryOfWeekly.SetText(L"99");
+  EXPECT_EQ(f->seEveryOfWeekly.text(), L"56");
+  // The picker takes a new time and reports it, as the control does.
+  f->dtpStartTime.SetTime(7, 45);
+  NMDATETIMECHANGE change{};
+  change.nmhdr = {f->dtpStartTime.hwnd(), 0, DTN_DATETIMECHANGE};
+  change.dwFlags = GDT_VALID;
+  change.st.wHour = 7;
+  change.st.wMinute = 45;
+  SendMessageW(GetParent(f->dtpStartTime.hwnd()), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
+  EXPECT_EQ(f->abScheduleTaskName.text().rfind(L"At 07:45 every Mon,Wed of every 56 weeks, "
+                                               L"starting ",
+                                               0),
+            0u)
+      << f->abScheduleTaskName.text();
+
+  // Sections: all checked, the button says Finish; Back keeps the timing.
+  ClickOn(f->NextBtn.hwnd());
+  EXPECT_TRUE(shown(L"ScheduleSectionsPage"));
+  EXPECT_EQ(f->NextBtn.base_name(), L"Finish");
+  EXPECT_TRUE(f->mcBoxSelectAll.checked());
+  for (auto& box : f->MyCheckBox) EXPECT_TRUE(box.checked());
+  ClickOn(f->scBackBtn.hwnd());
+  EXPECT_TRUE(shown(L"ScheduleTimingPage"));
+  EXPECT_EQ(f->NextBtn.base_name(), L"Next");
+  EXPECT_EQ(f->seEveryOfWeekly.value(), 56);
+  ClickOn(f->NextBtn.hwnd());
+  click(f->mcBoxSelectAll);
+  for (auto& box : f->MyCheckBox) EXPECT_FALSE(box.checked());
+  click(f->MyCheckBox[1]);  // Application Paths
+  ClickOn(f->NextBtn.hwnd());
+
+  // Back on the list with the new job, made as chosen.
+  EXPECT_TRUE(shown(L"ScheduleListPage"));
+  EXPECT_TRUE(f->AddScheduleBtn.visible());
+  EXPECT_FALSE(f->NextBtn.visible());
+  ASSERT_EQ(scheduler->jobs().size(), 1u);
+  const platform::ScheduledJob job = scheduler->jobs()[0];
+  ASSERT_EQ(job.triggers.size(), 1u);
+  EXPECT_EQ(job.triggers[0].kind, platform::TriggerKind::Weekly);
+  EXPECT_EQ(job.triggers[0].weeks_interval, 56);
+  EXPECT_EQ(job.triggers[0].days_of_week, platform::kMonday | platform::kWednesday);
+  EXPECT_EQ(job.triggers[0].begin.hour, 7);
+  EXPECT_EQ(job.triggers[0].begin.minute, 45);
+  ASSERT_EQ(f->ScheduleListView.row_count(), 1);
+  f->ScheduleListView.Select(0);
+  EXPECT_EQ(f->abTaskTitle.text(), L"Scheduled Task: Weekly, starting 07:45");
+  EXPECT_TRUE(f->mcBox[1].checked());
+  EXPECT_FALSE(f->mcBox[0].checked());
+  click(f->mcBox[0]);  // shown only
+  EXPECT_FALSE(f->mcBox[0].checked());
+
+  const std::string file = regclean::BesideProgram(live.system(), regclean::kScanSectionFile);
+  EXPECT_TRUE(formats::IniFile::Load(live.files(), file).SectionExists(job.name));
+  ClickOn(f->RemoveScheduleBtn.hwnd());
+  EXPECT_EQ(f->ScheduleListView.row_count(), 0);
+  EXPECT_TRUE(scheduler->jobs().empty());
+  EXPECT_FALSE(formats::IniFile::Load(live.files(), file).SectionExists(job.name));
+  EXPECT_EQ(f->abTaskTitle.text(), L"Scheduled Task:");
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 // The two small windows of the repair on their own.

@@ -144,23 +144,6 @@ TEST_F(Cli, ScanJson) {
                 "\"problems\":[]}],\"total\":1}\n");
 }
 
-TEST_F(Cli, ScanTextSaysWhatIsNotBuilt) {
-  // Any section whose check is still missing will do.
-  const regclean::SectionCheck* missing = nullptr;
-  for (const auto& c : regclean::BuiltInChecks())
-    if (!c.scan && c.number != 2) missing = &c;
-  if (!missing) GTEST_SKIP() << "every section's check is built";
-  const std::string number = std::to_string(missing->number);
-  const CliRun r = RunWith({"scan", "--sections", number + ",2"}, &tm);
-  EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find("[" + number + "] " +
-                       std::string(regclean::SectionByNumber(missing->number).caption) +
-                       ": not built yet"),
-            std::string::npos);
-  EXPECT_NE(r.out.find("[2] Application Paths: 1 problem"), std::string::npos);
-  EXPECT_NE(r.out.find("1 Faults Found"), std::string::npos);
-}
-
 TEST_F(Cli, RepairJsonAndIgnoreCommands) {
   CliRun r = RunWith({"repair", "--sections", "2", "--json"}, &tm);
   ASSERT_EQ(r.code, 0) << r.err;

@@ -10,7 +10,9 @@
 #include "regclean/registry_fixer_model.h"
 #include "regclean/scan_driver.h"
 #include "regclean/schedule_model.h"
+#include "ui/check_box.h"
 #include "ui/color_list_view.h"
+#include "ui/combo_box.h"
 #include "ui/gauge.h"
 #include "ui/hover_label.h"
 #include "ui/image_list.h"
@@ -20,6 +22,8 @@
 #include "ui/panel.h"
 #include "ui/picture_button.h"
 #include "ui/pumping_progress.h"
+#include "ui/spin_edit.h"
+#include "ui/time_picker.h"
 #include "ui/variable_list_box.h"
 
 namespace corvane::regclean {
@@ -89,9 +93,33 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   // Exclude page.
   ui::ListView IgnoreListView;
   ui::PictureButton RemoveSelectBtn, IgnoreClearAllBtn;
-  // Scheduled page: this program's scheduled scans.
+  // Scheduled page: this program's scheduled scans with the sections of the
+  // selected one (page 1), a new scan's timing (page 2) and its sections
+  // (page 3).
+  void AddScheduleBtnClick();
+  void RemoveScheduleBtnClick();
+  void ClearAllBtnClick();
+  void NextBtnClick();
+  void scBackBtnClick();
+  void ScheduleListViewSelectItem(int row);
+  void comScheduleTaskChange();
+  void dtpStartTimeChange();
+  void seEveryChange(ScheduleType group, ui::SpinEdit& field);
+  void CheckBoxMonClick(int day);  // all seven day boxes, Mon = 0 .. Sun = 6
+  void mcBoxSelectAllClick();
+  void MyCheckBoxClick(int index);
   ui::ListView ScheduleListView;
   ui::Label abTaskTitle;
+  std::array<ui::CheckBox, kSectionCount> mcBox;  // read-only
+  ui::PictureButton AddScheduleBtn, RemoveScheduleBtn, ClearAllBtn, scBackBtn, NextBtn;
+  ui::ComboBox comScheduleTask;
+  ui::TimePicker dtpStartTime;
+  ui::Panel gbDaily, gbWeekly, gbMonthly;
+  ui::SpinEdit seEveryOfDaily, seEveryOfWeekly, seEveryOfMonthly;
+  std::array<ui::CheckBox, 7> DayBoxes;  // CheckBoxMon .. CheckBoxSun
+  ui::Label abScheduleTaskName;
+  std::array<ui::CheckBox, kSectionCount> MyCheckBox;
+  ui::CheckBox mcBoxSelectAll;
   ScheduleModel* schedule() { return schedule_.get(); }
   // The scheduler the page connects to; the machine's Task Scheduler unless
   // set before the page first opens.
@@ -108,7 +136,12 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   void CreateResultPages();
   void CreateExcludePage();
   void CreateScheduledPage();
+  void CreateScheduleListPage();
+  void CreateScheduleTimingPage();
+  void CreateScheduleSectionsPage();
   void ShowSchedule();
+  void ShowScheduleState();
+  void ShowScheduleRows();
   void DrawTabs();
   void ShowPage();
   void ShowStep();
@@ -141,6 +174,10 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   ui::Panel sections_box_, tab_line_;
   ui::Label items_caption_, faults_caption_, time_caption_, health_caption_;
   ui::Label exclude_intro_, scheduled_intro_;
+  ui::Panel schedule_list_page_, schedule_timing_page_, schedule_sections_page_;
+  ui::Panel job_sections_box_, schedule_sections_box_;
+  std::vector<std::unique_ptr<ui::Label>> schedule_captions_;
+  bool schedule_syncing_ = false;  // the page's controls are being set from the model
 
   // The Task Scheduler is connected when the Scheduled page first opens.
   std::unique_ptr<platform::Scheduler> scheduler_;
