@@ -73,19 +73,26 @@ void ScanEmptyValues(CheckContext& ctx) {
 // Classes whose "TypeLib" names a type library that is not registered.
 void ScanTypeLibraries(CheckContext& ctx) {
   // Whether "TypeLib" opens does not change during the pass.
-  const bool typelib_opens = ctx.registry().KeyExists(RootKey::ClassesRoot, "TypeLib");
+  // Keys are opened from the "CLSID" and "TypeLib" keys rather than from
+  // the classes root, which on a merged view costs more per open.
+  auto typelibs = ctx.registry().OpenRead(RootKey::ClassesRoot, "TypeLib");
+  const bool typelib_opens = typelibs != nullptr;
+  auto classes = ctx.registry().OpenRead(RootKey::ClassesRoot, "CLSID");
   WalkSubkeys(ctx, RootKey::ClassesRoot, "CLSID", [&](std::string_view g) {
-    const std::string p = "CLSID\\" + std::string(g) + "\\TypeLib";
+    const std::string class_path = "CLSID\\" + std::string(g);
+    const std::string p = class_path + "\\TypeLib";
     ctx.progress.Show(p);
     ctx.progress.Tick();
 
-    auto key = ctx.registry().OpenRead(RootKey::ClassesRoot, p);
+    auto class_key = OpenBelow(ctx, RootKey::ClassesRoot, classes.get(), "CLSID", g);
+    auto key = OpenBelow(ctx, RootKey::ClassesRoot, class_key.get(), class_path, "TypeLib");
     if (!key) return;
     auto def = key->Read("");
     if (!def || def->data_type() != platform::DataType::String) return;
     const std::string library = def->AsString();
     if (library.empty()) return;
-    if (!typelib_opens || ctx.registry().KeyExists(RootKey::ClassesRoot, "TypeLib\\" + library))
+    if (!typelib_opens ||
+        OpenBelow(ctx, RootKey::ClassesRoot, typelibs.get(), "TypeLib", library) != nullptr)
       return;
 
     const std::string key_path = std::string(kClassesRootName) + "\\" + p;

@@ -33,6 +33,9 @@ class MachineClassesPass {
   explicit MachineClassesPass(CheckContext& ctx) : ctx_(ctx) {}
 
   void Run() {
+    // Keys below the classes are opened from the classes key and from each
+    // class key, not walked to from the root of the machine each time.
+    classes_ = ctx_.registry().OpenRead(RootKey::LocalMachine, kClasses);
     WalkSubkeys(ctx_, RootKey::LocalMachine, kClasses, [&](std::string_view name) {
       ctx_.progress.Tick();
       TestClass(std::string(name));
@@ -43,6 +46,8 @@ class MachineClassesPass {
   void TestClass(const std::string& k) {
     const std::string k_path = std::string(kClasses) + "\\" + k;
     const std::string u_path = "\\Software\\Classes\\" + k;
+    class_path_ = &k_path;
+    class_key_ = OpenBelow(ctx_, RootKey::LocalMachine, classes_.get(), kClasses, k);
     if (k.starts_with('.')) {
       TestShellNewKeys(k_path);
       if (ctx_.Stopped()) return;
@@ -57,6 +62,17 @@ class MachineClassesPass {
     TestEmptyMarker(k_path + "\\NotInsertable");
     TestOpenWithList(u_path + "\\OpenWithList");
     TestShellCommands(u_path + "\\shell");
+    class_key_.reset();
+  }
+
+  // A key right below the class at hand.
+  std::unique_ptr<platform::RegKey> OpenInClass(std::string_view name) {
+    return OpenBelow(ctx_, RootKey::LocalMachine, class_key_.get(), *class_path_, name);
+  }
+
+  // The last name of a path.
+  static std::string_view LastName(std::string_view path) {
+    return path.substr(path.rfind('\\') + 1);
   }
 
   // The record every sub-test makes unless it says otherwise: the key
@@ -71,8 +87,15 @@ class MachineClassesPass {
     return rec;
   }
 
+  // The default string of the class key (path is the class's own path) or
+  // of one of its subkeys.
   std::optional<std::string> ReadDefaultString(const std::string& path) {
-    auto key = ctx_.registry().OpenRead(RootKey::LocalMachine, path);
+    std::unique_ptr<platform::RegKey> sub;
+    platform::RegKey* key = class_key_.get();
+    if (path.size() != class_path_->size()) {
+      sub = OpenInClass(LastName(path));
+      key = sub.get();
+    }
     if (!key) return std::nullopt;
     auto def = key->Read("");
     if (!def || def->data_type() != platform::DataType::String) return std::nullopt;
@@ -80,8 +103,17 @@ class MachineClassesPass {
   }
 
   bool ClassExists(std::string_view name) {
-    return ctx_.registry().KeyExists(RootKey::LocalMachine,
-                                     std::string(kClasses) + "\\" + std::string(name));
+    return OpenBelow(ctx_, RootKey::LocalMachine, classes_.get(), kClasses, name) != nullptr;
+  }
+
+  // Whether "CLSID\<id>" is a class.
+  bool ClassIdExists(std::string_view id) {
+    if (!clsid_opened_) {
+      clsid_ = OpenBelow(ctx_, RootKey::LocalMachine, classes_.get(), kClasses, "CLSID");
+      clsid_opened_ = true;
+    }
+    return OpenBelow(ctx_, RootKey::LocalMachine, clsid_.get(), std::string(kClasses) + "\\CLSID",
+                     id) != nullptr;
   }
 
   // C1: keys below an extension on a "ShellNew" path that hold no values.
@@ -131,13 +163,13 @@ class MachineClassesPass {
     ctx_.progress.Show(path);
     auto id = ReadDefaultString(path);
     if (!id || CharCount(*id) <= 35) return;
-    if (ClassExists("CLSID\\" + *id)) return;
+    if (ClassIdExists(*id)) return;
     Record(path, *id, description ? *description : Useless(*id));
   }
 
   // C7 and C8: "Insertable" and "NotInsertable" keys that say nothing.
   void TestEmptyMarker(const std::string& path) {
-    auto key = ctx_.registry().OpenRead(RootKey::LocalMachine, path);
+    auto key = OpenInClass(LastName(path));
     if (!key || key->Info().subkey_count != 0) return;
     auto def = key->ReadString("");
     if (!def || !def->empty()) return;
@@ -146,7 +178,7 @@ class MachineClassesPass {
 
   // C9: "Open With" entries naming applications that are not registered.
   void TestOpenWithList(const std::string& list_path) {
-    auto list = ctx_.registry().OpenRead(RootKey::LocalMachine, list_path);
+    auto list = OpenInClass("OpenWithList");
     if (!list) return;
     if (!applications_)
       applications_ = NameSet::OfSubkeys(ctx_.registry(), RootKey::LocalMachine,
@@ -166,11 +198,13 @@ class MachineClassesPass {
   // C10: a verb's "command" key holding a stray value named "command" beside
   // exactly one other.
   void TestShellCommands(const std::string& shell_path) {
-    auto shell = ctx_.registry().OpenRead(RootKey::LocalMachine, shell_path);
+    auto shell = OpenInClass("shell");
     if (!shell) return;
     for (const std::string& verb : shell->SubkeyNames()) {
-      const std::string command_path = shell_path + "\\" + verb + "\\command";
-      auto command = ctx_.registry().OpenRead(RootKey::LocalMachine, command_path);
+      const std::string verb_path = shell_path + "\\" + verb;
+      const std::string command_path = verb_path + "\\command";
+      auto verb_key = OpenBelow(ctx_, RootKey::LocalMachine, shell.get(), shell_path, verb);
+      auto command = OpenBelow(ctx_, RootKey::LocalMachine, verb_key.get(), verb_path, "command");
       if (!command || !command->ValueExists("command") || command->Info().value_count != 2)
         continue;
       TContent* rec = ctx_.Record(std::string(kMachineName) + command_path, "command");
@@ -183,6 +217,11 @@ class MachineClassesPass {
 
   CheckContext& ctx_;
   std::optional<NameSet> applications_;
+  std::unique_ptr<platform::RegKey> classes_;  // the machine's classes key
+  std::unique_ptr<platform::RegKey> clsid_;    // its "CLSID", once asked for
+  bool clsid_opened_ = false;
+  const std::string* class_path_ = nullptr;      // path of the class at hand
+  std::unique_ptr<platform::RegKey> class_key_;  // and its key, when it opens
 };
 
 }  // namespace

@@ -36,12 +36,14 @@ void ScanMissingFileTypes(CheckContext& ctx) {
     }
   }
 
+  // Each extension is opened from the classes root key, opened once.
+  auto root = ctx.registry().OpenRead(RootKey::ClassesRoot, "");
   for (const std::string& ext : lists.extensions) {
     if (ctx.Stopped()) return;
     ctx.progress.Show(ext);
     ctx.progress.Tick();
 
-    auto key = ctx.registry().OpenRead(RootKey::ClassesRoot, ext);
+    auto key = OpenBelow(ctx, RootKey::ClassesRoot, root.get(), "", ext);
     if (!key) continue;
     auto def = key->Read("");
     if (!def) continue;
@@ -67,8 +69,9 @@ void ScanMissingFileTypes(CheckContext& ctx) {
 }
 
 // Whether an extension key of the classes root carries nothing usable.
-bool IsUselessExtensionKey(CheckContext& ctx, const std::string& ext) {
-  auto key = ctx.registry().OpenRead(RootKey::ClassesRoot, ext);
+// root is the classes root key.
+bool IsUselessExtensionKey(CheckContext& ctx, platform::RegKey& root, const std::string& ext) {
+  auto key = OpenBelow(ctx, RootKey::ClassesRoot, &root, "", ext);
   if (!key) return true;  // a key that cannot even be opened is itself a finding
 
   const std::vector<std::string> subkeys = key->SubkeyNames();
@@ -93,7 +96,7 @@ bool IsUselessExtensionKey(CheckContext& ctx, const std::string& ext) {
   if (open_with == 2 && !any_text) return true;
 
   return !file_type.empty() && (!subkeys.empty() || values.size() == 1) &&
-         !ctx.registry().KeyExists(RootKey::ClassesRoot, file_type);
+         !OpenBelow(ctx, RootKey::ClassesRoot, &root, "", file_type);
 }
 
 // Pass B: extension keys without usable data.
@@ -105,7 +108,7 @@ void ScanUselessExtensionKeys(CheckContext& ctx) {
     ctx.progress.Show(name);
     ctx.progress.Tick();
     if (name.empty() || name.front() != '.') continue;
-    if (!IsUselessExtensionKey(ctx, name)) continue;
+    if (!IsUselessExtensionKey(ctx, *root, name)) continue;
 
     TContent* rec = ctx.Record(std::string(kClassesRootName) + "\\" + name, "default");
     if (!rec) continue;

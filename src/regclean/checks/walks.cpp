@@ -43,6 +43,17 @@ void WalkKeyTree(CheckContext& ctx, platform::RootKey root, std::string_view sta
   WalkBelow(ctx, root, start, *key, walk, std::string(platform::RootKeyName(root)) + "\\");
 }
 
+std::unique_ptr<platform::RegKey> OpenBelow(CheckContext& ctx, platform::RootKey root,
+                                            platform::RegKey* parent, std::string_view parent_path,
+                                            std::string_view sub) {
+  if (parent && !sub.empty() && sub.find('\\') == std::string_view::npos)
+    return parent->OpenSubkey(sub);
+  std::string path(parent_path);
+  if (!path.empty()) path += '\\';
+  path += sub;
+  return ctx.registry().OpenRead(root, path);
+}
+
 void ForEachValue(
     CheckContext& ctx, platform::RegKey& key,
     const std::function<void(const std::string& name, const platform::RawValue& value)>& visit) {

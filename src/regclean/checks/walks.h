@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,14 @@ struct TreeWalk {
 };
 void WalkKeyTree(CheckContext& ctx, platform::RootKey root, std::string_view start_path,
                  const TreeWalk& walk);
+
+// Opens parent_path\sub below root for reading. With the parent already
+// open (parent not null) and sub one plain name, the key is opened from the
+// parent's handle, sparing a walk from the root; otherwise, and so also where
+// the parent itself refused to open, by its full path as before.
+std::unique_ptr<platform::RegKey> OpenBelow(CheckContext& ctx, platform::RootKey root,
+                                            platform::RegKey* parent, std::string_view parent_path,
+                                            std::string_view sub);
 
 // The value-test loop: each value of key in order, read once, until the scan
 // is asked to stop. Values that cannot be read are skipped.
