@@ -47,7 +47,7 @@ PathEnv PathEnv::For(platform::Machine& machine, std::vector<std::string> non_fi
 
 bool PassesPathScreen(const PathEnv& env, std::string_view text) {
   if (text.find("\\\\") != std::string_view::npos) return false;
-  if (UpperCase(text).find("A:") != std::string::npos) return false;
+  if (app::ContainsText(text, "A:")) return false;
   return app::IsOnFixedDrive(env.non_fixed_drives, text);
 }
 
@@ -57,9 +57,11 @@ std::string ExtractCommandPath(const PathEnv& env, std::string_view command_line
   std::string text = RemoveQuotes(in);
 
   static constexpr std::string_view kSystemRoot = "%SYSTEMROOT%\\";
-  std::string upper = UpperCase(text);
-  if (upper.find(kSystemRoot) != std::string::npos)
-    text = ReplaceAll(upper, kSystemRoot, env.windows_dir);
+  if (text.find('%') != std::string::npos) {
+    std::string upper = UpperCase(text);
+    if (upper.find(kSystemRoot) != std::string::npos)
+      text = ReplaceAll(upper, kSystemRoot, env.windows_dir);
+  }
   return ExtractPathFromCommand(env, text);
 }
 

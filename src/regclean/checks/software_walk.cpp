@@ -1,5 +1,7 @@
 #include "regclean/checks/software_walk.h"
 
+#include <cstring>
+
 #include "app/shared_functions.h"
 #include "regclean/checks/file_cache.h"
 #include "regclean/checks/file_reference.h"
@@ -30,6 +32,16 @@ bool CanNameDriveFile(std::string_view s) {
     before = c;
   }
   return false;
+}
+
+// Whether a string value's raw data holds a byte that could decode to a
+// colon or a percent sign. Both tests of a value need a drive colon in the
+// text, which only the text itself or a variable's expansion can bring; the
+// many values without either are passed over undecoded.
+bool MayNameDrive(const std::vector<uint8_t>& data) {
+  if (data.empty()) return false;
+  return std::memchr(data.data(), ':', data.size()) != nullptr ||
+         std::memchr(data.data(), '%', data.size()) != nullptr;
 }
 
 // ExpandPathVariables, without its case folding work when there is no
@@ -92,6 +104,7 @@ class SoftwareScan {
   void TestValue(const std::string& name, const platform::RawValue& value) {
     const auto type = value.data_type();
     if (type != platform::DataType::String && type != platform::DataType::ExpandString) return;
+    if (!MayNameDrive(value.data)) return;
     std::string s = value.AsString();
     if (app::IsExcluded(ctx_.excluded, s)) return;
     ExpandInPlace(paths_, s);

@@ -112,6 +112,15 @@ TEST_F(ActiveX, NoTypeLibraryKeyMeansNothingToCompareWith) {
   EXPECT_EQ(RunPass(kSection, 1), std::vector<Rec>{});
 }
 
+// A class key that refuses opening does not hide its "TypeLib" key, and a
+// library key that refuses opening counts as not registered.
+TEST_F(ActiveX, LockedKeysAroundTypeLibrariesAnswerAsWhenOpenedByPath) {
+  tm.registry().DenyOpen(RootKey::LocalMachine, std::string(kClasses) + "\\CLSID\\{G}");
+  tm.registry().DenyOpen(RootKey::LocalMachine, std::string(kClasses) + "\\TypeLib\\{OK}");
+  const std::vector<Rec> expected = {TypeLib("{F}", "{OK}"), TypeLib("{G}", kMissingLib)};
+  EXPECT_EQ(RunPass(kSection, 1), expected);
+}
+
 TEST_F(ActiveX, IgnoredEntriesAreSkippedAndLaterOnesStillReported) {
   ClaimWindowsXp();
   Class("CLSID\\{K}\\TypeLib").String("", kMissingLib);

@@ -183,6 +183,23 @@ TEST_F(FileAssociations, PassCReportsBrokenClassKeys) {
   EXPECT_EQ(RunPass(kSection, kPassC), expected);
 }
 
+// Keys below a class key (or a verb key) that refuses opening are still
+// tested, as a key opened by its full path would be.
+TEST_F(FileAssociations, PassCLooksBelowKeysThatRefuseOpening) {
+  Class("locked\\CurVer").String("", "locked.2");
+  Class("locked2\\shell\\open\\command").String("", "x.exe %1").Binary("command", {1});
+  tm.registry().DenyOpen(RootKey::LocalMachine, "SOFTWARE\\Classes\\locked");
+  tm.registry().DenyOpen(RootKey::LocalMachine, "SOFTWARE\\Classes\\locked2\\shell\\open");
+
+  const std::string command = "\\Software\\Classes\\locked2\\shell\\open\\command";
+  const std::vector<Rec> expected = {
+      MachineKey("SOFTWARE\\Classes\\locked\\CurVer", "locked.2", Useless("locked")),
+      {"HKEY_LOCAL_MACHINE" + command, "\\" + command, "command", "", "delvalue",
+       "The Key: HKEY_LOCAL_MACHINE" + command, "Value \"command\" has invalid data type"},
+  };
+  EXPECT_EQ(RunPass(kSection, kPassC), expected);
+}
+
 // Pass D: per-user "shell" keys without a verb.
 TEST_F(FileAssociations, PassDReportsUserShellKeysWithoutVerbs) {
   UserClass("dclass\\shell").String("", "open");
