@@ -4,20 +4,14 @@
 
 #include "app/gui/palette.h"
 #include "regclean/sections.h"
+#include "ui/layout.h"
 #include "ui/wide.h"
 
 namespace corvane::app {
 namespace {
 
-RECT R(int x, int y, int w, int h) {
-  return RECT{x, y, x + w, y + h};
-}
-
-std::wstring Numbered(const wchar_t* prefix, int n) {
-  wchar_t buffer[32];
-  wsprintfW(buffer, L"%s%02d", prefix, n);
-  return buffer;
-}
+using ui::Numbered;
+using ui::R;
 
 constexpr UINT kSingleLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 

@@ -7,6 +7,7 @@
 #include "app/gui/palette.h"
 #include "app/gui/shell_actions.h"
 #include "app/gui/tool_table.h"
+#include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/picture_resource.h"
 #include "ui/wide.h"
@@ -14,14 +15,12 @@
 namespace corvane::app {
 namespace {
 
+using ui::R;
+
 constexpr int kWidth = 780, kHeight = 561;
 constexpr int kTitleHeight = 64, kFooterHeight = 26, kLeftWidth = 150, kStripHeight = 45;
 constexpr UINT_PTR kJobTimer = 1;
 constexpr UINT_PTR kTerminateTimer = 2;
-
-RECT R(int x, int y, int w, int h) {
-  return RECT{x, y, x + w, y + h};
-}
 
 struct PageInfo {
   const wchar_t* button;   // control name

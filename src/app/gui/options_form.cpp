@@ -1,14 +1,14 @@
 #include "app/gui/options_form.h"
 
 #include "app/gui/palette.h"
+#include "ui/layout.h"
 #include "ui/picture_resource.h"
 #include "ui/wide.h"
 
 namespace corvane::app {
 namespace {
-RECT R(int x, int y, int w, int h) {
-  return RECT{x, y, x + w, y + h};
-}
+
+using ui::R;
 }  // namespace
 
 bool TFormOptions::Create(HWND owner) {

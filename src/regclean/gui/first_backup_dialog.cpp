@@ -1,14 +1,14 @@
 #include "regclean/gui/first_backup_dialog.h"
 
 #include "app/gui/palette.h"
+#include "ui/layout.h"
 #include "ui/picture_resource.h"
 #include "ui/wide.h"
 
 namespace corvane::regclean {
 namespace {
-RECT R(int x, int y, int w, int h) {
-  return RECT{x, y, x + w, y + h};
-}
+
+using ui::R;
 }  // namespace
 
 bool TFirstFullBackupDialog::Create(HWND main_window) {

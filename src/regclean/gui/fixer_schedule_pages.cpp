@@ -4,24 +4,18 @@
 #include "app/gui/palette.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "regclean/sections.h"
+#include "ui/layout.h"
 #include "ui/wide.h"
 
 namespace corvane::regclean {
 namespace {
 
+using ui::Numbered;
+using ui::R;
+
 constexpr int kPageWidth = 630, kPageHeight = 350, kButtonsTop = 356;
 constexpr UINT kSingleLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr COLORREF kBoxBorder = RGB(214, 226, 232);
-
-RECT R(int x, int y, int w, int h) {
-  return RECT{x, y, x + w, y + h};
-}
-
-std::wstring Numbered(const wchar_t* prefix, int n) {
-  wchar_t buffer[32];
-  wsprintfW(buffer, L"%s%02d", prefix, n);
-  return buffer;
-}
 
 // The seven day boxes in their on-screen order, Monday first.
 constexpr std::pair<const wchar_t*, const wchar_t*> kDays[7] = {

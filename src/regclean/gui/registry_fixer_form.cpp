@@ -6,12 +6,16 @@
 #include "regclean/scan_result.h"
 #include "regclean/sections.h"
 #include "ui/dpi.h"
+#include "ui/layout.h"
 #include "ui/paint.h"
 #include "ui/picture_resource.h"
 #include "ui/wide.h"
 
 namespace corvane::regclean {
 namespace {
+
+using ui::Numbered;
+using ui::R;
 
 using app::kMuted;
 using app::kPage;
@@ -23,16 +27,6 @@ constexpr int kWidth = 630, kHeight = 426;
 constexpr int kTabsHeight = 31, kHeaderHeight = 78, kBodyHeight = 282;
 constexpr UINT kStartScanMessage = WM_APP + 1;
 constexpr UINT kSingleLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-
-RECT R(int x, int y, int w, int h) {
-  return RECT{x, y, x + w, y + h};
-}
-
-std::wstring Numbered(const wchar_t* prefix, int n) {
-  wchar_t buffer[32];
-  wsprintfW(buffer, L"%s%02d", prefix, n);
-  return buffer;
-}
 
 }  // namespace
 

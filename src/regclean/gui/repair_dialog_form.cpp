@@ -3,14 +3,13 @@
 #include <commctrl.h>
 
 #include "app/gui/palette.h"
+#include "ui/layout.h"
 #include "ui/picture_resource.h"
 
 namespace corvane::regclean {
 namespace {
 
-RECT R(int x, int y, int w, int h) {
-  return RECT{x, y, x + w, y + h};
-}
+using ui::R;
 
 // The shell's "delete file" clip.
 constexpr int kDeleteClip = 164;
