@@ -11,7 +11,7 @@ namespace corvane::platform {
 enum class ShowWindow { Hidden, Normal, Maximized };
 
 struct ProcessResult {
-  Status status;                     // whether it started
+  Status status;                      // whether it started
   std::optional<uint32_t> exit_code;  // set when waited for
 };
 

@@ -12,10 +12,10 @@ TEST(RawValue, OddDataDecodesWithoutCrashing) {
     uint32_t dword;
   };
   const Case cases[] = {
-      {RawValue::Binary({'a', 0, 'b', 0}, kRegSz), "ab", 0x00620061},    // no terminator
-      {RawValue::Binary({'a', 0, 'b'}, kRegSz), "a", 0x00620061},        // odd length
+      {RawValue::Binary({'a', 0, 'b', 0}, kRegSz), "ab", 0x00620061},         // no terminator
+      {RawValue::Binary({'a', 0, 'b'}, kRegSz), "a", 0x00620061},             // odd length
       {RawValue::Binary({0x01, 0x02, 0x03}, kRegDword), "\u0201", 0x030201},  // 3-byte DWORD
-      {RawValue::Binary({}, kRegDword), "", 0},                          // empty
+      {RawValue::Binary({}, kRegDword), "", 0},                               // empty
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.value.AsString(), c.text);
