@@ -20,6 +20,7 @@
 #include "app/progress.h"
 #include "app/scan_state.h"
 #include "formats/reg_file.h"
+#include "headless/cli_args.h"
 #include "platform/sim/offline_target.h"
 #include "platform/sim/scratch_dir.h"
 #include "regclean/repair_pipeline.h"
@@ -158,11 +159,11 @@ double HeapMb() {
 int main(int argc, char** argv) {
   // --sections N,N.. scans only those (for profiling one check).
   std::vector<int> only;
+  std::string error;
   if (argc == 4 && std::string(argv[2]) == "--sections") {
-    for (const char* p = argv[3]; *p;) {
-      only.push_back(std::atoi(p));
-      while (*p && *p != ',') ++p;
-      if (*p) ++p;
+    if (!corvane::headless::ParseSectionList(argv[3], only, error)) {
+      std::fprintf(stderr, "corvane_bench_run: %s\n", error.c_str());
+      return 2;
     }
   } else if (argc != 2) {
     std::fprintf(stderr, "usage: corvane_bench_run MACHINE_DIR [--sections N,N..]\n");
@@ -199,7 +200,6 @@ int main(int argc, char** argv) {
   const double parse_peak = PeakMb();
 
   Stopwatch load_watch;
-  std::string error;
   auto target = platform::sim::LoadOfflineMachineFolder(dir, error);
   if (!target) {
     std::fprintf(stderr, "corvane_bench_run: %s\n", error.c_str());

@@ -4,6 +4,7 @@
 
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_scheduler_file.h"
+#include "platform/sim/win_path.h"
 #include "regclean/schedule_command.h"
 #include "regclean/schedule_jobs.h"
 
@@ -36,7 +37,7 @@ bool SplitMachine(const std::vector<std::string>& argv, std::optional<std::strin
 int OnMachineFolder(const std::string& dir, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err) {
   std::string error;
-  auto sim = platform::sim::LoadMachineFolder(dir, error);
+  auto sim = platform::sim::LoadMachineFolder(platform::sim::HostPath(dir), error);
   if (!sim) {
     err << "corvane-cli: " << error << "\n";
     return kExitError;

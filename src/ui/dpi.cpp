@@ -30,24 +30,6 @@ int DpiOf(HWND hwnd) {
   return ScreenDpi();
 }
 
-int DpiAtPoint(POINT pt) {
-  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const auto get_dpi_for_monitor = [] {
-    HMODULE shcore = LoadLibraryW(L"shcore.dll");
-    return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
-                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
-                  : nullptr;
-  }();
-  if (get_dpi_for_monitor) {
-    UINT x = 0, y = 0;
-    HMONITOR monitor = MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST);
-    if (SUCCEEDED(get_dpi_for_monitor(monitor, 0 /* effective */, &x, &y)) && x > 0) {
-      return static_cast<int>(x);
-    }
-  }
-  return ScreenDpi();
-}
-
 RECT ScaleRect(const RECT& r, int dpi) {
   return RECT{Scale(r.left, dpi), Scale(r.top, dpi), Scale(r.right, dpi), Scale(r.bottom, dpi)};
 }

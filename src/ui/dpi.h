@@ -8,8 +8,6 @@ inline constexpr int kDesignDpi = 96;
 
 // The window's DPI (GetDpiForWindow where the system has it, else the screen's).
 int DpiOf(HWND hwnd);
-// The DPI of the monitor a new window at this point would land on.
-int DpiAtPoint(POINT pt);
 inline int Scale(int design_pixels, int dpi) {
   return MulDiv(design_pixels, dpi, kDesignDpi);
 }

@@ -54,12 +54,7 @@ void OwnerListBox::Select(int index) {
 
 bool OwnerListBox::OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
   if (msg == WM_DRAWITEM) {
-    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-    if (dis->itemID != static_cast<UINT>(-1) && on_draw) {
-      on_draw(dis->hDC, dis->rcItem, static_cast<int>(dis->itemID),
-              (dis->itemState & ODS_SELECTED) != 0);
-    }
-    *result = TRUE;
+    *result = DrawListRow(lp, on_draw);
     return true;
   }
   if (msg == WM_MEASUREITEM) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/control.h"
+#include "ui/owner_draw.h"
 
 namespace corvane::ui {
 
@@ -21,7 +22,7 @@ class OwnerListBox : public Control {
   void Select(int index);
 
   // Draws row `index` into `r`; `selected` when it is the current row.
-  std::function<void(HDC dc, const RECT& r, int index, bool selected)> on_draw;
+  DrawRow on_draw;
   std::function<void(int index)> on_select;
   std::function<void(int index)> on_double_click;
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ui/control.h"
+#include "ui/owner_draw.h"
 
 namespace corvane::ui {
 
@@ -26,7 +27,7 @@ class VariableListBox : public Control {
 
   // Heights in design pixels.
   std::function<int(int index)> row_height;
-  std::function<void(HDC dc, const RECT& r, int index, bool selected)> on_draw;
+  DrawRow on_draw;
   // Left button pressed (after the row became the selected one) or double
   // clicked: the row and the point relative to its top-left corner, in
   // client pixels, with the row's width.

@@ -43,9 +43,8 @@ bool Window::Create(HWND parent, const RECT& design, DWORD style, DWORD ex_style
   if (!atom) return false;
   design_ = design;
   own_class_ = class_name == nullptr;
-  int dpi = parent ? DpiOf(parent) : DpiAtPoint(POINT{design.left, design.top});
-  RECT r = ScaleRect(design, dpi);
-  if (!parent) r = design;  // top-level forms size themselves once they know their DPI
+  // Top-level forms size themselves once they know their DPI.
+  const RECT r = parent ? ScaleRect(design, DpiOf(parent)) : design;
   // Overlapping siblings (a picture under its stand-in) must not paint over each other.
   if (style & WS_CHILD) style |= WS_CLIPSIBLINGS;
   HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;

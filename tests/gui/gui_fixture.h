@@ -4,34 +4,17 @@
 
 #include <string>
 
-#include "app/gui/app_context.h"
-#include "app/gui/data_module.h"
-#include "app/gui/program_path.h"
-#include "platform/win32/live_machine.h"
+#include "app/gui/live_session.h"
+#include "ui/pumping_progress.h"
 #include "ui/window.h"
 
 namespace corvane::gui_test {
 
 // The program's shared state on the live (Wine) machine, as main sets it up.
-class GuiTest : public testing::Test {
+class GuiTest : public testing::Test, protected app::LiveSession {
  protected:
-  platform::win32::LiveMachine live;
-  app::AppConfig config;
-  app::TMyRegistryInfo settings = app::LoadSettings(live.registry(), config);
-  app::DataModule data = app::CreateDataModule(live.files(), live.system());
-  app::TDM dm;
-  app::ScanState scan_state;
-  app::AppContext ctx{live.machine(),        scan_state, settings, data, dm, config,
-                      app::ProgramFilePath()};
-
   // Handles what is waiting, as the message loop would.
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void Pump() { ui::PumpMessages(); }
 
   // A left click in the middle of a control, through its messages.
   static void ClickOn(HWND hwnd) {

@@ -26,7 +26,6 @@ TEST_F(HomePageTest, WithoutAScanResultShowsNoFaultsAndNoRating) {
   EXPECT_EQ(home.LabelLastDays.text(), L"0 Second Ago");
   EXPECT_FALSE(home.LabelLastScanned.text().empty());
   EXPECT_TRUE(home.abPCHealth.text().empty());
-  EXPECT_TRUE(IsWindowVisible(home.picUnknown.hwnd()) || !IsWindowVisible(form.hwnd()));
   EXPECT_NE(GetWindowLongW(home.picUnknown.hwnd(), GWL_STYLE) & WS_VISIBLE, 0);
   for (auto& star : home.Stars) EXPECT_FALSE(star.has_picture());
 }

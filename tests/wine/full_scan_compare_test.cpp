@@ -22,6 +22,7 @@
 #include "platform/win32/wide.h"
 #include "regclean/program_files.h"
 #include "regclean/scan_driver.h"
+#include "wine/shortcut_files.h"
 #include "wine/wine_test_env.h"
 
 namespace corvane::regclean {
@@ -71,16 +72,7 @@ long long MillisSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-void SaveShortcut(const std::string& lnk, const std::string& target) {
-  platform::win32::ComApartment com;
-  platform::win32::ComPtr<IShellLinkW> link;
-  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_IShellLinkW, reinterpret_cast<void**>(link.put()))));
-  ASSERT_TRUE(SUCCEEDED(link->SetPath(platform::win32::ToWide(target).c_str())));
-  platform::win32::ComPtr<IPersistFile> file;
-  ASSERT_TRUE(SUCCEEDED(link.As(IID_IPersistFile, file)));
-  ASSERT_TRUE(SUCCEEDED(file->Save(platform::win32::ToWide(lnk).c_str(), TRUE)));
-}
+using wine_tests::SaveShortcut;
 
 // Copies a key, its values and its subkeys from one registry to another, in
 // the order the source enumerates them (so both scans meet names in the same

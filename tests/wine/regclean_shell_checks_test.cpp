@@ -13,6 +13,7 @@
 #include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
+#include "wine/shortcut_files.h"
 #include "wine/wine_test_env.h"
 
 namespace corvane::regclean {
@@ -21,16 +22,7 @@ namespace {
 using platform::RootKey;
 using wine_tests::Live;
 
-void SaveShortcut(const std::string& lnk, const std::string& target) {
-  platform::win32::ComApartment com;
-  platform::win32::ComPtr<IShellLinkW> link;
-  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_IShellLinkW, reinterpret_cast<void**>(link.put()))));
-  ASSERT_TRUE(SUCCEEDED(link->SetPath(platform::win32::ToWide(target).c_str())));
-  platform::win32::ComPtr<IPersistFile> file;
-  ASSERT_TRUE(SUCCEEDED(link.As(IID_IPersistFile, file)));
-  ASSERT_TRUE(SUCCEEDED(file->Save(platform::win32::ToWide(lnk).c_str(), TRUE)));
-}
+using wine_tests::SaveShortcut;
 
 class ShellChecksOnWine : public ::testing::Test {
  protected:

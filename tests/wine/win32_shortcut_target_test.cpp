@@ -13,40 +13,16 @@
 #include "formats/shell_link.h"
 #include "platform/win32/sched_com.h"
 #include "platform/win32/wide.h"
+#include "wine/shortcut_files.h"
 #include "wine/wine_test_env.h"
 
 namespace corvane::platform {
 namespace {
 
 using wine_tests::Live;
+using wine_tests::LinkSpec;
+using wine_tests::SaveShortcut;
 using wine_tests::ScratchDir;
-
-struct LinkSpec {
-  std::string target;
-  std::string arguments;
-  std::string working_dir;
-  std::string description;
-};
-
-// Saves a shortcut the way any installer does: IShellLinkW and IPersistFile::Save.
-void SaveShortcut(const std::string& lnk, const LinkSpec& spec) {
-  win32::ComApartment com;
-  ASSERT_TRUE(SUCCEEDED(com.result()));
-  win32::ComPtr<IShellLinkW> link;
-  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_IShellLinkW, reinterpret_cast<void**>(link.put()))));
-  HRESULT hr = link->SetPath(win32::ToWide(spec.target).c_str());
-  if (SUCCEEDED(hr) && !spec.arguments.empty())
-    hr = link->SetArguments(win32::ToWide(spec.arguments).c_str());
-  if (SUCCEEDED(hr) && !spec.working_dir.empty())
-    hr = link->SetWorkingDirectory(win32::ToWide(spec.working_dir).c_str());
-  if (SUCCEEDED(hr) && !spec.description.empty())
-    hr = link->SetDescription(win32::ToWide(spec.description).c_str());
-  ASSERT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
-  win32::ComPtr<IPersistFile> file;
-  ASSERT_TRUE(SUCCEEDED(link.As(IID_IPersistFile, file)));
-  ASSERT_TRUE(SUCCEEDED(file->Save(win32::ToWide(lnk).c_str(), TRUE)));
-}
 
 // The target the file's bytes name, read as on an offline machine.
 std::optional<std::string> ParsedTarget(const std::string& lnk) {

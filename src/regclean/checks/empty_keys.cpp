@@ -23,12 +23,11 @@ bool Enters(std::string_view path) {
   return sep == std::string_view::npos || sep <= kLongestWalkedHive;
 }
 
-void TestLeaf(CheckContext& ctx, const std::string& path, platform::RegKey& key) {
+// A key without subkeys or values (a set default value counts as a value).
+void TestEmpty(CheckContext& ctx, const std::string& path) {
   for (std::string_view kept : kKeptEmpty)
     if (path == kept) return;
   if (app::ContainsText(path, "mime")) return;
-  if (key.Info().value_count > 0) return;
-  if (!key.ReadString("").value_or("").empty()) return;
 
   const std::string key_path = "HKEY_USERS\\" + path;
   TContent* rec = ctx.Record(key_path, "default");
@@ -49,7 +48,8 @@ void ScanEmptyKeys(CheckContext& ctx) {
     return Enters(path);
   };
   walk.visit = [&](const std::string& path, platform::RegKey& key) {
-    if (key.Info().subkey_count == 0) TestLeaf(ctx, path, key);
+    const auto info = key.Info();
+    if (info.subkey_count == 0 && info.value_count == 0) TestEmpty(ctx, path);
   };
   WalkKeyTree(ctx, *ctx.root, ctx.start_path, walk);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/gui/app_context.h"
+#include "app/gui/data_module.h"
+#include "app/gui/program_path.h"
+#include "platform/win32/live_machine.h"
+
+namespace corvane::app {
+
+// The program's shared state on the running machine, set up as at start-up:
+// the settings loaded, the data module created. Corvane.exe runs its windows
+// on one, and the window tests build theirs the same way.
+struct LiveSession {
+  platform::win32::LiveMachine live;
+  AppConfig config;
+  TMyRegistryInfo settings = LoadSettings(live.registry(), config);
+  DataModule data = CreateDataModule(live.files(), live.system());
+  TDM dm;
+  ScanState scan_state;
+  AppContext ctx{live.machine(), scan_state, settings, data, dm, config, ProgramFilePath()};
+};
+
+}  // namespace corvane::app
