@@ -19,8 +19,7 @@ bool IsCounted(uint32_t attributes) {
 
 // Not on drive A:, not on a removable, network or CD-ROM drive.
 bool OnTestableDrive(const CheckContext& ctx, const std::string& path) {
-  return !app::ContainsText(path, "A:") &&
-         app::IsOnFixedDrive(ctx.paths.non_fixed_drives, path);
+  return !app::ContainsText(path, "A:") && app::IsOnFixedDrive(ctx.paths.non_fixed_drives, path);
 }
 
 // The target as a path that can be tested. Links made by installers and by
