@@ -19,8 +19,8 @@
 namespace corvane::platform {
 namespace {
 
-using wine_tests::Live;
 using wine_tests::LinkSpec;
+using wine_tests::Live;
 using wine_tests::SaveShortcut;
 using wine_tests::ScratchDir;
 
