@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/progress.h"
-#include "app/scan_state.h"
+#include "core/progress.h"
+#include "core/scan_state.h"
 #include "formats/reg_file.h"
 #include "headless/cli_args.h"
 #include "platform/sim/offline_target.h"
@@ -88,7 +88,7 @@ struct WalkCount {
 
 // The baseline: every key opened once through the Registry interface, every
 // value read, children visited depth-first.
-void BareWalk(platform::Registry& reg, platform::RootKey root, const std::string& path,
+void BareWalk(platform::Registry& reg, core::RootKey root, const std::string& path,
               WalkCount& n) {
   auto key = reg.OpenRead(root, path);
   if (!key) return;
@@ -214,8 +214,8 @@ int main(int argc, char** argv) {
 
   Stopwatch walk_watch;
   WalkCount walk;
-  BareWalk(m.registry, platform::RootKey::LocalMachine, "", walk);
-  BareWalk(m.registry, platform::RootKey::Users, "", walk);
+  BareWalk(m.registry, core::RootKey::LocalMachine, "", walk);
+  BareWalk(m.registry, core::RootKey::Users, "", walk);
   const Span bare = walk_watch.Elapsed();
 
   // Once untimed, so that the baseline and the scan both find the host's
@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
   walk_drives();
   const Span bare_files = file_watch.Elapsed();
 
-  app::ScanState state;
-  app::NullProgress progress;
+  core::ScanState state;
+  core::NullProgress progress;
   regclean::ScanDriver driver(m, state, {});
   driver.set_save_selection(false);
   driver.SetAllSelected(only.empty());

@@ -24,15 +24,15 @@ const std::vector<uint8_t>& SyntheticExport() {
     for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<uint8_t>(i * 7);
     for (int k = 0; k < 60000; ++k) {
       writer.Key(
-          platform::RootKey::LocalMachine,
+          core::RootKey::LocalMachine,
           "SOFTWARE\\Classes\\CLSID\\{" + std::to_string(100000 + k) + "-ABCD}\\InprocServer32");
-      writer.Value("", platform::RawValue::String("C:\\Windows\\System32\\component" +
+      writer.Value("", core::RawValue::String("C:\\Windows\\System32\\component" +
                                                   std::to_string(k) + ".dll"));
-      writer.Value("ThreadingModel", platform::RawValue::String("Apartment"));
-      writer.Value("Flags", platform::RawValue::Dword(static_cast<uint32_t>(k)));
+      writer.Value("ThreadingModel", core::RawValue::String("Apartment"));
+      writer.Value("Flags", core::RawValue::Dword(static_cast<uint32_t>(k)));
       if (k % 4 == 0)
-        writer.Value("Path", platform::RawValue::ExpandString("%SystemRoot%\\system32\\x.dll"));
-      if (k % 10 == 0) writer.Value("Blob", platform::RawValue::Binary(blob));
+        writer.Value("Path", core::RawValue::ExpandString("%SystemRoot%\\system32\\x.dll"));
+      if (k % 10 == 0) writer.Value("Blob", core::RawValue::Binary(blob));
     }
     writer.Finish();
     return out;
@@ -43,7 +43,7 @@ const std::vector<uint8_t>& SyntheticExport() {
 void BM_DecodeAndSplitBaseline(benchmark::State& state) {
   const auto& bytes = SyntheticExport();
   for (auto _ : state) {
-    std::string text = formats::Utf16BytesToUtf8(bytes.data() + 2, bytes.size() - 2);
+    std::string text = core::Utf16BytesToUtf8(bytes.data() + 2, bytes.size() - 2);
     size_t lines = 0;
     for (const char* p = text.data();
          (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + text.size() - p))); ++p)

@@ -13,9 +13,9 @@ namespace {
 
 using corvane::platform::JoinKeyPath;
 using corvane::platform::KeyAccess;
-using corvane::platform::RawValue;
+using corvane::core::RawValue;
 using corvane::platform::Registry;
-using corvane::platform::RootKey;
+using corvane::core::RootKey;
 using corvane::platform::sim::SimRegistry;
 
 // 100,000 class IDs in random order with four subkeys each (500,000 keys)

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "app/progress.h"
+#include "core/progress.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_machine.h"
 #include "regclean/scan_driver.h"
@@ -17,9 +17,9 @@
 namespace {
 
 using corvane::platform::JoinKeyPath;
-using corvane::platform::RawValue;
+using corvane::core::RawValue;
 using corvane::platform::Registry;
-using corvane::platform::RootKey;
+using corvane::core::RootKey;
 
 struct BigMachine {
   corvane::platform::sim::ScratchDir scratch{"software-bench"};
@@ -80,13 +80,13 @@ BENCHMARK(BM_BareHiveWalk)->Unit(benchmark::kMillisecond);
 
 void BM_SystemSoftwareScan(benchmark::State& state) {
   BigMachine& big = Big();
-  corvane::app::ScanState scan_state;
+  corvane::core::ScanState scan_state;
   for (auto _ : state) {
     corvane::regclean::ScanDriver driver(big.sim.machine(), scan_state, {});
     driver.set_save_selection(false);
     driver.SetAllSelected(false);
     driver.SetSelected(15, true);
-    corvane::app::NullProgress progress;
+    corvane::core::NullProgress progress;
     driver.ScanNow(progress);
     state.counters["faults"] = driver.contents().Section(15).Count();
   }

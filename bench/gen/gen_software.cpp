@@ -6,7 +6,7 @@
 namespace corvane::bench {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 constexpr RootKey HKLM = RootKey::LocalMachine;
 constexpr char kClasses[] = "SOFTWARE\\Classes\\";
 constexpr char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";

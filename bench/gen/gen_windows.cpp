@@ -7,7 +7,7 @@
 namespace corvane::bench {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 constexpr RootKey HKLM = RootKey::LocalMachine;
 constexpr RootKey HKU = RootKey::Users;
 constexpr char kExplorer[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";

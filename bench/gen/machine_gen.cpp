@@ -63,35 +63,35 @@ std::string MachineGen::Title() {
   return w;
 }
 
-void MachineGen::Key(platform::RootKey root, const std::string& path) {
+void MachineGen::Key(core::RootKey root, const std::string& path) {
   writer_->Key(root, path);
   ++stats_.keys;
 }
 
 void MachineGen::Str(std::string_view name, std::string_view text) {
-  writer_->Value(name, platform::RawValue::String(text));
+  writer_->Value(name, core::RawValue::String(text));
   ++stats_.values;
 }
 
 void MachineGen::Expand(std::string_view name, std::string_view text) {
-  writer_->Value(name, platform::RawValue::ExpandString(text));
+  writer_->Value(name, core::RawValue::ExpandString(text));
   ++stats_.values;
 }
 
 void MachineGen::Dword(std::string_view name, uint32_t v) {
-  writer_->Value(name, platform::RawValue::Dword(v));
+  writer_->Value(name, core::RawValue::Dword(v));
   ++stats_.values;
 }
 
 void MachineGen::Binary(std::string_view name, size_t size) {
   std::vector<uint8_t> bytes(size);
   for (auto& b : bytes) b = static_cast<uint8_t>(rng_());
-  writer_->Value(name, platform::RawValue::Binary(std::move(bytes)));
+  writer_->Value(name, core::RawValue::Binary(std::move(bytes)));
   ++stats_.values;
 }
 
 void MachineGen::Multi(std::string_view name, const std::vector<std::string>& items) {
-  writer_->Value(name, platform::RawValue::MultiString(items));
+  writer_->Value(name, core::RawValue::MultiString(items));
   ++stats_.values;
 }
 

@@ -57,7 +57,7 @@ class MachineGen {
   std::string Title();
 
   // Registry output.
-  void Key(platform::RootKey root, const std::string& path);
+  void Key(core::RootKey root, const std::string& path);
   void Str(std::string_view name, std::string_view text);
   void Expand(std::string_view name, std::string_view text);
   void Dword(std::string_view name, uint32_t v);

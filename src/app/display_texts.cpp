@@ -15,7 +15,7 @@ std::string Printf(const char* format, auto... args) {
 
 }  // namespace
 
-std::string TimeAgoText(const platform::DateTime& then, const platform::DateTime& now) {
+std::string TimeAgoText(const core::DateTime& then, const core::DateTime& now) {
   // Rounded to whole milliseconds so that 59 s never reads as 58.999 s.
   const long long ms = std::llabs(std::llround((now.ToSerial() - then.ToSerial()) * 86400000.0));
   static constexpr struct {
@@ -37,7 +37,7 @@ std::string TimeAgoText(const platform::DateTime& then, const platform::DateTime
   return Printf(seconds < 2 ? "%lld Second Ago" : "%lld Seconds Ago", seconds);
 }
 
-std::string LongDateText(const platform::DateTime& t) {
+std::string LongDateText(const core::DateTime& t) {
   static constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
   static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",

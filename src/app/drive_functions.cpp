@@ -1,4 +1,4 @@
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "app/shared_functions.h"
 
 namespace corvane::app {
@@ -9,7 +9,7 @@ std::vector<std::string> CollectNonFixedDrives(platform::SystemInfo& sys,
   std::vector<std::string> drives;
   // A and B are floppy letters; asking for them can make the drive spin up.
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
-    if (scan_state && *scan_state == kRepairCancelled) break;
+    if (scan_state && *scan_state == core::kRepairCancelled) break;
     switch (sys.GetDriveType(letter)) {
       case DriveType::Removable:
       case DriveType::Remote:

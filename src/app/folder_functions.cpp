@@ -1,4 +1,4 @@
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "app/shared_functions.h"
 
 namespace corvane::app {
@@ -57,7 +57,7 @@ bool SearchFolder(platform::FileSystem& fs, const std::string& folder, std::stri
                   const uint8_t* scan_state, std::string& result) {
   bool done = false;
   fs.ForEachEntryBrief(folder, [&](const platform::DirEntry& e) {
-    if (scan_state && *scan_state == kStopRequested) {
+    if (scan_state && *scan_state == core::kStopRequested) {
       done = true;
       return false;
     }

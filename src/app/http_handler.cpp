@@ -5,7 +5,7 @@
 namespace corvane::app {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 // Case-insensitive replacement of every occurrence.
 std::string ReplaceText(std::string_view s, std::string_view from, std::string_view to) {

@@ -2,15 +2,15 @@
 
 namespace corvane::app {
 
-bool Navigation::ClickPage(int page, const ScanState& state) {
-  if (state.value == kScanning || page < 0 || page >= kPageCount) return false;
+bool Navigation::ClickPage(int page, const core::ScanState& state) {
+  if (state.value == core::kScanning || page < 0 || page >= kPageCount) return false;
   page_ = page;
   active_tool_ = FirstToolOn(page);
   return true;
 }
 
-bool Navigation::ClickTool(int tool, const ScanState& state) {
-  if (state.value == kScanning) return false;
+bool Navigation::ClickTool(int tool, const core::ScanState& state) {
+  if (state.value == core::kScanning) return false;
   if (tool < 0 || tool >= static_cast<int>(tool_pages_.size()) || tool_pages_[tool] != page_) {
     return false;
   }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 
 namespace corvane::app {
 
@@ -18,9 +18,9 @@ class Navigation {
   explicit Navigation(std::vector<int> tool_pages) : tool_pages_(std::move(tool_pages)) {}
 
   // False (and nothing changes) while a scan runs or for an unknown page.
-  bool ClickPage(int page, const ScanState& state);
+  bool ClickPage(int page, const core::ScanState& state);
   // False while a scan runs or when the tool is not on the current page.
-  bool ClickTool(int tool, const ScanState& state);
+  bool ClickTool(int tool, const core::ScanState& state);
 
   int page() const { return page_; }
   int active_tool() const { return active_tool_; }  // -1 when none

@@ -5,7 +5,7 @@
 namespace corvane::app {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 bool FlagSet(platform::RegKey* key, std::string_view name) {
   return key && key->ValueExists(name) && key->ReadString(name).value_or("") == "1";

@@ -23,11 +23,11 @@ std::optional<SplitPath> SplitFullKeyPath(std::string_view full) {
 }  // namespace
 
 std::string RootKeyToName(RootKey root) {
-  return std::string(platform::RootKeyName(root));
+  return std::string(core::RootKeyName(root));
 }
 
 std::optional<RootKey> NameToRootKey(std::string_view name) {
-  return platform::RootKeyFromName(name);
+  return core::RootKeyFromName(name);
 }
 
 bool DeleteKeyTree(platform::Registry& reg, RootKey root, std::string_view path) {

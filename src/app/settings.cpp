@@ -18,7 +18,7 @@ std::string ReadOrCreate(platform::RegKey& key, std::string_view name, std::stri
 
 TMyRegistryInfo LoadSettings(platform::Registry& reg, const AppConfig& config) {
   TMyRegistryInfo info;
-  auto key = reg.OpenWrite(platform::RootKey::LocalMachine, kSettingsKey, /*create=*/true);
+  auto key = reg.OpenWrite(core::RootKey::LocalMachine, kSettingsKey, /*create=*/true);
   if (!key) return info;
 
   info.home_page = ReadOrCreate(*key, "HomePage", config.HomePageUrl());

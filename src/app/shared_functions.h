@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
+#include "core/text.h"
 #include "platform/machine.h"
 
 namespace corvane::app {
 
-using platform::RootKey;
+using core::RootKey;
 
 // Root names.
 std::string RootKeyToName(RootKey root);                      // "" for a handle outside the table
@@ -61,7 +62,7 @@ bool GetFirstParam(platform::SystemInfo& sys, std::string& param);
 // A FILETIME (100 ns steps since 1601-01-01 UTC) as a date-time, converted as
 // UTC: the portable code knows no time zone, so callers that show local time
 // pass a FILETIME the Win32 layer has already made local.
-platform::DateTime FileTimeToDateTime(uint64_t file_time_utc);
+core::DateTime FileTimeToDateTime(uint64_t file_time_utc);
 std::string WideCharHex(char16_t c);  // U+4E2D -> "2d,4e,"
 // Depth-first search for an entry named exactly `name`; stops on a hit or when
 // *scan_state is 2. Returns the full path of the first hit or "".
@@ -69,16 +70,16 @@ std::string FindFileInTree(platform::FileSystem& fs, std::string_view folder, st
                            const uint8_t* scan_state = nullptr);
 
 // Display texts. `now` is the caller's Clock::Now().
-std::string TimeAgoText(const platform::DateTime& then, const platform::DateTime& now);
-std::string LongDateText(const platform::DateTime& t);
+std::string TimeAgoText(const core::DateTime& then, const core::DateTime& now);
+std::string LongDateText(const core::DateTime& t);
 std::string FormatSize(uint64_t bytes);
 
-// Text helpers used everywhere (ASCII case rules, as the checks need).
-std::string UpperCase(std::string_view s);
-std::string LowerCase(std::string_view s);
-bool SameText(std::string_view a, std::string_view b);
-bool ContainsText(std::string_view haystack, std::string_view needle);  // case-insensitive
-std::string Trim(std::string_view s);
-std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+// The text helpers belong to this library too.
+using core::ContainsText;
+using core::LowerCase;
+using core::ReplaceAll;
+using core::SameText;
+using core::Trim;
+using core::UpperCase;
 
 }  // namespace corvane::app

@@ -18,14 +18,14 @@ bool GetFirstParam(platform::SystemInfo& sys, std::string& param) {
   return !param.empty();
 }
 
-platform::DateTime FileTimeToDateTime(uint64_t file_time_utc) {
+core::DateTime FileTimeToDateTime(uint64_t file_time_utc) {
   // Whole milliseconds keep the conversion exact; the serial form would round.
   constexpr uint64_t kMsPerDay = 86400000;
   constexpr long kDays1601To1899 = 109205;  // 1601-01-01 .. 1899-12-30
   const uint64_t ms = file_time_utc / 10000;
   const long days = static_cast<long>(ms / kMsPerDay) - kDays1601To1899;
   const auto ms_of_day = static_cast<int>(ms % kMsPerDay);
-  platform::DateTime t = platform::DateTime::FromSerial(static_cast<double>(days));
+  core::DateTime t = core::DateTime::FromSerial(static_cast<double>(days));
   t.hour = ms_of_day / 3600000;
   t.minute = ms_of_day / 60000 % 60;
   t.second = ms_of_day / 1000 % 60;

@@ -61,11 +61,6 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
 
 }  // namespace
 
-IniFile IniFile::Load(platform::FileSystem& fs, std::string_view path) {
-  auto bytes = fs.ReadFile(path);
-  return bytes ? Parse(*bytes) : IniFile();
-}
-
 IniFile IniFile::Parse(const std::vector<uint8_t>& bytes) {
   IniFile ini;
   Section* section = nullptr;
@@ -101,15 +96,6 @@ std::string IniFile::ToText() const {
   return text;
 }
 
-platform::Status IniFile::Save(platform::FileSystem& fs, std::string_view path) const {
-  // Write beside the file and swap it in, so a failed write keeps the old file.
-  const std::string temp = std::string(path) + ".tmp";
-  platform::Status status = fs.WriteText(temp, ToText());
-  if (status.ok()) status = fs.MoveFile(temp, path);
-  if (!status.ok()) fs.DeleteFile(temp);
-  return status;
-}
-
 const IniFile::Section* IniFile::Find(std::string_view section) const {
   for (const auto& s : sections_)
     if (SameName(s.name, section)) return &s;
@@ -140,11 +126,11 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-platform::DateTime IniFile::ReadDateTime(std::string_view section, std::string_view key,
-                                         const platform::DateTime& def) const {
+core::DateTime IniFile::ReadDateTime(std::string_view section, std::string_view key,
+                                         const core::DateTime& def) const {
   if (!ValueExists(section, key)) return def;
-  platform::DateTime value;
-  if (!platform::DateTime::FromIsoText(std::string(Trim(ReadString(section, key))), value))
+  core::DateTime value;
+  if (!core::DateTime::FromIsoText(std::string(Trim(ReadString(section, key))), value))
     return def;
   return value;
 }
@@ -169,7 +155,7 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::WriteDateTime(std::string_view section, std::string_view key,
-                            const platform::DateTime& value) {
+                            const core::DateTime& value) {
   WriteString(section, key, value.ToIsoText());
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reg_value.h"
+#include "core/reg_value.h"
 
 namespace corvane::formats {
 
@@ -17,11 +17,11 @@ enum class RegFileVersion { Regedit4, Regedit5 };
 struct RegFileValue {
   std::string name;      // "" is the default value ("@")
   bool deleted = false;  // "name"=-
-  platform::RawValue value;
+  core::RawValue value;
 };
 
 struct RegFileKey {
-  platform::RootKey root = platform::RootKey::LocalMachine;
+  core::RootKey root = core::RootKey::LocalMachine;
   std::string path;      // below the root, no leading backslash; "" is the root itself
   bool deleted = false;  // [-KEY]
   std::vector<RegFileValue> values;
@@ -58,9 +58,9 @@ class RegWriter {
  public:
   using Sink = std::function<void(const uint8_t* data, size_t size)>;
   RegWriter(RegFileVersion version, Sink sink);                    // writes BOM and header line
-  void Key(platform::RootKey root, std::string_view path);         // blank line + [ROOT\path]
-  void DeletedKey(platform::RootKey root, std::string_view path);  // [-ROOT\path]
-  void Value(std::string_view name, const platform::RawValue& value);
+  void Key(core::RootKey root, std::string_view path);         // blank line + [ROOT\path]
+  void DeletedKey(core::RootKey root, std::string_view path);  // [-ROOT\path]
+  void Value(std::string_view name, const core::RawValue& value);
   void DeletedValue(std::string_view name);
   void Finish();  // final blank line
 

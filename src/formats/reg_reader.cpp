@@ -8,13 +8,14 @@
 #include <string_view>
 
 #include "formats/reg_file.h"
+#include "core/utf.h"
 #include "formats/text_encoding.h"
 
 namespace corvane::formats {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr std::string_view kHeader4 = "REGEDIT4";
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
@@ -88,7 +89,7 @@ int HexDigit(char c) {
 }
 
 // Appends UTF-8 text as UTF-16LE bytes. Encoded surrogates come back as the
-// lone code unit they stand for, matching platform::Utf8ToUtf16.
+// lone code unit they stand for, matching core::Utf8ToUtf16.
 void AppendUtf16Le(std::string_view s, std::vector<uint8_t>& out) {
   auto unit = [&out](uint32_t u) {
     out.push_back(static_cast<uint8_t>(u & 0xFF));
@@ -295,7 +296,7 @@ class Parser {
       size_t used = 0;
       if (!Unescape(rest.substr(1), scratch_, used)) return false;
       if (!IsLineEnd(rest.substr(1 + used))) return Fail("unexpected text after the string");
-      raw.type = platform::kRegSz;
+      raw.type = core::kRegSz;
       raw.data.reserve(scratch_.size() * 2 + 2);
       AppendUtf16Le(scratch_, raw.data);
       raw.data.push_back(0);
@@ -310,7 +311,7 @@ class Parser {
     if (StartsWithNoCase(rest, "dword:")) return ParseDword(rest.substr(6), raw);
     if (StartsWithNoCase(rest, "hex")) {
       rest.remove_prefix(3);
-      uint32_t type = platform::kRegBinary;
+      uint32_t type = core::kRegBinary;
       if (!rest.empty() && rest[0] == '(') {
         size_t close = rest.find(')');
         if (close == std::string_view::npos || close < 2 || close > 9)
@@ -392,8 +393,8 @@ class Parser {
   // REGEDIT4 files hold the string types as ANSI bytes; the registry keeps
   // them as UTF-16LE.
   static void WidenAnsiText(RawValue& raw) {
-    if (raw.type != platform::kRegSz && raw.type != platform::kRegExpandSz &&
-        raw.type != platform::kRegMultiSz)
+    if (raw.type != core::kRegSz && raw.type != core::kRegExpandSz &&
+        raw.type != core::kRegMultiSz)
       return;
     std::vector<uint8_t> wide;
     wide.reserve(raw.data.size() * 2);
@@ -423,7 +424,7 @@ bool DecodeRegText(const std::vector<uint8_t>& bytes, std::string& text, RegPars
         error = {0, "the UTF-16 file is truncated (odd number of bytes)"};
         return false;
       }
-      text = Utf16BytesToUtf8(bytes.data() + 2, bytes.size() - 2);
+      text = core::Utf16BytesToUtf8(bytes.data() + 2, bytes.size() - 2);
       break;
     case TextEncoding::Utf16Be:
       error = {0, "UTF-16 big-endian files are not registry files"};

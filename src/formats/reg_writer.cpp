@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "formats/reg_file.h"
+#include "core/utf.h"
 #include "formats/text_encoding.h"
 
 namespace corvane::formats {
 namespace {
 
-using platform::RawValue;
+using core::RawValue;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 // regedit wraps hex data once a line reaches this many characters.
@@ -109,8 +110,8 @@ std::vector<uint8_t> NarrowToAnsi(const std::vector<uint8_t>& data) {
 }
 
 bool IsStringType(uint32_t type) {
-  return type == platform::kRegSz || type == platform::kRegExpandSz ||
-         type == platform::kRegMultiSz;
+  return type == core::kRegSz || type == core::kRegExpandSz ||
+         type == core::kRegMultiSz;
 }
 
 }  // namespace
@@ -126,9 +127,9 @@ RegWriter::RegWriter(RegFileVersion version, Sink sink)
   }
 }
 
-void RegWriter::Key(platform::RootKey root, std::string_view path) {
+void RegWriter::Key(core::RootKey root, std::string_view path) {
   line_.assign("\r\n[");
-  line_ += platform::RootKeyName(root);
+  line_ += core::RootKeyName(root);
   if (!path.empty()) {
     line_.push_back('\\');
     line_ += path;
@@ -137,9 +138,9 @@ void RegWriter::Key(platform::RootKey root, std::string_view path) {
   Emit(line_);
 }
 
-void RegWriter::DeletedKey(platform::RootKey root, std::string_view path) {
+void RegWriter::DeletedKey(core::RootKey root, std::string_view path) {
   line_.assign("\r\n[-");
-  line_ += platform::RootKeyName(root);
+  line_ += core::RootKeyName(root);
   if (!path.empty()) {
     line_.push_back('\\');
     line_ += path;
@@ -160,17 +161,17 @@ void RegWriter::Value(std::string_view name, const RawValue& value) {
   AppendName(line_, name);
   line_.push_back('=');
   const auto& data = value.data;
-  if (value.type == platform::kRegSz && IsQuotableString(data)) {
+  if (value.type == core::kRegSz && IsQuotableString(data)) {
     std::u16string units;
     line_.push_back('"');
-    AppendEscaped(line_, platform::Utf16ToUtf8(Units(data, units).substr(0, data.size() / 2 - 1)));
+    AppendEscaped(line_, core::Utf16ToUtf8(Units(data, units).substr(0, data.size() / 2 - 1)));
     line_.push_back('"');
-  } else if (value.type == platform::kRegDword && data.size() == 4) {
+  } else if (value.type == core::kRegDword && data.size() == 4) {
     uint32_t v = value.AsDword();
     line_ += "dword:";
     for (int shift = 28; shift >= 0; shift -= 4) line_.push_back(kHexDigits[(v >> shift) & 0xF]);
   } else {
-    if (value.type == platform::kRegBinary) {
+    if (value.type == core::kRegBinary) {
       line_ += "hex:";
     } else {
       line_ += "hex(";
@@ -220,7 +221,7 @@ void RegWriter::Finish() {
 void RegWriter::Emit(std::string_view utf8) {
   encoded_.clear();
   if (version_ == RegFileVersion::Regedit5) {
-    std::u16string units = platform::Utf8ToUtf16(utf8);
+    std::u16string units = core::Utf8ToUtf16(utf8);
     encoded_.resize(units.size() * 2);
     for (size_t i = 0; i < units.size(); ++i) {
       encoded_[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);

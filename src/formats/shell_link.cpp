@@ -1,4 +1,5 @@
 #include "formats/shell_link.h"
+#include "core/utf.h"
 
 #include <cstring>
 #include <string_view>
@@ -67,7 +68,7 @@ std::optional<std::string> AnsiStringAt(Bytes b, size_t at) {
 // A zero-terminated UTF-16LE string starting at `at`; it must end inside b.
 std::optional<std::string> UnicodeStringAt(Bytes b, size_t at) {
   for (size_t i = at; i < b.size() && b.size() - i >= 2; i += 2)
-    if (b[i] == 0 && b[i + 1] == 0) return Utf16BytesToUtf8(b.data() + at, i - at);
+    if (b[i] == 0 && b[i + 1] == 0) return core::Utf16BytesToUtf8(b.data() + at, i - at);
   return std::nullopt;
 }
 
@@ -80,7 +81,7 @@ std::string AnsiField(Bytes field) {
 std::string UnicodeField(Bytes field) {
   size_t n = 0;
   while (n + 1 < field.size() && (field[n] != 0 || field[n + 1] != 0)) n += 2;
-  return Utf16BytesToUtf8(field.data(), n);
+  return core::Utf16BytesToUtf8(field.data(), n);
 }
 
 // The string at a 32-bit offset stored at `slot`, in the Unicode or the

@@ -2,7 +2,14 @@
 
 #include <cstring>
 
+#include "core/utf.h"
+
 namespace corvane::formats {
+
+using core::AppendCodePoint;
+using core::IsValidUtf8;
+using core::Utf16BytesToUtf8;
+using core::Utf8SequenceLength;
 namespace {
 
 // Windows-1252 0x80..0x9F; the rest of the upper half equals Latin-1.
@@ -11,50 +18,6 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-void AppendCodePoint(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = at(i);
-  if (c < 0x80) return 1;
-  size_t len;
-  uint32_t min;
-  uint32_t cp;
-  if ((c & 0xE0) == 0xC0) {
-    len = 2, min = 0x80, cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3, min = 0x800, cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4, min = 0x10000, cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (at(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF) return 0;
-  return len;
-}
 
 }  // namespace
 
@@ -76,24 +39,6 @@ bool UnitToCp1252Byte(char16_t unit, uint8_t& byte) {
   return false;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    // Skip ASCII eight bytes at a time; most text is ASCII.
-    while (i + 8 <= bytes.size()) {
-      uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      if (word & 0x8080808080808080ull) break;
-      i += 8;
-    }
-    if (i >= bytes.size()) break;
-    size_t len = Utf8SequenceLength(bytes, i);
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
 TextEncoding DetectEncoding(const std::vector<uint8_t>& bytes) {
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return TextEncoding::Utf16Le;
   if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return TextEncoding::Utf16Be;
@@ -101,30 +46,6 @@ TextEncoding DetectEncoding(const std::vector<uint8_t>& bytes) {
     return TextEncoding::Utf8Bom;
   std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return IsValidUtf8(view) ? TextEncoding::Utf8 : TextEncoding::Cp1252;
-}
-
-std::string Utf16BytesToUtf8(const uint8_t* data, size_t size, bool big_endian) {
-  const size_t units = size / 2;
-  const int lo = big_endian ? 1 : 0;
-  const int hi = 1 - lo;
-  std::string out;
-  out.reserve(units + units / 4);
-  for (size_t i = 0; i < units; ++i) {
-    uint32_t cp = data[2 * i + lo] | (data[2 * i + hi] << 8);
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-      continue;
-    }
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units) {
-      uint32_t next = data[2 * i + 2 + lo] | (data[2 * i + 2 + hi] << 8);
-      if (next >= 0xDC00 && next < 0xE000) {
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (next - 0xDC00);
-        ++i;
-      }
-    }
-    AppendCodePoint(out, cp);
-  }
-  return out;
 }
 
 std::string DecodeText(const std::vector<uint8_t>& bytes) {

@@ -19,14 +19,6 @@ std::string Utf8ToCp1252(std::string_view text);
 enum class TextEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Cp1252 };
 TextEncoding DetectEncoding(const std::vector<uint8_t>& bytes);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms; encoded
-// surrogates are accepted, since that is how lone UTF-16 surrogates travel).
-bool IsValidUtf8(std::string_view bytes);
-
-// UTF-16 code units (little- or big-endian bytes, no BOM) to UTF-8. A trailing
-// odd byte is dropped; lone surrogates keep their 3-byte form.
-std::string Utf16BytesToUtf8(const uint8_t* data, size_t size, bool big_endian = false);
-
 // One Windows-1252 byte <-> one UTF-16 code unit. The five bytes 1252 leaves
 // undefined map to the C1 controls of the same number, as Windows does, so
 // every byte survives a round trip. ToCp1252 returns false for other units.

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "formats/wine_reg_file.h"
+#include "core/utf.h"
 
 namespace corvane::formats {
 namespace {
 
-using platform::RawValue;
+using core::RawValue;
 
 constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
 constexpr std::string_view kRelativeTo = ";; All keys relative to ";
@@ -136,7 +137,7 @@ std::optional<size_t> ParseEscaped(std::string_view text, size_t pos, char end,
 }
 
 std::string UnitsToUtf8(const std::u16string& units) {
-  return platform::Utf16ToUtf8(units);
+  return core::Utf16ToUtf8(units);
 }
 
 // String data as Windows stores it: the units and a terminating NUL.
@@ -295,10 +296,10 @@ class Parser {
   }
 
   bool ParseData(std::string_view data, RawValue& out) {
-    if (StartsWith(data, "\"")) return ParseString(data, 0, platform::kRegSz, out);
-    if (StartsWith(data, "str:\"")) return ParseString(data, 4, platform::kRegSz, out);
-    if (StartsWith(data, "str(2):\"")) return ParseString(data, 7, platform::kRegExpandSz, out);
-    if (StartsWith(data, "str(7):\"")) return ParseString(data, 7, platform::kRegMultiSz, out);
+    if (StartsWith(data, "\"")) return ParseString(data, 0, core::kRegSz, out);
+    if (StartsWith(data, "str:\"")) return ParseString(data, 4, core::kRegSz, out);
+    if (StartsWith(data, "str(2):\"")) return ParseString(data, 7, core::kRegExpandSz, out);
+    if (StartsWith(data, "str(7):\"")) return ParseString(data, 7, core::kRegMultiSz, out);
     if (StartsWith(data, "dword:")) {
       std::string_view digits = data.substr(6);
       if (digits.empty() || digits.size() > 8) return Fail(line_, "bad dword");
@@ -310,7 +311,7 @@ class Parser {
       out = RawValue::Dword(v);
       return true;
     }
-    uint32_t type = platform::kRegBinary;
+    uint32_t type = core::kRegBinary;
     std::string_view rest;
     if (StartsWith(data, "hex:")) {
       rest = data.substr(4);

@@ -2,6 +2,7 @@
 
 #include "app/shared_functions.h"
 #include "formats/ini_file.h"
+#include "platform/ini_files.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
 #include "regclean/ignore_list.h"
@@ -101,7 +102,7 @@ int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io) {
 int RunHealth(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
   const auto result =
-      formats::IniFile::Load(m.files, regclean::BesideProgram(m.system, regclean::kScanResultFile));
+      platform::LoadIniFile(m.files, regclean::BesideProgram(m.system, regclean::kScanResultFile));
   const double health = regclean::HealthRating(result);
   const auto display = regclean::HealthDisplayFor(health);
   const bool scanned = result.ValueExists("Scan Time", "Last Scan");

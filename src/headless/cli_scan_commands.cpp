@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "app/settings.h"
 #include "formats/reg_file.h"
 #include "headless/cli_commands.h"
@@ -119,7 +119,7 @@ std::vector<std::string> ExcludedList(platform::Machine& m) {
 
 int RunScan(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver(m, state, ExcludedList(m));
   TerminalProgress progress(io.err, io.progress_line && !args.json);
   if (!Scan(args, driver, progress, io)) return kExitError;
@@ -138,7 +138,7 @@ int RunScan(const CliArgs& args, MachineHandle& handle, CliIo& io) {
 int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
   const app::TMyRegistryInfo settings = app::LoadSettings(m.registry, app::AppConfig{});
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver(m, state, ExcludedList(m));
   TerminalProgress progress(io.err, io.progress_line);
   if (!Scan(args, driver, progress, io)) return kExitError;
@@ -229,7 +229,7 @@ int RunExportReg(const CliArgs&, MachineHandle& handle, CliIo& io) {
         for (size_t i = 0; i < units.size(); ++i)
           units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
         // Plain line ends: the stream makes them what the system's text files use.
-        std::string text = platform::Utf16ToUtf8(units);
+        std::string text = core::Utf16ToUtf8(units);
         std::erase(text, '\r');
         io.out << text;
       });

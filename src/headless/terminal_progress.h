@@ -5,13 +5,13 @@
 #include <ostream>
 #include <string>
 
-#include "app/progress.h"
+#include "core/progress.h"
 
 namespace corvane::headless {
 
 // One line on a terminal, rewritten at most ten times a second: items
 // processed and the key being visited. Ticks cost a counter when nothing is due.
-class TerminalProgress final : public app::ProgressSink {
+class TerminalProgress final : public core::ProgressSink {
  public:
   TerminalProgress(std::ostream& out, bool enabled) : out_(out), enabled_(enabled) {}
   ~TerminalProgress() override { Clear(); }

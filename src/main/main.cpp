@@ -3,7 +3,7 @@
 
 #include "platform/win32/win.h"
 
-#include "app/gui/live_session.h"
+#include "main/live_session.h"
 #include "app/gui/main_form.h"
 #include "ui/runtime.h"
 

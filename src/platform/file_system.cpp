@@ -1,7 +1,5 @@
 #include "platform/file_system.h"
 
-#include "formats/shell_link.h"
-
 namespace corvane::platform {
 
 std::vector<DirEntry> FileSystem::List(std::string_view dir) {
@@ -11,17 +9,6 @@ std::vector<DirEntry> FileSystem::List(std::string_view dir) {
     return true;
   });
   return entries;
-}
-
-std::optional<std::string> FileSystem::ShortcutTarget(std::string_view lnk_path) {
-  // Real shell links are a few kilobytes; anything far larger is no link, and
-  // is not worth reading whole.
-  constexpr uint64_t kMaxLinkSize = 1 << 20;
-  auto size = FileSize(lnk_path);
-  if (!size || *size > kMaxLinkSize) return std::nullopt;
-  auto bytes = ReadFile(lnk_path);
-  if (!bytes) return std::nullopt;
-  return formats::ParseShellLinkTarget(*bytes);
 }
 
 std::string ExtractFileName(std::string_view path) {

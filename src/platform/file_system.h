@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.h"
+#include "platform/value_types.h"
 #include "platform/status.h"
 
 namespace corvane::platform {
@@ -88,9 +88,8 @@ class FileSystem {
   // The target path of a shell link (.lnk) file as the shell's link object
   // reports it for a raw GetPath: environment variables unexpanded. nullopt
   // when the file cannot be read or is no intact shell link; "" when the link
-  // names no file system path. This default reads the file's bytes, so every
-  // machine sees the targets Windows would.
-  virtual std::optional<std::string> ShortcutTarget(std::string_view lnk_path);
+  // names no file system path.
+  virtual std::optional<std::string> ShortcutTarget(std::string_view lnk_path) = 0;
 
   Status WriteText(std::string_view path, std::string_view text) {
     return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reg_value.h"
+#include "platform/value_types.h"
 #include "platform/status.h"
 
 namespace corvane::platform {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.h"
+#include "platform/value_types.h"
 
 namespace corvane::platform {
 

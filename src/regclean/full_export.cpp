@@ -42,18 +42,18 @@ class ExportStream {
 struct RegistryExporter {
   platform::Registry& registry;
   formats::RegWriter& writer;
-  app::ProgressSink& progress;
+  core::ProgressSink& progress;
   const std::function<bool()>& keep_going;
   uint64_t keys = 0;
 
-  bool Walk(platform::RootKey root, const std::string& path, platform::RegKey& key) {
+  bool Walk(core::RootKey root, const std::string& path, platform::RegKey& key) {
     const auto names = key.ValueNames();
     if (!path.empty() || !names.empty()) {
       writer.Key(root, path);
       for (const auto& name : names)
         if (auto value = key.Read(name)) writer.Value(name, *value);
     }
-    if (++keys % 200 == 0) progress.Current(std::string(platform::RootKeyName(root)) + "\\" + path);
+    if (++keys % 200 == 0) progress.Current(std::string(core::RootKeyName(root)) + "\\" + path);
     progress.Tick();
     if (keep_going && !keep_going()) return false;
     bool go_on = true;
@@ -69,9 +69,9 @@ struct RegistryExporter {
 }  // namespace
 
 uint64_t WriteWholeRegistry(platform::Registry& registry, formats::RegWriter& writer,
-                            app::ProgressSink& progress, const std::function<bool()>& keep_going) {
+                            core::ProgressSink& progress, const std::function<bool()>& keep_going) {
   RegistryExporter exporter{registry, writer, progress, keep_going};
-  for (auto root : {platform::RootKey::LocalMachine, platform::RootKey::Users}) {
+  for (auto root : {core::RootKey::LocalMachine, core::RootKey::Users}) {
     auto key = registry.OpenRead(root, "");
     if (key && !exporter.Walk(root, "", *key)) break;
   }
@@ -79,7 +79,7 @@ uint64_t WriteWholeRegistry(platform::Registry& registry, formats::RegWriter& wr
 }
 
 FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view file,
-                                    app::ProgressSink& progress) {
+                                    core::ProgressSink& progress) {
   FullExportResult result;
   result.file = file;
   ExportStream stream(machine.files, result.file);
@@ -114,7 +114,7 @@ std::string NewFullBackupFile(platform::Machine& machine) {
 platform::Status MarkFirstBackupOffered(platform::Registry& registry) {
   platform::Status error;
   auto key =
-      registry.Open(platform::RootKey::LocalMachine, app::kSettingsKey,
+      registry.Open(core::RootKey::LocalMachine, app::kSettingsKey,
                     platform::KeyAccess::ReadWrite, true, platform::RegView::Default, &error);
   if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
   return key->WriteString("OneTime", "1");

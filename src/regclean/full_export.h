@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/progress.h"
+#include "core/progress.h"
 #include "formats/reg_file.h"
 #include "platform/machine.h"
 
@@ -25,7 +25,7 @@ struct FullExportResult {
 // as the Registry Editor does. keep_going is asked after each key. Returns the
 // number of keys written.
 uint64_t WriteWholeRegistry(platform::Registry& registry, formats::RegWriter& writer,
-                            app::ProgressSink& progress, const std::function<bool()>& keep_going);
+                            core::ProgressSink& progress, const std::function<bool()>& keep_going);
 
 // Exports the whole registry to file with our own .reg writer: the two
 // physical roots, HKEY_LOCAL_MACHINE and HKEY_USERS (the other three roots are
@@ -33,7 +33,7 @@ uint64_t WriteWholeRegistry(platform::Registry& registry, formats::RegWriter& wr
 // streamed to the file; keys that cannot be read are passed over as the
 // Registry Editor does. Success is checked: the file exists with every byte.
 FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view file,
-                                    app::ProgressSink& progress);
+                                    core::ProgressSink& progress);
 
 // "FullBackup\Backup_yyyymmdd_hhnnss.reg" beside the program (folder created).
 std::string NewFullBackupFile(platform::Machine& machine);

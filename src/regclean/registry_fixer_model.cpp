@@ -12,10 +12,10 @@ std::string RegistryFixerModel::IgnoreFile() {
 }
 
 bool RegistryFixerModel::TabClick(FixerTab tab) {
-  if (driver_.state().value == app::kScanning) return false;
+  if (driver_.state().value == core::kScanning) return false;
   tab_ = tab;
   if (tab == FixerTab::kScan) {
-    driver_.state().value = app::kIdle;
+    driver_.state().value = core::kIdle;
     EnterOptionsStep();
   } else if (tab == FixerTab::kExclude) {
     exclude_.Load(driver_.machine().files, IgnoreFile());

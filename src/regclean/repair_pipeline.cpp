@@ -5,7 +5,7 @@
 
 namespace corvane::regclean {
 
-RepairPipeline::RepairPipeline(platform::Machine& machine, app::ScanState& state,
+RepairPipeline::RepairPipeline(platform::Machine& machine, core::ScanState& state,
                                SectionContents& contents, TRepairContents& outcomes,
                                std::span<const SectionCheck> checks)
     : machine_(machine), state_(state), contents_(contents), outcomes_(outcomes), checks_(checks) {}
@@ -19,7 +19,7 @@ const RepairBackupResult& RepairPipeline::Backup(bool auto_backup) {
   return backup_;
 }
 
-void RepairPipeline::Repair(app::ProgressSink& progress) {
+void RepairPipeline::Repair(core::ProgressSink& progress) {
   if (!planned_) Backup(false);
   outcomes_.Clear();
   repaired_.fill(0);
@@ -29,7 +29,7 @@ void RepairPipeline::Repair(app::ProgressSink& progress) {
 
   for (const PlannedRepair& p : plan_) {
     progress.Tick();  // lets Cancel be pressed
-    if (state_.value == app::kRepairCancelled) {
+    if (state_.value == core::kRepairCancelled) {
       cancelled_ = true;
       break;
     }

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "app/progress.h"
-#include "app/scan_state.h"
+#include "core/progress.h"
+#include "core/scan_state.h"
 #include "platform/machine.h"
 #include "regclean/checks/check.h"
 #include "regclean/records.h"
@@ -18,7 +18,7 @@ namespace corvane::regclean {
 // order 1..17, one outcome row per problem, then the scan result file.
 class RepairPipeline {
  public:
-  RepairPipeline(platform::Machine& machine, app::ScanState& state, SectionContents& contents,
+  RepairPipeline(platform::Machine& machine, core::ScanState& state, SectionContents& contents,
                  TRepairContents& outcomes, std::span<const SectionCheck> checks = BuiltInChecks());
 
   // Plans the checked problems and, with auto backup on, writes the repair
@@ -27,7 +27,7 @@ class RepairPipeline {
 
   // Repairs in section order until ScanState becomes 4 (Cancel). Each problem
   // gets a row telling what really happened.
-  void Repair(app::ProgressSink& progress);
+  void Repair(core::ProgressSink& progress);
 
   // Stores the counts: the problems really repaired per section.
   platform::Status WriteResult();
@@ -41,7 +41,7 @@ class RepairPipeline {
 
  private:
   platform::Machine& machine_;
-  app::ScanState& state_;
+  core::ScanState& state_;
   SectionContents& contents_;
   TRepairContents& outcomes_;
   std::span<const SectionCheck> checks_;

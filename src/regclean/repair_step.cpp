@@ -12,7 +12,7 @@ std::string OpenFailure(const Status& status) {
 }
 
 // Adds root\path and everything below it; false when part of it is unreadable.
-bool CollectTree(platform::Registry& registry, platform::RootKey root, const std::string& path,
+bool CollectTree(platform::Registry& registry, core::RootKey root, const std::string& path,
                  platform::RegKey& key, std::vector<formats::RegFileKey>& keys,
                  std::string& reason) {
   formats::RegFileKey out;
@@ -23,7 +23,7 @@ bool CollectTree(platform::Registry& registry, platform::RootKey root, const std
     if (!value) {
       // Listed a moment ago: it exists but does not read.
       if (!key.ValueExists(name)) continue;
-      reason = "a value of " + std::string(platform::RootKeyName(root)) + "\\" + path +
+      reason = "a value of " + std::string(core::RootKeyName(root)) + "\\" + path +
                " could not be read";
       return false;
     }
@@ -39,7 +39,7 @@ bool CollectTree(platform::Registry& registry, platform::RootKey root, const std
                              platform::RegView::Default, &error);
     if (!sub) {
       if (error.not_found()) return true;
-      reason = "the key " + std::string(platform::RootKeyName(root)) + "\\" + child +
+      reason = "the key " + std::string(core::RootKeyName(root)) + "\\" + child +
                " could not be read (" + ErrorText(error) + ")";
       ok = false;
       return false;

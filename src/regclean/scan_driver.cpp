@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "formats/ini_file.h"
+#include "platform/ini_files.h"
 #include "regclean/checks/file_cache.h"
 #include "regclean/program_files.h"
 #include "regclean/scan_result.h"
@@ -10,7 +11,7 @@
 
 namespace corvane::regclean {
 
-ScanDriver::ScanDriver(platform::Machine& machine, app::ScanState& state,
+ScanDriver::ScanDriver(platform::Machine& machine, core::ScanState& state,
                        std::vector<std::string> excluded_list, std::span<const SectionCheck> checks)
     : machine_(machine),
       state_(state),
@@ -83,12 +84,12 @@ void ScanDriver::ClearAll() {
 }
 
 void ScanDriver::FinishOrBack() {
-  if (state_.value != app::kScanning) state_.value = app::kIdle;
+  if (state_.value != core::kScanning) state_.value = core::kIdle;
   ClearAll();
   EnterOptionsStep();
 }
 
-ScanOutcome ScanDriver::ScanNow(app::ProgressSink& progress, ScanObserver* observer) {
+ScanOutcome ScanDriver::ScanNow(core::ProgressSink& progress, ScanObserver* observer) {
   if (!AnySelected()) return ScanOutcome::kNothingSelected;
   SaveSelection();
   ClearAll();
@@ -96,16 +97,16 @@ ScanOutcome ScanDriver::ScanNow(app::ProgressSink& progress, ScanObserver* obser
   items_processed_ = 0;
   elapsed_seconds_ = 0;
 
-  state_.value = app::kScanning;
+  state_.value = core::kScanning;
   start_time_ = machine_.clock.Now();
   const uint64_t start_tick = machine_.clock.TickCountMs();
   recently_cleaned_ = IsRecentlyCleaned(
-      formats::IniFile::Load(machine_.files, ProgramFile(kScanResultFile)), start_time_);
+      platform::LoadIniFile(machine_.files, ProgramFile(kScanResultFile)), start_time_);
 
   RunSections(progress, observer);
 
   elapsed_seconds_ = static_cast<long long>((machine_.clock.TickCountMs() - start_tick) / 1000);
-  state_.value = app::kIdle;
+  state_.value = core::kIdle;
 
   if (contents_.TotalCount() > 0) {
     step_ = ScanStep::kResults;
@@ -116,7 +117,7 @@ ScanOutcome ScanDriver::ScanNow(app::ProgressSink& progress, ScanObserver* obser
   return ScanOutcome::kNothingFound;
 }
 
-void ScanDriver::RunSections(app::ProgressSink& sink, ScanObserver* observer) {
+void ScanDriver::RunSections(core::ProgressSink& sink, ScanObserver* observer) {
   ScanProgress progress(sink);
   marks_.fill(SectionMark::kNone);
   LoadIgnoreList(machine_.files, ProgramFile(kIgnoreListFile), ignore_list_);
@@ -127,7 +128,7 @@ void ScanDriver::RunSections(app::ProgressSink& sink, ScanObserver* observer) {
   const PathEnv paths = PathEnv::For(machine_, non_fixed_drives_, shared.file_cache.get());
 
   for (const SectionInfo& section : Sections()) {
-    if (state_.value == app::kStopRequested) break;
+    if (state_.value == core::kStopRequested) break;
     TRegistryContents& contents = contents_.Section(section.number);
     if (selected(section.number)) {
       marks_[static_cast<size_t>(section.number - 1)] = SectionMark::kScanning;
@@ -135,7 +136,7 @@ void ScanDriver::RunSections(app::ProgressSink& sink, ScanObserver* observer) {
       progress.Count(0);
       const SectionCheck* check = FindCheck(checks_, section.number);
       for (size_t pass = 0; check && check->scan && pass < section.calls.size(); ++pass) {
-        if (state_.value == app::kStopRequested) break;
+        if (state_.value == core::kStopRequested) break;
         const CheckCall& call = section.calls[pass];
         CheckContext ctx{machine_,
                          state_,

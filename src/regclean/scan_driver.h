@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/progress.h"
-#include "app/scan_state.h"
-#include "platform/date_time.h"
+#include "core/progress.h"
+#include "core/scan_state.h"
+#include "core/date_time.h"
 #include "platform/machine.h"
 #include "regclean/checks/check.h"
 #include "regclean/ignore_list.h"
@@ -39,7 +39,7 @@ enum class ScanOutcome {
 // sections and the collections it fills. The window owns one and draws it.
 class ScanDriver {
  public:
-  ScanDriver(platform::Machine& machine, app::ScanState& state,
+  ScanDriver(platform::Machine& machine, core::ScanState& state,
              std::vector<std::string> excluded_list,
              std::span<const SectionCheck> checks = BuiltInChecks());
 
@@ -64,8 +64,8 @@ class ScanDriver {
 
   // Runs a scan of the selected sections (ScanState 1 while it runs). Abort
   // sets ScanState 2; the scan then ends with what it found so far.
-  ScanOutcome ScanNow(app::ProgressSink& progress, ScanObserver* observer = nullptr);
-  void Abort() { state_.value = app::kStopRequested; }
+  ScanOutcome ScanNow(core::ProgressSink& progress, ScanObserver* observer = nullptr);
+  void Abort() { state_.value = core::kStopRequested; }
 
   // Finish and Back: back to step 0 with every list emptied.
   void FinishOrBack();
@@ -81,19 +81,19 @@ class ScanDriver {
   SectionMark mark(int number) const { return marks_[static_cast<size_t>(number - 1)]; }
   uint64_t items_processed() const { return items_processed_; }
   long long elapsed_seconds() const { return elapsed_seconds_; }
-  const platform::DateTime& start_time() const { return start_time_; }
+  const core::DateTime& start_time() const { return start_time_; }
   bool recently_cleaned() const { return recently_cleaned_; }
   const std::vector<std::string>& non_fixed_drives() const { return non_fixed_drives_; }
   std::span<const SectionCheck> checks() const { return checks_; }
   platform::Machine& machine() { return machine_; }
-  app::ScanState& state() { return state_; }
+  core::ScanState& state() { return state_; }
 
  private:
-  void RunSections(app::ProgressSink& progress, ScanObserver* observer);
+  void RunSections(core::ProgressSink& progress, ScanObserver* observer);
   std::string ProgramFile(std::string_view name);
 
   platform::Machine& machine_;
-  app::ScanState& state_;
+  core::ScanState& state_;
   std::vector<std::string> excluded_;
   std::span<const SectionCheck> checks_;
   std::vector<std::string> non_fixed_drives_;
@@ -108,7 +108,7 @@ class ScanDriver {
   ScanStep step_ = ScanStep::kOptions;
   uint64_t items_processed_ = 0;
   long long elapsed_seconds_ = 0;
-  platform::DateTime start_time_;
+  core::DateTime start_time_;
   bool recently_cleaned_ = false;
 };
 

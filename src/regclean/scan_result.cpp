@@ -1,3 +1,4 @@
+#include "platform/ini_files.h"
 #include "regclean/scan_result.h"
 
 #include <charconv>
@@ -19,30 +20,30 @@ constexpr std::string_view kLastTime = "Last Time";
 
 platform::Status WriteScanOutcome(platform::FileSystem& fs, std::string_view file,
                                   const SectionContents& contents,
-                                  const platform::DateTime& scan_start) {
-  auto ini = formats::IniFile::Load(fs, file);
+                                  const core::DateTime& scan_start) {
+  auto ini = platform::LoadIniFile(fs, file);
   for (const auto& s : Sections())
     ini.WriteInteger(kScan, s.caption, contents.Section(s.number).Count());
   ini.WriteDateTime(kScanTime, kLastScan, scan_start);
   for (const auto& s : Sections()) ini.WriteInteger(kClean, s.caption, 0);
-  return ini.Save(fs, file);
+  return platform::SaveIniFile(fs, file, ini);
 }
 
 platform::Status WriteRepairOutcome(platform::FileSystem& fs, std::string_view file,
                                     const SectionContents& contents,
                                     const std::array<int, kSectionCount>& repaired,
-                                    const platform::DateTime& now) {
-  auto ini = formats::IniFile::Load(fs, file);
+                                    const core::DateTime& now) {
+  auto ini = platform::LoadIniFile(fs, file);
   for (const auto& s : Sections())
     ini.WriteInteger(kScan, s.caption, contents.Section(s.number).Count());
   for (const auto& s : Sections())
     ini.WriteInteger(kClean, s.caption, repaired[static_cast<size_t>(s.number - 1)]);
   ini.WriteDateTime(kLastClean, kLastTime, now);
-  return ini.Save(fs, file);
+  return platform::SaveIniFile(fs, file, ini);
 }
 
-bool IsRecentlyCleaned(const formats::IniFile& result, const platform::DateTime& now) {
-  const double last = result.ReadDateTime(kLastClean, kLastTime, platform::DateTime{}).ToSerial();
+bool IsRecentlyCleaned(const formats::IniFile& result, const core::DateTime& now) {
+  const double last = result.ReadDateTime(kLastClean, kLastTime, core::DateTime{}).ToSerial();
   if (!(last > 0)) return false;
   // Whole hours between the two times, as a count of whole seconds first so
   // that 5:00:00 is never read as 4.9999 hours.

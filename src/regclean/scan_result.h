@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "formats/ini_file.h"
-#include "platform/date_time.h"
+#include "core/date_time.h"
 #include "platform/file_system.h"
 #include "regclean/records.h"
 
@@ -18,17 +18,17 @@ namespace corvane::regclean {
 // After a scan: every [Scan] count, [Clean] all 0, "Last Scan" = the scan's start.
 platform::Status WriteScanOutcome(platform::FileSystem& fs, std::string_view file,
                                   const SectionContents& contents,
-                                  const platform::DateTime& scan_start);
+                                  const core::DateTime& scan_start);
 
 // After a repair: every [Scan] count (the collections' sizes), [Clean] = the
 // problems of each section really repaired, "Last Time" = now.
 platform::Status WriteRepairOutcome(platform::FileSystem& fs, std::string_view file,
                                     const SectionContents& contents,
                                     const std::array<int, kSectionCount>& repaired,
-                                    const platform::DateTime& now);
+                                    const core::DateTime& now);
 
 // True when the last repair ended 4 whole hours ago or less.
-bool IsRecentlyCleaned(const formats::IniFile& result, const platform::DateTime& now);
+bool IsRecentlyCleaned(const formats::IniFile& result, const core::DateTime& now);
 
 // 0..100: the weights of the sections whose problems were all repaired (or
 // that found none), read in the file's order of [Scan].

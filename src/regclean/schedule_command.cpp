@@ -104,7 +104,7 @@ int Add(const std::vector<std::string>& args, ScheduledJobs& jobs, platform::Clo
     err << kUsage;
     return 2;
   }
-  const platform::DateTime now = clock.Now();
+  const core::DateTime now = clock.Now();
   JobTiming timing{*type, now.hour, now.minute, 1, platform::kMonday};
   std::vector<bool> sections(jobs.section_captions().size(), true);
   for (size_t i = 2; i < args.size(); i += 2) {

@@ -6,7 +6,7 @@
 #include "regclean/section_selection.h"
 
 namespace corvane::regclean {
-std::string MakeJobName(const platform::DateTime& t) {
+std::string MakeJobName(const core::DateTime& t) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d_%02d%02d%02d", t.month, t.day, t.year, t.hour,
                 t.minute, t.second);

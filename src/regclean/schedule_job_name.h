@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 namespace corvane::regclean {
 
@@ -15,7 +15,7 @@ namespace corvane::regclean {
 // "ScanSection.ini", so nothing of another shape is accepted as a job name
 // (IsValidJobName): no quote, blank or bracket can reach the command line or
 // the INI file.
-std::string MakeJobName(const platform::DateTime& created);
+std::string MakeJobName(const core::DateTime& created);
 
 // The job a start with these command-line parameters runs: the first
 // parameter, trimmed, when it is a job name. A blank parameter names no job,

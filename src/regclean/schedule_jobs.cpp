@@ -1,3 +1,4 @@
+#include "platform/ini_files.h"
 #include "regclean/schedule_jobs.h"
 
 #include <cstdio>
@@ -54,7 +55,7 @@ std::string ScheduledJobs::SelectionFilePath() const {
 }
 
 formats::IniFile ScheduledJobs::LoadSelection() const {
-  return formats::IniFile::Load(fs_, SelectionFilePath());
+  return platform::LoadIniFile(fs_, SelectionFilePath());
 }
 
 ScheduleResult ScheduledJobs::Connect() {
@@ -93,7 +94,7 @@ std::vector<JobRow> ScheduledJobs::List(ScheduleResult* result) {
 }
 
 platform::ScheduledJob ScheduledJobs::MakeJob(const std::string& name, const JobTiming& timing,
-                                              const platform::DateTime& today) const {
+                                              const core::DateTime& today) const {
   platform::ScheduledJob job;
   job.name = name;
   job.application = ProgramPath();
@@ -107,7 +108,7 @@ platform::ScheduledJob ScheduledJobs::MakeJob(const std::string& name, const Job
 }
 
 AddResult ScheduledJobs::Add(const JobTiming& timing, const std::vector<bool>& sections,
-                             const platform::DateTime& now) {
+                             const core::DateTime& now) {
   AddResult result;
   result.name = MakeJobName(now);
   if (!IsValidJobName(result.name)) {
@@ -131,7 +132,7 @@ AddResult ScheduledJobs::Add(const JobTiming& timing, const std::vector<bool>& s
   for (size_t i = 0; i < captions_.size(); ++i) {
     ini.WriteBool(result.name, captions_[i], i < sections.size() && sections[i]);
   }
-  if (!ini.Save(fs_, SelectionFilePath())) {
+  if (!platform::SaveIniFile(fs_, SelectionFilePath(), ini)) {
     scheduler_.DeleteJob(result.name);
     result.ok = false;
     result.message = std::string(kSaveErrorText);
@@ -145,7 +146,7 @@ bool ScheduledJobs::Remove(std::string_view name) {
   formats::IniFile ini = LoadSelection();
   if (ini.SectionExists(name)) {
     ini.EraseSection(name);
-    ini.Save(fs_, SelectionFilePath());  // a leftover section names no job any more
+    platform::SaveIniFile(fs_, SelectionFilePath(), ini);  // a leftover section names no job any more
   }
   return true;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "formats/ini_file.h"
-#include "platform/date_time.h"
+#include "core/date_time.h"
 #include "platform/file_system.h"
 #include "platform/scheduler.h"
 #include "platform/system_info.h"
@@ -66,12 +66,12 @@ class ScheduledJobs {
   std::vector<JobRow> List(ScheduleResult* result = nullptr);
   // The job record a timing page makes for `name` on the day `today`.
   platform::ScheduledJob MakeJob(const std::string& name, const JobTiming& timing,
-                                 const platform::DateTime& today) const;
+                                 const core::DateTime& today) const;
   // Creates a job named by `now` and stores `sections` (one flag per caption)
   // under its name. When the selection cannot be stored the job is taken back,
   // so no job runs with a selection other than the one chosen.
   AddResult Add(const JobTiming& timing, const std::vector<bool>& sections,
-                const platform::DateTime& now);
+                const core::DateTime& now);
   // Deletes a job; on success its section is erased. A name that is not a job
   // name is refused.
   bool Remove(std::string_view name);

@@ -36,8 +36,8 @@ void ScheduleModel::ShowListPage() {
   page_ = Page::List;
 }
 
-void ScheduleModel::Open(const app::ScanState& state) {
-  if (state.value == app::kScanning) return;
+void ScheduleModel::Open(const core::ScanState& state) {
+  if (state.value == core::kScanning) return;
   Relist();
   if (!rows_.empty()) Select(0);
   ShowListPage();
@@ -60,7 +60,7 @@ void ScheduleModel::Select(std::optional<size_t> row) {
 }
 
 void ScheduleModel::SetTimeNow() {
-  const platform::DateTime now = clock_.Now();
+  const core::DateTime now = clock_.Now();
   hour_ = now.hour;
   minute_ = now.minute;
 }

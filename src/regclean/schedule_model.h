@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "platform/clock.h"
 #include "regclean/schedule_jobs.h"
 #include "regclean/schedule_timing.h"
@@ -29,7 +29,7 @@ class ScheduleModel {
 
   // Opening the page: lists the jobs, selects the first row and shows page 1.
   // Does nothing while a scan runs.
-  void Open(const app::ScanState& state);
+  void Open(const core::ScanState& state);
   // A row selected (or none: deselected).
   void Select(std::optional<size_t> row);
   void AddClick();

@@ -45,9 +45,9 @@ int ClampEvery(ScheduleType type, int value) {
   return std::clamp(value, 1, MaxEvery(type));
 }
 
-platform::JobTrigger BuildTrigger(const JobTiming& timing, const platform::DateTime& today) {
+platform::JobTrigger BuildTrigger(const JobTiming& timing, const core::DateTime& today) {
   platform::JobTrigger t;
-  t.begin = platform::DateTime{today.year, today.month, today.day, std::clamp(timing.hour, 0, 23),
+  t.begin = core::DateTime{today.year, today.month, today.day, std::clamp(timing.hour, 0, 23),
                                std::clamp(timing.minute, 0, 59)};
   const int every = ClampEvery(timing.type, timing.every);
   switch (timing.type) {
@@ -96,7 +96,7 @@ std::string TimeText(int hour, int minute) {
   return Format("%02d:%02d", hour, minute);
 }
 
-std::string DateText(const platform::DateTime& t) {
+std::string DateText(const core::DateTime& t) {
   return Format("%04d-%02d-%02d", t.year, t.month, t.day);
 }
 
@@ -110,7 +110,7 @@ std::string WeekdayNames(uint16_t weekdays) {
   return names;
 }
 
-std::string DescriptionText(const JobTiming& timing, const platform::DateTime& today) {
+std::string DescriptionText(const JobTiming& timing, const core::DateTime& today) {
   const std::string time = TimeText(timing.hour, timing.minute);
   const std::string date = DateText(today);
   const int every = ClampEvery(timing.type, timing.every);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 #include "platform/scheduler.h"
 
 namespace corvane::regclean {
@@ -31,19 +31,19 @@ int ClampEvery(ScheduleType type, int value);
 // The job's one trigger: begins on `today` at the page's hour and minute and
 // never ends. A weekly trigger always runs on Monday as well as on the checked
 // days. The "Every" value is clamped to its range.
-platform::JobTrigger BuildTrigger(const JobTiming& timing, const platform::DateTime& today);
+platform::JobTrigger BuildTrigger(const JobTiming& timing, const core::DateTime& today);
 
 // "Daily", "Weekly", "Monthly"; "" for a kind this program never makes.
 std::string TypeText(platform::TriggerKind kind);
 std::optional<ScheduleType> ParseTypeText(std::string_view text);  // case-insensitive
 // Times and dates as the pages show them: "hh:nn" (24 h) and "yyyy-mm-dd".
 std::string TimeText(int hour, int minute);
-std::string DateText(const platform::DateTime& t);
+std::string DateText(const core::DateTime& t);
 // The checked day names "Mon" .. "Sun" in that order, joined by ",".
 std::string WeekdayNames(uint16_t weekdays);
 
 // The description line under the timing fields ("At 09:30 every day,
 // starting 2024-03-15").
-std::string DescriptionText(const JobTiming& timing, const platform::DateTime& today);
+std::string DescriptionText(const JobTiming& timing, const core::DateTime& today);
 
 }  // namespace corvane::regclean

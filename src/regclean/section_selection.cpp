@@ -1,6 +1,7 @@
 #include "regclean/section_selection.h"
 
 #include "formats/ini_file.h"
+#include "platform/ini_files.h"
 #include "regclean/sections.h"
 
 namespace corvane::regclean {
@@ -16,7 +17,7 @@ bool IsValidJobName(std::string_view name) {
 
 SectionSelection LoadSectionSelection(platform::FileSystem& fs, std::string_view file,
                                       std::string_view ini_section) {
-  const auto ini = formats::IniFile::Load(fs, file);
+  const auto ini = platform::LoadIniFile(fs, file);
   SectionSelection selection{};
   for (const auto& s : Sections())
     selection[static_cast<size_t>(s.number - 1)] = ini.ReadBool(ini_section, s.caption, true);
@@ -26,10 +27,10 @@ SectionSelection LoadSectionSelection(platform::FileSystem& fs, std::string_view
 platform::Status SaveSectionSelection(platform::FileSystem& fs, std::string_view file,
                                       std::string_view ini_section,
                                       const SectionSelection& selection) {
-  auto ini = formats::IniFile::Load(fs, file);
+  auto ini = platform::LoadIniFile(fs, file);
   for (const auto& s : Sections())
     ini.WriteBool(ini_section, s.caption, selection[static_cast<size_t>(s.number - 1)]);
-  return ini.Save(fs, file);
+  return platform::SaveIniFile(fs, file, ini);
 }
 
 }  // namespace corvane::regclean

@@ -7,7 +7,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr CheckCall kActiveX[] = {{RootKey::ClassesRoot, ""}, {RootKey::ClassesRoot, ""}};
 constexpr CheckCall kAppPaths[] = {

@@ -4,14 +4,14 @@
 #include <span>
 #include <string_view>
 
-#include "platform/reg_value.h"
+#include "core/reg_value.h"
 
 namespace corvane::regclean {
 
 // One call of a section's scan entry: the root and the start path it walks.
 // A section with no registry root (the shortcut walk) has root nullopt.
 struct CheckCall {
-  std::optional<platform::RootKey> root;
+  std::optional<core::RootKey> root;
   std::string_view start_path;
 };
 

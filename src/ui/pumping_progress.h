@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/progress.h"
+#include "core/progress.h"
 
 namespace corvane::ui {
 
@@ -20,7 +20,7 @@ void PumpMessages();
 // progress (on_due) and handles waiting messages, so painting, timers and an
 // Abort or Cancel button keep working. Between those moments a call costs a
 // tick-count read.
-class PumpingProgress : public app::ProgressSink {
+class PumpingProgress : public core::ProgressSink {
  public:
   explicit PumpingProgress(DWORD interval_ms = 15) : interval_(interval_ms) {}
 

@@ -5,7 +5,7 @@
 namespace corvane::app {
 namespace {
 
-using platform::DateTime;
+using core::DateTime;
 
 DateTime Minus(const DateTime& t, double days) {
   return DateTime::FromSerial(t.ToSerial() - days);

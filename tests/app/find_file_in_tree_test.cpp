@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "app/shared_functions.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_file_system.h"
@@ -64,9 +64,9 @@ TEST_F(FindFileInTree, EntersOnlyFoldersWithTheListedAttributeWords) {
 }
 
 TEST_F(FindFileInTree, StopsWhenTheScanIsAskedToStop) {
-  uint8_t state = kScanning;
+  uint8_t state = core::kScanning;
   EXPECT_EQ(Find("cookies.txt", &state), "C:\\Profiles\\b\\deep\\cookies.txt");
-  state = kStopRequested;
+  state = core::kStopRequested;
   EXPECT_EQ(Find("cookies.txt", &state), "");
   EXPECT_EQ(app::FindFileInTree(files, "C:\\Nowhere", "cookies.txt"), "");
 }

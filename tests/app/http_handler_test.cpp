@@ -7,7 +7,7 @@
 namespace corvane::app {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 // Only the Windows folder matters to the handler: %ProgramFiles% stands for
 // its drive's "Program Files".

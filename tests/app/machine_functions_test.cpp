@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "app/shared_functions.h"
 #include "app/startup.h"
 #include "platform/sim/scratch_dir.h"
@@ -50,9 +50,9 @@ TEST(CollectNonFixedDrives, RemovableRemoteCdRomAndRamDisksFromC) {
   d['Z' - 'A'] = DriveType::CdRom;
   EXPECT_EQ(CollectNonFixedDrives(sys), (std::vector<std::string>{"D:", "E:", "F:", "G:", "Z:"}));
 
-  uint8_t state = kRepairCancelled;
+  uint8_t state = core::kRepairCancelled;
   EXPECT_TRUE(CollectNonFixedDrives(sys, &state).empty());
-  state = kScanning;
+  state = core::kScanning;
   EXPECT_EQ(CollectNonFixedDrives(sys, &state).size(), 5u);
 }
 

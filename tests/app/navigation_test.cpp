@@ -13,7 +13,7 @@ Navigation Make() {
 
 TEST(NavigationTest, PageOpensItsFirstToolAndToolsStayOnTheirPage) {
   Navigation nav = Make();
-  ScanState idle;
+  core::ScanState idle;
   EXPECT_EQ(nav.page(), Navigation::kHome);
   EXPECT_EQ(nav.active_tool(), -1);
 
@@ -34,15 +34,15 @@ TEST(NavigationTest, PageOpensItsFirstToolAndToolsStayOnTheirPage) {
 
 TEST(NavigationTest, NothingChangesWhileAScanRuns) {
   Navigation nav = Make();
-  ScanState state;
+  core::ScanState state;
   ASSERT_TRUE(nav.ClickPage(Navigation::kScan, state));
-  state.value = kScanning;
+  state.value = core::kScanning;
   EXPECT_FALSE(nav.ClickPage(Navigation::kBackup, state));
   EXPECT_FALSE(nav.ClickTool(1, state));
   EXPECT_EQ(nav.page(), Navigation::kScan);
   EXPECT_EQ(nav.active_tool(), 0);
   // Only a running scan blocks: a stop request or a junk deletion does not.
-  state.value = kStopRequested;
+  state.value = core::kStopRequested;
   EXPECT_TRUE(nav.ClickTool(1, state));
 }
 

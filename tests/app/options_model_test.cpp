@@ -9,7 +9,7 @@
 namespace corvane::app {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr const char* kProgram = "C:\\Program Files\\Corvane\\Corvane.exe";
 
@@ -97,7 +97,7 @@ TEST(OptionsVersionLineTest, FromTheProgramFileOrUnknowable) {
   fs.MountDrive('C', dir.path());
   EXPECT_EQ(VersionLine(fs, kProgram), "Unknowable Version");
   ASSERT_TRUE(fs.PlantFile(kProgram, "MZ").ok());
-  ASSERT_TRUE(fs.SetWriteTime(kProgram, platform::DateTime{2024, 3, 4, 14, 3, 9}).ok());
+  ASSERT_TRUE(fs.SetWriteTime(kProgram, core::DateTime{2024, 3, 4, 14, 3, 9}).ok());
   EXPECT_EQ(VersionLine(fs, kProgram), "Version: 5.0, Monday,  March 4, 2024,  at 2:3:9 PM");
 }
 

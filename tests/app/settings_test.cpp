@@ -8,7 +8,7 @@
 namespace corvane::app {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 using platform::sim::KeyPlanter;
 using platform::sim::SimRegistry;
 

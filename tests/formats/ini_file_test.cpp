@@ -1,4 +1,6 @@
 #include "formats/ini_file.h"
+#include "platform/sim/link_target.h"
+#include "platform/ini_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,7 @@
 namespace corvane::formats {
 namespace {
 
-using platform::DateTime;
+using core::DateTime;
 using platform::Status;
 
 std::vector<uint8_t> Bytes(std::string_view s) {
@@ -73,6 +75,9 @@ class MemoryFileSystem : public platform::FileSystem {
   Status RemoveDirectory(std::string_view) override { return Status::Ok(); }
   std::optional<platform::FileVersionInfo> VersionInfo(std::string_view) override {
     return std::nullopt;
+  }
+  std::optional<std::string> ShortcutTarget(std::string_view path) override {
+    return platform::ReadLinkTarget(*this, path);
   }
 };
 
@@ -158,23 +163,23 @@ TEST(IniFile, SaveReplacesTheFileOnlyWhenTheWriteSucceeds) {
   const std::string path = "C:\\Corvane\\ScanSection.ini";
   IniFile ini;
   ini.WriteString("S", "k", "old");
-  ASSERT_TRUE(ini.Save(fs, path).ok());
-  EXPECT_EQ(IniFile::Load(fs, path).ReadString("S", "k"), "old");
+  ASSERT_TRUE(platform::SaveIniFile(fs, path, ini).ok());
+  EXPECT_EQ(platform::LoadIniFile(fs, path).ReadString("S", "k"), "old");
   EXPECT_FALSE(fs.Exists(path + ".tmp"));
 
   ini.WriteString("S", "k", "new");
   fs.fail_writes = true;
-  EXPECT_EQ(ini.Save(fs, path).error, platform::kErrorDiskFull);
+  EXPECT_EQ(platform::SaveIniFile(fs, path, ini).error, platform::kErrorDiskFull);
   fs.fail_writes = false;
   fs.fail_moves = true;
-  EXPECT_EQ(ini.Save(fs, path).error, platform::kErrorAccessDenied);
-  EXPECT_EQ(IniFile::Load(fs, path).ReadString("S", "k"), "old");
+  EXPECT_EQ(platform::SaveIniFile(fs, path, ini).error, platform::kErrorAccessDenied);
+  EXPECT_EQ(platform::LoadIniFile(fs, path).ReadString("S", "k"), "old");
   EXPECT_FALSE(fs.Exists(path + ".tmp"));
 
   fs.fail_moves = false;
-  ASSERT_TRUE(ini.Save(fs, path).ok());
-  EXPECT_EQ(IniFile::Load(fs, path).ReadString("S", "k"), "new");
-  EXPECT_TRUE(IniFile::Load(fs, "C:\\missing.ini").Sections().empty());
+  ASSERT_TRUE(platform::SaveIniFile(fs, path, ini).ok());
+  EXPECT_EQ(platform::LoadIniFile(fs, path).ReadString("S", "k"), "new");
+  EXPECT_TRUE(platform::LoadIniFile(fs, "C:\\missing.ini").Sections().empty());
 }
 
 }  // namespace

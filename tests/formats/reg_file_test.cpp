@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/utf.h"
 #include "formats/text_encoding.h"
 
 namespace corvane::formats {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 std::vector<uint8_t> Bytes(std::string_view s) {
   return {s.begin(), s.end()};
@@ -17,7 +18,7 @@ std::vector<uint8_t> Bytes(std::string_view s) {
 // A version 5 file as regedit writes it: BOM + UTF-16LE.
 std::vector<uint8_t> Utf16File(std::string_view utf8) {
   std::vector<uint8_t> out{0xFF, 0xFE};
-  for (char16_t u : platform::Utf8ToUtf16(utf8)) {
+  for (char16_t u : core::Utf8ToUtf16(utf8)) {
     out.push_back(static_cast<uint8_t>(u & 0xFF));
     out.push_back(static_cast<uint8_t>(u >> 8));
   }
@@ -64,27 +65,27 @@ TEST(RegFile, EveryValueRoundTripsExactly) {
       {"empty", RawValue::String("")},
       {"escapes", RawValue::String("C:\\dir\\\"quoted\" \\\\server")},
       {"unicode \u4E2D", RawValue::String("\u4E2D\u6587 \u00FC\u20AC \U0001F600")},
-      {"no terminator", Raw(platform::kRegSz, {'a', 0, 'b', 0})},
-      {"odd length", Raw(platform::kRegSz, {'a', 0, 'b'})},
-      {"inner NUL", Raw(platform::kRegSz, {'a', 0, 0, 0, 'b', 0, 0, 0})},
-      {"two terminators", Raw(platform::kRegSz, {'a', 0, 0, 0, 0, 0})},
+      {"no terminator", Raw(core::kRegSz, {'a', 0, 'b', 0})},
+      {"odd length", Raw(core::kRegSz, {'a', 0, 'b'})},
+      {"inner NUL", Raw(core::kRegSz, {'a', 0, 0, 0, 'b', 0, 0, 0})},
+      {"two terminators", Raw(core::kRegSz, {'a', 0, 0, 0, 0, 0})},
       {"line break", RawValue::String("one\r\ntwo\nthree")},
-      {"lone surrogate", Raw(platform::kRegSz, {0x00, 0xD8, 'x', 0, 0, 0})},
-      {"zero bytes", Raw(platform::kRegSz, {})},
+      {"lone surrogate", Raw(core::kRegSz, {0x00, 0xD8, 'x', 0, 0, 0})},
+      {"zero bytes", Raw(core::kRegSz, {})},
       {"expand", RawValue::ExpandString("%SystemRoot%\\system32\\\u4E2D.dll")},
       {"multi", RawValue::MultiString({"one", "", "\u4E2D"})},
       {"binary", RawValue::Binary(Pattern(1000))},
       {"binary empty", RawValue::Binary({})},
       {"dword", RawValue::Dword(0x00000100)},
       {"dword max", RawValue::Dword(0xFFFFFFFF)},
-      {"dword short", Raw(platform::kRegDword, {1, 2, 3})},
-      {"dword long", Raw(platform::kRegDword, {1, 2, 3, 4, 5})},
-      {"dword empty", Raw(platform::kRegDword, {})},
+      {"dword short", Raw(core::kRegDword, {1, 2, 3})},
+      {"dword long", Raw(core::kRegDword, {1, 2, 3, 4, 5})},
+      {"dword empty", Raw(core::kRegDword, {})},
       {"qword", RawValue::Qword(0x0102030405060708ull)},
-      {"none", Raw(platform::kRegNone, {1, 2})},
-      {"none empty", Raw(platform::kRegNone, {})},
-      {"big endian", Raw(platform::kRegDwordBigEndian, {0, 0, 1, 0})},
-      {"resource list", Raw(platform::kRegResourceList, Pattern(90))},
+      {"none", Raw(core::kRegNone, {1, 2})},
+      {"none empty", Raw(core::kRegNone, {})},
+      {"big endian", Raw(core::kRegDwordBigEndian, {0, 0, 1, 0})},
+      {"resource list", Raw(core::kRegResourceList, Pattern(90))},
       {"odd type", Raw(0x20, {0xFF})},
       {"huge type", Raw(0xFFFFFFFF, {0xAB})},
       {"name \"with\" \\ and ; = [x]", RawValue::Dword(7)},
@@ -109,8 +110,8 @@ TEST(RegFile, WritesRegeditsLayoutAndForms) {
   std::vector<uint8_t> bytes =
       WriteOneKey(RegFileVersion::Regedit5, {{"", RawValue::String("a\\b\"c")},
                                              {"dw", RawValue::Dword(256)},
-                                             {"short", Raw(platform::kRegDword, {1, 2})},
-                                             {"nt", Raw(platform::kRegSz, {'A', 0})},
+                                             {"short", Raw(core::kRegDword, {1, 2})},
+                                             {"nt", Raw(core::kRegSz, {'A', 0})},
                                              {"bin", RawValue::Binary({0x00, 0xAB})},
                                              {"exp", RawValue::ExpandString("%A%")},
                                              {"multi", RawValue::MultiString({"x"})},
@@ -232,13 +233,13 @@ TEST(RegFile, ReaderToleratesWhatRegeditAccepts) {
     EXPECT_EQ(file.keys[0].path, "Software\\A");
     const auto& v = file.keys[0].values;
     ASSERT_EQ(v.size(), 5u);
-    EXPECT_EQ(v[0].value, Raw(platform::kRegSz,
+    EXPECT_EQ(v[0].value, Raw(core::kRegSz,
                               {'l', 0, 'i', 0, 'n',  0, 'e', 0, '\n', 0, 'b', 0, 'r', 0, 'e', 0,
                                'a', 0, 'k', 0, '\r', 0, 0,   0, 'e',  0, 'n', 0, 'd', 0, 0,   0}));
     EXPECT_EQ(v[1].value, RawValue::String("\u4E2D"));
     EXPECT_EQ(v[2].value, RawValue::Binary({1, 2, 0x0a, 0xff}));
     EXPECT_EQ(v[3].value, RawValue::Dword(0x1f));
-    EXPECT_EQ(v[4].value, Raw(platform::kRegNone, {}));
+    EXPECT_EQ(v[4].value, Raw(core::kRegNone, {}));
     EXPECT_EQ(file.keys[1].root, RootKey::CurrentUser);
     EXPECT_EQ(file.keys[1].path, "");
     ASSERT_EQ(file.keys[1].values.size(), 2u);
@@ -278,7 +279,7 @@ TEST(RegFile, Regedit4IsAnsiThroughout) {
       WriteOneKey(RegFileVersion::Regedit4, {{"n\u00FC", RawValue::String("\u20AC\u00FC")},
                                              {"exp", RawValue::ExpandString("%A%\u00E9")},
                                              {"multi", RawValue::MultiString({"a", "b"})},
-                                             {"odd", Raw(platform::kRegSz, {'A', 0})},
+                                             {"odd", Raw(core::kRegSz, {'A', 0})},
                                              {"bin", RawValue::Binary({0x00, 0xE9})}});
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
             "REGEDIT4\r\n\r\n"
@@ -297,7 +298,7 @@ TEST(RegFile, Regedit4IsAnsiThroughout) {
   EXPECT_EQ(v[0].value, RawValue::String("\u20AC\u00FC"));
   EXPECT_EQ(v[1].value, RawValue::ExpandString("%A%\u00E9"));
   EXPECT_EQ(v[2].value, RawValue::MultiString({"a", "b"}));
-  EXPECT_EQ(v[3].value, Raw(platform::kRegSz, {'A', 0}));
+  EXPECT_EQ(v[3].value, Raw(core::kRegSz, {'A', 0}));
   EXPECT_EQ(v[4].value, RawValue::Binary({0x00, 0xE9}));
 }
 

@@ -1,7 +1,7 @@
 #include "formats/shell_link_builder.h"
 
 #include "formats/text_encoding.h"
-#include "platform/reg_value.h"
+#include "core/utf.h"
 
 namespace corvane::formats::test {
 namespace {
@@ -24,7 +24,7 @@ std::vector<uint8_t> Ansi(const std::string& utf8, bool terminate = true) {
 }
 std::vector<uint8_t> Unicode(const std::string& utf8, bool terminate = true) {
   std::vector<uint8_t> out;
-  for (char16_t u : platform::Utf8ToUtf16(utf8)) Put16(out, u);
+  for (char16_t u : core::Utf8ToUtf16(utf8)) Put16(out, u);
   if (terminate) Put16(out, 0);
   return out;
 }

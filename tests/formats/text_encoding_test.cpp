@@ -1,4 +1,5 @@
 #include "formats/text_encoding.h"
+#include "core/utf.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(TextEncoding, Cp1252TableRoundTripsEveryByte) {
   std::string all;
   for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
   std::string utf8 = Cp1252ToUtf8(all);
-  EXPECT_TRUE(IsValidUtf8(utf8));
+  EXPECT_TRUE(core::IsValidUtf8(utf8));
   EXPECT_EQ(Utf8ToCp1252(utf8), all);
   EXPECT_EQ(Cp1252ToUtf8("\x80\x8A\x99\x9F\xA0\xFF"), "\u20AC\u0160\u2122\u0178\u00A0\u00FF");
   EXPECT_EQ(Cp1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\u0081\u008D\u008F\u0090\u009D");

@@ -5,7 +5,7 @@
 namespace corvane::formats {
 namespace {
 
-using platform::RawValue;
+using core::RawValue;
 
 std::vector<uint8_t> Bytes(std::string_view text) {
   return std::vector<uint8_t>(text.begin(), text.end());
@@ -51,7 +51,7 @@ TEST(WineRegFile, KeysMetaLinesAndBase) {
   EXPECT_EQ(file.keys[0].values[0].value, RawValue::String("hd"));
   EXPECT_EQ(file.keys[0].line, 6);
   EXPECT_TRUE(file.keys[1].link);
-  EXPECT_EQ(file.keys[1].values[0].value.type, platform::kRegLink);
+  EXPECT_EQ(file.keys[1].values[0].value.type, core::kRegLink);
   // A surrogate pair written as two escapes is one character.
   EXPECT_EQ(file.keys[2].path, "Control Panel\\International\\\xF0\x9F\x8C\x8E");
   // Escaped brackets and quotes are part of the name; doubled separators fold.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/gui/live_session.h"
+#include "main/live_session.h"
 #include "ui/pumping_progress.h"
 #include "ui/window.h"
 

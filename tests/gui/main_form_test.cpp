@@ -104,14 +104,14 @@ TEST_F(MainFormTest, PageButtonsShowTheirToolsInOrderAndNotYetBuiltToolsDisabled
 }
 
 TEST_F(MainFormTest, PageButtonsAreRefusedWhileAScanRuns) {
-  scan_state.value = app::kScanning;
+  scan_state.value = core::kScanning;
   ClickOn(Find(form.hwnd(), L"OptimizeBtn")->hwnd());
   EXPECT_EQ(form.navigation().page(), Navigation::kHome);
   EXPECT_TRUE(form.page_panel(Navigation::kHome).visible());
   EXPECT_FALSE(form.page_button(Navigation::kOptimize).selected());
   EXPECT_TRUE(VisibleTools().empty());
 
-  scan_state.value = app::kIdle;
+  scan_state.value = core::kIdle;
   ClickOn(Find(form.hwnd(), L"OptimizeBtn")->hwnd());
   EXPECT_EQ(form.navigation().page(), Navigation::kOptimize);
 }

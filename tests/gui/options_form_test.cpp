@@ -6,7 +6,7 @@
 namespace corvane::gui_test {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 class OptionsFormTest : public GuiTest {
  protected:

@@ -12,6 +12,7 @@
 #include "app/gui/main_form.h"
 #include "app/gui/tool_table.h"
 #include "formats/ini_file.h"
+#include "platform/ini_files.h"
 #include "gui_fixture.h"
 #include "platform/sim/sim_scheduler.h"
 #include "regclean/gui/first_backup_dialog.h"
@@ -21,13 +22,13 @@
 #include "regclean/schedule_jobs.h"
 #include "regclean/sections.h"
 #include "ui/message_box.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::gui_test {
 namespace {
 
 using app::Navigation;
-using platform::RootKey;
+using core::RootKey;
 using regclean::ScanStep;
 using regclean::TRegistryFixerForm;
 
@@ -138,7 +139,7 @@ TEST_F(RegistryFixerTest, ScanShowsThePlantedGroupAndRepairListsTheOutcome) {
   EXPECT_EQ(f->picSection[0].picture_name(), L"SelectedPIC");
 
   ClickOn(f->ScanNowBtn.hwnd());
-  EXPECT_EQ(scan_state.value, app::kIdle);
+  EXPECT_EQ(scan_state.value, core::kIdle);
   ASSERT_EQ(f->model().step(), ScanStep::kResults);
   EXPECT_EQ(f->abTitle.text(), L"Scan results");
   EXPECT_TRUE(f->RepairBtn.visible() && f->BackBtn.visible());
@@ -203,10 +204,10 @@ TEST_F(RegistryFixerTest, LeavingTheScanPageAndComingBackGivesAFreshCleaner) {
   ASSERT_EQ(f->model().step(), ScanStep::kResults);
 
   // Page changes are refused while a scan runs...
-  scan_state.value = app::kScanning;
+  scan_state.value = core::kScanning;
   form.PageButtonClick(Navigation::kHome);
   EXPECT_EQ(form.tool_window(app::kRegistryCleanerTool), f);
-  scan_state.value = app::kIdle;
+  scan_state.value = core::kIdle;
 
   form.PageButtonClick(Navigation::kHome);
   EXPECT_EQ(form.tool_window(app::kRegistryCleanerTool), nullptr);
@@ -230,7 +231,7 @@ TEST_F(RegistryFixerTest, AbortIsHandledWhileTheScanRuns) {
   PostMessageW(f->AbortScanBtn.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   PostMessageW(f->AbortScanBtn.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   ClickOn(f->ScanNowBtn.hwnd());
-  EXPECT_EQ(scan_state.value, app::kIdle);
+  EXPECT_EQ(scan_state.value, core::kIdle);
   // Stopped in section 1: Application Paths was never reached.
   EXPECT_EQ(f->driver().mark(2), regclean::SectionMark::kNone);
   EXPECT_EQ(f->driver().contents().Section(2).Count(), 0);
@@ -291,7 +292,7 @@ TEST_F(RegistryFixerTest, IgnoredProblemsGoToTheExcludePageAndCanBeRemoved) {
   EXPECT_TRUE(Find(form.hwnd(), L"ExcludePage")->visible());
   ASSERT_EQ(f->IgnoreListView.row_count(), 1);
   EXPECT_EQ(f->IgnoreListView.text_of(0, 0), L"Application Paths");
-  EXPECT_EQ(f->IgnoreListView.text_of(0, 1), ui::Widen("HKEY_LOCAL_MACHINE\\" + Path(planted[1])));
+  EXPECT_EQ(f->IgnoreListView.text_of(0, 1), core::ToWide("HKEY_LOCAL_MACHINE\\" + Path(planted[1])));
 
   // A new scan does not report it.
   ClickOn(f->ScanTab.hwnd());
@@ -355,7 +356,7 @@ TEST_F(RegistryFixerTest, AJobStartScansItsOwnSectionsOnFirstActivation) {
   EXPECT_TRUE(InSection(*f, 2, planted[0]));
   EXPECT_FALSE(f->driver().selected(1));
   // The job's selection is not saved as the user's.
-  EXPECT_FALSE(formats::IniFile::Load(live.files(), file).SectionExists("Scan"));
+  EXPECT_FALSE(platform::LoadIniFile(live.files(), file).SectionExists("Scan"));
 }
 
 // Wine's Task Scheduler cannot list jobs: the page is shown on the simulated one.
@@ -377,7 +378,7 @@ TEST_F(RegistryFixerTest, ScheduledPageListsThisProgramsScans) {
   EXPECT_TRUE(Find(form.hwnd(), L"ScheduledPage")->visible());
   EXPECT_FALSE(Find(form.hwnd(), L"ScanPage")->visible());
   ASSERT_EQ(f->ScheduleListView.row_count(), 1);
-  EXPECT_EQ(f->ScheduleListView.text_of(0, 0), ui::Widen(added.name));
+  EXPECT_EQ(f->ScheduleListView.text_of(0, 0), core::ToWide(added.name));
   EXPECT_EQ(f->ScheduleListView.text_of(0, 1), L"Weekly");
   EXPECT_EQ(f->ScheduleListView.text_of(0, 2), L"09:30");
   // The first row is selected on opening.
@@ -479,11 +480,11 @@ TEST_F(RegistryFixerTest, ScheduledPageCreatesAndRemovesAScan) {
   EXPECT_FALSE(f->mcBox[0].checked());
 
   const std::string file = regclean::BesideProgram(live.system(), regclean::kScanSectionFile);
-  EXPECT_TRUE(formats::IniFile::Load(live.files(), file).SectionExists(job.name));
+  EXPECT_TRUE(platform::LoadIniFile(live.files(), file).SectionExists(job.name));
   ClickOn(f->RemoveScheduleBtn.hwnd());
   EXPECT_EQ(f->ScheduleListView.row_count(), 0);
   EXPECT_TRUE(scheduler->jobs().empty());
-  EXPECT_FALSE(formats::IniFile::Load(live.files(), file).SectionExists(job.name));
+  EXPECT_FALSE(platform::LoadIniFile(live.files(), file).SectionExists(job.name));
   EXPECT_EQ(f->abTaskTitle.text(), L"Scheduled Task:");
   EXPECT_EQ(messages.size(), 1u);
 }
@@ -499,7 +500,7 @@ TEST_F(GuiTest, RepairProgressCancelSetsTheStateAndCloses) {
   // The platform's clip, or our animation where the platform has none.
   EXPECT_TRUE(dialog.Animate1.exists() || dialog.animation_picture.has_picture());
   ClickOn(dialog.CancelBtn.hwnd());
-  EXPECT_EQ(scan_state.value, app::kRepairCancelled);
+  EXPECT_EQ(scan_state.value, core::kRepairCancelled);
   EXPECT_FALSE(dialog.exists());
 }
 

@@ -10,8 +10,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 constexpr char kAppPathsKey[] =
@@ -30,10 +30,10 @@ class AppPaths : public ::testing::Test {
   }
 
   // Scans section 2 alone; returns KeyName -> ValueData of the records.
-  std::map<std::string, std::string> Scan(app::ProgressSink* sink = nullptr) {
+  std::map<std::string, std::string> Scan(core::ProgressSink* sink = nullptr) {
     driver.SetAllSelected(false);
     driver.SetSelected(2, true);
-    app::NullProgress null;
+    core::NullProgress null;
     driver.ScanNow(sink ? *sink : null);
     std::map<std::string, std::string> found;
     for (const auto& item : driver.contents().Section(2))
@@ -42,7 +42,7 @@ class AppPaths : public ::testing::Test {
   }
 
   test::TestMachine tm;
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver{tm.machine(), state, {}};
 };
 
@@ -110,15 +110,15 @@ TEST_F(AppPaths, IgnoredEntryIsSkippedAndLaterOnesStillReported) {
 }
 
 // Asks the scan to stop while the n-th item is processed.
-class AbortAfter final : public app::ProgressSink {
+class AbortAfter final : public core::ProgressSink {
  public:
-  AbortAfter(app::ScanState& state, int n) : state_(state), n_(n) {}
+  AbortAfter(core::ScanState& state, int n) : state_(state), n_(n) {}
   void Tick() override {
-    if (--n_ == 0) state_.value = app::kStopRequested;
+    if (--n_ == 0) state_.value = core::kStopRequested;
   }
 
  private:
-  app::ScanState& state_;
+  core::ScanState& state_;
   int n_;
 };
 
@@ -130,7 +130,7 @@ TEST_F(AppPaths, AbortEndsTheWalkAfterTheItemAtHandAndKeepsRecords) {
   EXPECT_EQ(found.size(), 3u);
   EXPECT_TRUE(found.count("c.exe"));
   EXPECT_FALSE(found.count("d.exe"));
-  EXPECT_EQ(state.value, app::kIdle);
+  EXPECT_EQ(state.value, core::kIdle);
   EXPECT_EQ(driver.step(), ScanStep::kResults);
 }
 
@@ -138,7 +138,7 @@ TEST_F(AppPaths, RecentlyCleanedReportsNothing) {
   Entry("a.exe", "C:\\Gone\\a.exe");
   const std::string result = BesideProgram(tm.machine().system, kScanResultFile);
   auto stamp = [&](double hours_ago) {
-    const auto t = platform::DateTime::FromSerial(tm.Now().ToSerial() - hours_ago / 24.0);
+    const auto t = core::DateTime::FromSerial(tm.Now().ToSerial() - hours_ago / 24.0);
     tm.WriteText(result, "[Last Clean]\r\nLast Time=" + t.ToIsoText() + "\r\n");
   };
   stamp(2);

@@ -14,7 +14,7 @@ namespace corvane::headless {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::RootKey;
+using core::RootKey;
 
 constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 

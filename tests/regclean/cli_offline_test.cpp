@@ -9,7 +9,7 @@
 namespace corvane::headless {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 // A machine that must not be changed, as a hive-backed folder or a Wine prefix is.
 class ReadOnlyHandle final : public MachineHandle {

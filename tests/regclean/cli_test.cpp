@@ -13,7 +13,7 @@
 namespace corvane::headless {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 class TestHandle final : public MachineHandle {
  public:

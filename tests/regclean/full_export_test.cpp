@@ -8,14 +8,14 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 TEST(FullExport, WritesTheWholeRegistryAndImportsBack) {
   test::TestMachine tm;
   tm.Key(RootKey::CurrentUser, "Software\\Vendor").String("Name", "\xE4\xB8\xAD").Dword("n", 7);
   tm.Key(RootKey::LocalMachine, "SOFTWARE\\Classes\\.abc").String("", "abcfile");
   const auto before = tm.Snapshot();
-  app::NullProgress progress;
+  core::NullProgress progress;
   const std::string file = NewFullBackupFile(tm.machine());
   EXPECT_NE(file.find("\\FullBackup\\Backup_"), std::string::npos);
   const auto result = ExportFullRegistry(tm.machine(), file, progress);
@@ -34,7 +34,7 @@ TEST(FullExport, AFailedWriteIsReportedAndTheOfferStaysDue) {
   tm.files().SetDiskFull('C');
   FirstBackupDialogModel dialog;
   EXPECT_EQ(dialog.button_picture(), "BackupNow");
-  app::NullProgress progress;
+  core::NullProgress progress;
   EXPECT_FALSE(dialog.Press(
       [&] { return ExportFullRegistry(tm.machine(), NewFullBackupFile(tm.machine()), progress); }));
   EXPECT_FALSE(dialog.result().ok());
@@ -49,7 +49,7 @@ TEST(FullExport, SuccessfulOfferIsMarkedInTheSettings) {
   auto settings = app::LoadSettings(tm.machine().registry, app::AppConfig{});
   EXPECT_TRUE(settings.one_time);
   FirstBackupDialogModel dialog;
-  app::NullProgress progress;
+  core::NullProgress progress;
   dialog.Press(
       [&] { return ExportFullRegistry(tm.machine(), NewFullBackupFile(tm.machine()), progress); });
   EXPECT_EQ(dialog.message(), "Registry backup was successfully created!");

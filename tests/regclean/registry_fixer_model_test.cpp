@@ -27,10 +27,10 @@ class FixerModel : public ::testing::Test {
   }
 
   test::TestMachine tm;
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver{tm.machine(), state, {}, kChecks};
   RegistryFixerModel model{driver};
-  app::NullProgress progress;
+  core::NullProgress progress;
 };
 
 TEST_F(FixerModel, StepZeroShowsTheSelectionAndSelectAllTogglesEverySection) {
@@ -129,27 +129,27 @@ TEST_F(FixerModel, IgnoreListActionsRebuildTheListOpen) {
 }
 
 TEST_F(FixerModel, TabsAreRefusedWhileScanningAndTheScanTabEndsACancelledRepair) {
-  state.value = app::kScanning;
+  state.value = core::kScanning;
   EXPECT_FALSE(model.TabClick(FixerTab::kExclude));
   EXPECT_EQ(model.tab(), FixerTab::kScan);
 
-  state.value = app::kIdle;
+  state.value = core::kIdle;
   model.ScanFinished(driver.ScanNow(progress));
-  state.value = app::kRepairCancelled;
+  state.value = core::kRepairCancelled;
   model.RepairFinished();
   EXPECT_EQ(model.step(), ScanStep::kFinished);
   ASSERT_TRUE(model.TabClick(FixerTab::kScheduled));
-  EXPECT_EQ(state.value, app::kRepairCancelled);
+  EXPECT_EQ(state.value, core::kRepairCancelled);
   ASSERT_TRUE(model.TabClick(FixerTab::kScan));
-  EXPECT_EQ(state.value, app::kIdle);
+  EXPECT_EQ(state.value, core::kIdle);
   EXPECT_EQ(model.step(), ScanStep::kOptions);
 }
 
 TEST_F(FixerModel, FinishAndBackEmptyEverything) {
   model.ScanFinished(driver.ScanNow(progress));
-  state.value = app::kRepairCancelled;
+  state.value = core::kRepairCancelled;
   model.FinishOrBack();
-  EXPECT_EQ(state.value, app::kIdle);
+  EXPECT_EQ(state.value, core::kIdle);
   EXPECT_EQ(model.step(), ScanStep::kOptions);
   EXPECT_TRUE(model.list().empty());
   EXPECT_EQ(driver.contents().TotalCount(), 0);

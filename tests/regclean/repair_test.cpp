@@ -11,8 +11,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 
@@ -64,13 +64,13 @@ class Repair : public ::testing::Test {
 
   void Scan() {
     driver.SetAllSelected(true);
-    app::NullProgress progress;
+    core::NullProgress progress;
     driver.ScanNow(progress);
   }
 
-  RepairPipeline& Run(bool auto_backup = true, app::ProgressSink* sink = nullptr) {
+  RepairPipeline& Run(bool auto_backup = true, core::ProgressSink* sink = nullptr) {
     pipeline.Backup(auto_backup);
-    app::NullProgress null;
+    core::NullProgress null;
     pipeline.Repair(sink ? *sink : null);
     pipeline.WriteResult();
     return pipeline;
@@ -94,7 +94,7 @@ class Repair : public ::testing::Test {
   }
 
   test::TestMachine tm;
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver{tm.machine(), state, {}, kTestChecks};
   RepairPipeline pipeline{tm.machine(), state, driver.contents(), driver.outcomes(), kTestChecks};
 };
@@ -110,8 +110,8 @@ TEST_F(Repair, BackupHoldsEveryValueTypeAndTheWholeSubtree) {
       .Dword("Dword", 256)
       .Qword("Qword", 0x0102030405060708ull)
       .MultiString("Multi", {"one", "two"})
-      .Value("None", RawValue::Binary({1, 2}, platform::kRegNone))
-      .Value("Odd", RawValue::Binary({'a', 0, 'b'}, platform::kRegSz))  // no terminator
+      .Value("None", RawValue::Binary({1, 2}, core::kRegNone))
+      .Value("Odd", RawValue::Binary({'a', 0, 'b'}, core::kRegSz))  // no terminator
       .String("Unicode \xE4\xB8\xAD", "\xE6\x96\x87 \"quoted\" back\\slash")
       .String("Empty", "")
       .Subkey("Sub")
@@ -142,8 +142,8 @@ TEST_F(Repair, BackupHoldsEveryValueTypeAndTheWholeSubtree) {
   EXPECT_EQ(values["Big"], RawValue::Binary(big));
   EXPECT_EQ(values["Dword"], RawValue::Dword(256));
   EXPECT_EQ(values["Qword"], RawValue::Qword(0x0102030405060708ull));
-  EXPECT_EQ(values["None"], RawValue::Binary({1, 2}, platform::kRegNone));
-  EXPECT_EQ(values["Odd"], RawValue::Binary({'a', 0, 'b'}, platform::kRegSz));
+  EXPECT_EQ(values["None"], RawValue::Binary({1, 2}, core::kRegNone));
+  EXPECT_EQ(values["Odd"], RawValue::Binary({'a', 0, 'b'}, core::kRegSz));
   EXPECT_EQ(values["Unicode \xE4\xB8\xAD"].AsString(), "\xE6\x96\x87 \"quoted\" back\\slash");
   EXPECT_EQ(values[""], RawValue::String("C:\\Gone\\full.exe"));
   EXPECT_EQ(file.keys[1].values.at(0).name, "");
@@ -247,15 +247,15 @@ TEST_F(Repair, UncheckedProblemsAreLeftAlone) {
 }
 
 // Presses Cancel while the given key is being repaired.
-class CancelAt final : public app::ProgressSink {
+class CancelAt final : public core::ProgressSink {
  public:
-  CancelAt(app::ScanState& state, std::string name) : state_(state), name_(std::move(name)) {}
+  CancelAt(core::ScanState& state, std::string name) : state_(state), name_(std::move(name)) {}
   void Current(std::string_view text) override {
-    if (text == name_) state_.value = app::kRepairCancelled;
+    if (text == name_) state_.value = core::kRepairCancelled;
   }
 
  private:
-  app::ScanState& state_;
+  core::ScanState& state_;
   std::string name_;
 };
 

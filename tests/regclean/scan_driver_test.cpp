@@ -1,3 +1,4 @@
+#include "platform/ini_files.h"
 #include "regclean/scan_driver.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ void ScanOne(CheckContext& ctx) {
   ctx.progress.Tick();
   if (TContent* rec = ctx.Record("HKEY_LOCAL_MACHINE\\S" + std::to_string(ctx.section), "v"))
     rec->Description = ctx.start_path;
-  if (ctx.section == 5) ctx.state.value = app::kStopRequested;
+  if (ctx.section == 5) ctx.state.value = core::kStopRequested;
 }
 constexpr SectionCheck kChecks[] = {{1, ScanOne, nullptr}, {2, ScanOne, nullptr},
                                     {4, ScanOne, nullptr}, {5, ScanOne, nullptr},
@@ -29,9 +30,9 @@ class Driver : public ::testing::Test {
   std::string SelectionFile() { return BesideProgram(tm.machine().system, kScanSectionFile); }
 
   test::TestMachine tm;
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver{tm.machine(), state, {}, kChecks};
-  app::NullProgress progress;
+  core::NullProgress progress;
 };
 
 TEST_F(Driver, SectionTable) {
@@ -48,7 +49,7 @@ TEST_F(Driver, SectionTable) {
 TEST_F(Driver, AbortDuringSectionFiveKeepsWhatWasFound) {
   EXPECT_EQ(driver.ScanNow(progress), ScanOutcome::kFaultsFound);
   EXPECT_EQ(driver.step(), ScanStep::kResults);
-  EXPECT_EQ(state.value, app::kIdle);
+  EXPECT_EQ(state.value, core::kIdle);
   // Section 1 runs once per call of its row; sections after 5 are never reached.
   EXPECT_EQ(g_calls[1], 2);
   EXPECT_EQ(g_calls[5], 1);
@@ -78,7 +79,7 @@ TEST_F(Driver, SelectionIsSavedAndReloaded) {
   driver.ScanNow(progress);
   EXPECT_EQ(g_calls[1], 0);
   EXPECT_EQ(g_calls[6], 1);
-  const auto ini = formats::IniFile::Load(tm.machine().files, SelectionFile());
+  const auto ini = platform::LoadIniFile(tm.machine().files, SelectionFile());
   EXPECT_EQ(ini.ReadString("Scan", "Application Paths"), "1");
   EXPECT_EQ(ini.ReadString("Scan", "ActiveX, OLE/COM Entries"), "0");
 
@@ -105,7 +106,7 @@ TEST_F(Driver, JobSelectionComesFromTheJobAndIsNotSavedBack) {
   EXPECT_TRUE(driver.selected(2));
   EXPECT_FALSE(driver.selected(1));
   driver.ScanNow(progress);
-  const auto ini = formats::IniFile::Load(tm.machine().files, SelectionFile());
+  const auto ini = platform::LoadIniFile(tm.machine().files, SelectionFile());
   EXPECT_EQ(ini.ReadString("Scan", "Application Paths"), "0");
   EXPECT_FALSE(ini.ValueExists("Scan", "ActiveX, OLE/COM Entries"));
 
@@ -158,7 +159,7 @@ TEST_F(Driver, FinishClearsEverythingAndReturnsToStepZero) {
   EXPECT_EQ(driver.contents().TotalCount(), 0);
   EXPECT_EQ(driver.outcomes().Count(), 0);
   EXPECT_EQ(driver.step(), ScanStep::kOptions);
-  EXPECT_EQ(state.value, app::kIdle);
+  EXPECT_EQ(state.value, core::kIdle);
 }
 
 TEST(Records, CountsAndChecks) {

@@ -1,3 +1,4 @@
+#include "platform/ini_files.h"
 #include "regclean/scan_result.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +61,11 @@ TEST(Health, Display) {
 }
 
 TEST(ScanResultFile, RecentlyCleanedCountsWholeHours) {
-  const platform::DateTime now{2024, 3, 10, 12, 0, 0};
+  const core::DateTime now{2024, 3, 10, 12, 0, 0};
   auto ago = [&](int h, int m) {
     formats::IniFile ini;
     ini.WriteDateTime("Last Clean", "Last Time",
-                      platform::DateTime::FromSerial(now.ToSerial() - (h * 60 + m) / 1440.0));
+                      core::DateTime::FromSerial(now.ToSerial() - (h * 60 + m) / 1440.0));
     return IsRecentlyCleaned(ini, now);
   };
   EXPECT_FALSE(IsRecentlyCleaned(formats::IniFile{}, now));
@@ -81,9 +82,9 @@ TEST(ScanResultFile, WrittenAfterScanAndRepair) {
   SectionContents contents;
   for (int i = 0; i < 3; ++i) contents.Section(2).Add();
   contents.Section(11).Add();
-  const platform::DateTime start{2024, 3, 10, 9, 5, 7};
+  const core::DateTime start{2024, 3, 10, 9, 5, 7};
   ASSERT_TRUE(WriteScanOutcome(fs, file, contents, start).ok());
-  auto ini = formats::IniFile::Load(fs, file);
+  auto ini = platform::LoadIniFile(fs, file);
   EXPECT_EQ(ini.Keys("Scan").size(), 17u);
   EXPECT_EQ(ini.Keys("Scan").front(), "ActiveX, OLE/COM Entries");
   EXPECT_EQ(ini.ReadInteger("Scan", "Application Paths"), 3);
@@ -94,9 +95,9 @@ TEST(ScanResultFile, WrittenAfterScanAndRepair) {
   std::array<int, kSectionCount> repaired{};
   repaired[1] = 3;
   repaired[10] = 1;
-  const platform::DateTime end{2024, 3, 10, 9, 6, 0};
+  const core::DateTime end{2024, 3, 10, 9, 6, 0};
   ASSERT_TRUE(WriteRepairOutcome(fs, file, contents, repaired, end).ok());
-  ini = formats::IniFile::Load(fs, file);
+  ini = platform::LoadIniFile(fs, file);
   EXPECT_EQ(ini.ReadInteger("Clean", "Application Paths"), 3);
   EXPECT_EQ(ini.ReadString("Last Clean", "Last Time"), "2024-03-10 09:06:00");
   EXPECT_EQ(ini.ReadString("Scan Time", "Last Scan"), "2024-03-10 09:05:07");  // kept

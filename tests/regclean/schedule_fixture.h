@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/sim/link_target.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/sim/sim_scheduler.h"
@@ -72,6 +73,9 @@ class MemoryFiles final : public platform::FileSystem {
   std::optional<platform::FileVersionInfo> VersionInfo(std::string_view) override {
     return std::nullopt;
   }
+  std::optional<std::string> ShortcutTarget(std::string_view path) override {
+    return platform::ReadLinkTarget(*this, path);
+  }
 };
 
 class FixedSystem final : public platform::SystemInfo {
@@ -98,8 +102,8 @@ class FixedSystem final : public platform::SystemInfo {
 
 class SetClock final : public platform::Clock {
  public:
-  platform::DateTime now{2024, 3, 15, 9, 30, 12};
-  platform::DateTime Now() override { return now; }
+  core::DateTime now{2024, 3, 15, 9, 30, 12};
+  core::DateTime Now() override { return now; }
   uint64_t TickCountMs() override { return 0; }
   void SleepMs(uint32_t) override {}
 };

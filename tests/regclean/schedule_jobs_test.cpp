@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "formats/ini_file.h"
+#include "platform/ini_files.h"
 #include "regclean/schedule_fixture.h"
 
 namespace corvane::regclean {
 namespace {
 
-using platform::DateTime;
+using core::DateTime;
 using platform::TriggerKind;
 using testing::ScheduleMachine;
 
 constexpr char kProgram[] = "C:\\Program Files\\Corvane\\Corvane.exe";
 
 formats::IniFile Ini(ScheduleMachine& m) {
-  return formats::IniFile::Load(m.files, m.IniPath());
+  return platform::LoadIniFile(m.files, m.IniPath());
 }
 
 TEST(ScheduledJobs, AddRegistersTheJobAndStoresItsSections) {

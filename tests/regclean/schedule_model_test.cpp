@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/ini_file.h"
+#include "platform/ini_files.h"
 #include "regclean/schedule_fixture.h"
 
 namespace corvane::regclean {
@@ -17,7 +18,7 @@ constexpr char kProgram[] = "C:\\Program Files\\Corvane\\Corvane.exe";
 struct ModelTest : ::testing::Test {
   ScheduleMachine m;
   ScheduleModel model{m.jobs, m.clock};
-  app::ScanState idle;
+  core::ScanState idle;
 };
 
 TEST_F(ModelTest, OpeningListsTheJobsAndSelectsTheFirst) {
@@ -43,7 +44,7 @@ TEST_F(ModelTest, OpeningListsTheJobsAndSelectsTheFirst) {
 
 TEST_F(ModelTest, NothingHappensWhileAScanRuns) {
   m.PlantJob("01-02-2024_080000", kProgram);
-  app::ScanState scanning{app::kScanning};
+  core::ScanState scanning{core::kScanning};
   model.Open(scanning);
   EXPECT_TRUE(model.rows().empty());
 }
@@ -157,7 +158,7 @@ TEST_F(ModelTest, RemoveDeletesTheSelectedJob) {
   EXPECT_EQ(model.rows()[0].name, "01-02-2024_080000");
   EXPECT_EQ(model.task_title(), "Scheduled Task:");
   EXPECT_EQ(m.scheduler.Find("01-02-2024_080001"), nullptr);
-  EXPECT_FALSE(formats::IniFile::Load(m.files, m.IniPath()).SectionExists("01-02-2024_080001"));
+  EXPECT_FALSE(platform::LoadIniFile(m.files, m.IniPath()).SectionExists("01-02-2024_080001"));
 
   // A failed deletion keeps the row.
   m.scheduler.failures.remove["*"] = 0x80070005;

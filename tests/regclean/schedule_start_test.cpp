@@ -2,6 +2,7 @@
 // the job starts the program with its name, and the scan runs those sections.
 #include <gtest/gtest.h>
 
+#include "platform/ini_files.h"
 #include "platform/sim/sim_scheduler.h"
 #include "regclean/scan_driver.h"
 #include "regclean/schedule_job_name.h"
@@ -15,7 +16,7 @@ struct JobStartTest : ::testing::Test {
   test::TestMachine tm;
   platform::sim::SimScheduler scheduler;
   ScheduledJobs jobs{scheduler, tm.files(), tm.sim().system()};
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver{tm.machine(), state, {}, {}};
 
   // What the program does when a job starts it.
@@ -48,9 +49,9 @@ TEST_F(JobStartTest, AJobWhoseSectionIsMissingScansEverySection) {
   ASSERT_TRUE(added.ok) << added.message;
   // The section goes (removed by hand, or never written by an older version)
   // while the job stays.
-  auto ini = formats::IniFile::Load(tm.files(), jobs.SelectionFilePath());
+  auto ini = platform::LoadIniFile(tm.files(), jobs.SelectionFilePath());
   ini.EraseSection(added.name);
-  ASSERT_TRUE(ini.Save(tm.files(), jobs.SelectionFilePath()).ok());
+  ASSERT_TRUE(platform::SaveIniFile(tm.files(), jobs.SelectionFilePath(), ini).ok());
 
   StartAsJob(*scheduler.Find(added.name));
   EXPECT_TRUE(driver.AllSelected());

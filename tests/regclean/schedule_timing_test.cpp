@@ -8,7 +8,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::DateTime;
+using core::DateTime;
 using platform::JobTrigger;
 using platform::TriggerKind;
 

@@ -1,3 +1,4 @@
+#include "platform/ini_files.h"
 #include "regclean/test_machine.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@
 namespace corvane::regclean::test {
 namespace {
 
-void SnapKey(platform::Registry& reg, platform::RootKey root, const std::string& path,
+void SnapKey(platform::Registry& reg, core::RootKey root, const std::string& path,
              platform::RegKey& key, TestMachine::Snap& snap) {
-  auto& values = snap[std::string(platform::RootKeyName(root)) + "\\" + path];
+  auto& values = snap[std::string(core::RootKeyName(root)) + "\\" + path];
   for (const auto& name : key.ValueNames())
     if (auto v = key.Read(name)) values[name] = *v;
   for (const auto& name : key.SubkeyNames()) {
@@ -33,7 +34,7 @@ platform::sim::SimSystemConfig Config() {
 TestMachine::TestMachine() : scratch_("regclean"), sim_(Config()) {
   std::filesystem::create_directories(scratch_.path() / "C");
   files().MountDrive('C', scratch_.path() / "C");
-  Key(platform::RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion")
+  Key(core::RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion")
       .String("ProgramFilesDir", "C:\\Program Files")
       .String("CommonFilesDir", "C:\\Program Files\\Common Files");
   files().CreateDirectory("C:\\Windows\\system32");
@@ -48,7 +49,7 @@ void TestMachine::WriteText(const std::string& path, const std::string& text) {
   ASSERT_TRUE(files().WriteText(path, text).ok()) << path;
 }
 
-platform::DateTime TestMachine::Now() {
+core::DateTime TestMachine::Now() {
   return sim_.clock().Now();
 }
 
@@ -57,12 +58,12 @@ PathEnv TestMachine::Paths() {
 }
 
 formats::IniFile TestMachine::ScanResult() {
-  return formats::IniFile::Load(files(), "C:\\Program Files\\Corvane\\ScanResult");
+  return platform::LoadIniFile(files(), "C:\\Program Files\\Corvane\\ScanResult");
 }
 
 TestMachine::Snap TestMachine::Snapshot() {
   Snap snap;
-  for (auto root : {platform::RootKey::LocalMachine, platform::RootKey::Users})
+  for (auto root : {core::RootKey::LocalMachine, core::RootKey::Users})
     if (auto key = registry().OpenRead(root, "")) SnapKey(registry(), root, "", *key, snap);
   return snap;
 }

@@ -25,17 +25,17 @@ class TestMachine {
   platform::sim::SimRegistry& registry() { return sim_.registry(); }
   platform::sim::SimFileSystem& files() { return sim_.files(); }
 
-  platform::sim::KeyPlanter Key(platform::RootKey root, const std::string& path) {
+  platform::sim::KeyPlanter Key(core::RootKey root, const std::string& path) {
     return sim_.Key(root, path);
   }
   void PlantFile(const std::string& path);
   void WriteText(const std::string& path, const std::string& text);
-  platform::DateTime Now();
+  core::DateTime Now();
   PathEnv Paths();
   formats::IniFile ScanResult();
 
   // Every key of the physical roots with its values (sorted by name).
-  using Snap = std::map<std::string, std::map<std::string, platform::RawValue>>;
+  using Snap = std::map<std::string, std::map<std::string, core::RawValue>>;
   Snap Snapshot();
   // Applies a .reg file as "regedit /s" does; a file that does not parse fails the test.
   void Import(const std::vector<uint8_t>& reg_file);

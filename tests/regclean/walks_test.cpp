@@ -7,10 +7,10 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 // Records what the walks show on the progress panel.
-class Recorder final : public app::ProgressSink {
+class Recorder final : public core::ProgressSink {
  public:
   void Tick() override { ++ticks; }
   void Current(std::string_view text) override { shown.emplace_back(text); }
@@ -38,7 +38,7 @@ class Walks : public ::testing::Test {
   }
 
   test::TestMachine tm;
-  app::ScanState state;
+  core::ScanState state;
   Recorder sink;
   ScanProgress progress{sink};
   PathEnv paths = tm.Paths();
@@ -80,7 +80,7 @@ TEST_F(Walks, EnterDescendAndStop) {
   walk.enter = [](const std::string&, std::string_view name) { return name != "a"; };
   walk.visit = [&](const std::string& path, platform::RegKey&) {
     visited.push_back(path);
-    if (path == "W\\c") state.value = app::kStopRequested;  // Abort pressed here
+    if (path == "W\\c") state.value = core::kStopRequested;  // Abort pressed here
   };
   walk.descend = [](const std::string& path) { return path != "W\\b"; };
   WalkKeyTree(ctx, RootKey::CurrentUser, "W", walk);
@@ -94,17 +94,17 @@ TEST_F(Walks, SubkeyAndValueLoopsStopOnAbort) {
   std::vector<std::string> names;
   EXPECT_TRUE(WalkSubkeys(ctx, RootKey::CurrentUser, "S", [&](std::string_view n) {
     names.emplace_back(n);
-    if (n == "2") state.value = app::kStopRequested;
+    if (n == "2") state.value = core::kStopRequested;
   }));
   EXPECT_EQ(names, (std::vector<std::string>{"1", "2"}));
   EXPECT_FALSE(WalkSubkeys(ctx, RootKey::CurrentUser, "Missing", [](std::string_view) {}));
 
-  state.value = app::kScanning;
+  state.value = core::kScanning;
   names.clear();
   auto key = tm.machine().registry.OpenRead(RootKey::CurrentUser, "V");
-  ForEachValue(ctx, *key, [&](const std::string& n, const platform::RawValue& v) {
+  ForEachValue(ctx, *key, [&](const std::string& n, const core::RawValue& v) {
     names.push_back(n + "=" + std::to_string(v.type));
-    if (n == "b") state.value = app::kStopRequested;
+    if (n == "b") state.value = core::kStopRequested;
   });
   EXPECT_EQ(names, (std::vector<std::string>{"a=1", "b=4"}));
 }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/progress.h"
-#include "app/scan_state.h"
+#include "core/progress.h"
+#include "core/scan_state.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/win32/sched_com.h"
 #include "platform/win32/wide.h"
@@ -28,7 +28,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 using wine_tests::Live;
 using Clock = std::chrono::steady_clock;
 
@@ -227,7 +227,7 @@ class PlantedFaults {
 void ScanAll(ScanDriver& driver) {
   driver.set_save_selection(false);
   driver.SetAllSelected(true);
-  app::NullProgress progress;
+  core::NullProgress progress;
   driver.ScanNow(progress);
 }
 
@@ -248,7 +248,7 @@ TEST(FullScanCompare, LiveWineAndItsSimulatedCopyFindTheSameFaults) {
   } cleanup;
 
   auto start = Clock::now();
-  app::ScanState live_state;
+  core::ScanState live_state;
   ScanDriver live(Live().machine(), live_state, {});
   ScanAll(live);
   const long long live_ms = MillisSince(start);
@@ -260,7 +260,7 @@ TEST(FullScanCompare, LiveWineAndItsSimulatedCopyFindTheSameFaults) {
   const long long copy_ms = MillisSince(start);
 
   start = Clock::now();
-  app::ScanState sim_state;
+  core::ScanState sim_state;
   ScanDriver simulated(sim->machine(), sim_state, {});
   ScanAll(simulated);
   const long long sim_ms = MillisSince(start);

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
@@ -14,8 +14,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 using wine_tests::Live;
 
 constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
@@ -98,12 +98,12 @@ TEST_F(RegcleanOnWine, ScanRepairAndRestoreThroughRegedit) {
   const auto before_broken = ReadTree(Path(broken));
   const auto before_bare = ReadTree(Path(bare));
 
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver(Live().machine(), state, {});
   driver.set_save_selection(false);
   driver.SetAllSelected(false);
   driver.SetSelected(2, true);
-  app::NullProgress progress;
+  core::NullProgress progress;
   driver.ScanNow(progress);
 
   // Only our entries are repaired; whatever else the prefix has stays.

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
@@ -16,7 +16,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 using wine_tests::Live;
 
 constexpr char kMachineClasses[] = "SOFTWARE\\Classes";
@@ -100,12 +100,12 @@ TEST_F(ClassesOnWine, MachineAndUserClassesAreScannedRepairedAndRestored) {
     EXPECT_TRUE(merged);
   }
 
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver(Live().machine(), state, {});
   driver.set_save_selection(false);
   driver.SetAllSelected(false);
   for (int section : {1, 4, 7}) driver.SetSelected(section, true);
-  app::NullProgress progress;
+  core::NullProgress progress;
   driver.ScanNow(progress);
 
   // Only our records are repaired; whatever else the prefix has stays.

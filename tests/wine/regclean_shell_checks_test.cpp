@@ -7,7 +7,7 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "platform/win32/sched_com.h"
 #include "platform/win32/wide.h"
 #include "regclean/program_files.h"
@@ -19,7 +19,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 using wine_tests::Live;
 
 using wine_tests::SaveShortcut;
@@ -39,7 +39,7 @@ class ShellChecksOnWine : public ::testing::Test {
     driver.set_save_selection(false);
     driver.SetAllSelected(false);
     driver.SetSelected(section, true);
-    app::NullProgress progress;
+    core::NullProgress progress;
     driver.ScanNow(progress);
     std::vector<TContent> own;
     for (auto& item : driver.contents().Section(section)) {
@@ -54,11 +54,11 @@ class ShellChecksOnWine : public ::testing::Test {
     RepairPipeline pipeline(Live().machine(), state, driver.contents(), driver.outcomes());
     backup = pipeline.Backup(true);
     ASSERT_TRUE(backup.ok) << backup.error;
-    app::NullProgress progress;
+    core::NullProgress progress;
     pipeline.Repair(progress);
   }
 
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver{Live().machine(), state, {}};
   RepairBackupResult backup;
 };

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <map>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
@@ -16,7 +16,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 using wine_tests::Live;
 
 constexpr char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
@@ -41,7 +41,7 @@ class ValueChecksOnWine : public ::testing::Test {
     driver_.set_save_selection(false);
     driver_.SetAllSelected(false);
     driver_.SetSelected(section, true);
-    app::NullProgress progress;
+    core::NullProgress progress;
     driver_.ScanNow(progress);
     std::map<std::string, TContent> ours;
     for (auto& item : driver_.contents().Section(section)) {
@@ -54,7 +54,7 @@ class ValueChecksOnWine : public ::testing::Test {
   void RepairChecked() {
     RepairPipeline pipeline(Live().machine(), state_, driver_.contents(), driver_.outcomes());
     pipeline.Backup(true);
-    app::NullProgress progress;
+    core::NullProgress progress;
     pipeline.Repair(progress);
     EXPECT_EQ(pipeline.failed(), 0);
   }
@@ -66,7 +66,7 @@ class ValueChecksOnWine : public ::testing::Test {
   }
 
   std::vector<std::string> shared_dll_values_;
-  app::ScanState state_;
+  core::ScanState state_;
   ScanDriver driver_{Live().machine(), state_, {}};
 };
 

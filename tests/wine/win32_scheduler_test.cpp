@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "formats/ini_file.h"
+#include "platform/ini_files.h"
 #include "platform/win32/win32_scheduler.h"
 #include "regclean/schedule_job_name.h"
 #include "regclean/schedule_jobs.h"
@@ -149,7 +150,7 @@ TEST(Win32Scheduler, TheEngineAddsAndRemovesAJobWithItsSections) {
 
   EXPECT_TRUE(jobs.Remove(added.name));
   EXPECT_EQ(scheduler.ReadJob(added.name, read).hresult, kHrFileNotFound);
-  EXPECT_FALSE(formats::IniFile::Load(files, jobs.SelectionFilePath()).SectionExists(added.name));
+  EXPECT_FALSE(platform::LoadIniFile(files, jobs.SelectionFilePath()).SectionExists(added.name));
   files.DeleteFile(jobs.SelectionFilePath());
 }
 

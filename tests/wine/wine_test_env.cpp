@@ -30,7 +30,7 @@ platform::win32::LiveMachine& Live() {
 
 bool RunningOnWine() {
   static const bool wine =
-      Live().registry().KeyExists(platform::RootKey::LocalMachine, "Software\\Wine");
+      Live().registry().KeyExists(core::RootKey::LocalMachine, "Software\\Wine");
   return wine;
 }
 
@@ -41,12 +41,12 @@ std::string UniqueName(const std::string& prefix) {
 }
 
 ScratchKey::ScratchKey() : path_("Software\\CorvaneTest\\" + UniqueName("key")) {
-  auto key = Live().registry().OpenWrite(platform::RootKey::CurrentUser, path_, true);
+  auto key = Live().registry().OpenWrite(core::RootKey::CurrentUser, path_, true);
   EXPECT_NE(key, nullptr) << "cannot create HKCU\\" << path_;
 }
 
 ScratchKey::~ScratchKey() {
-  Live().registry().DeleteKeyTree(platform::RootKey::CurrentUser, path_);
+  Live().registry().DeleteKeyTree(core::RootKey::CurrentUser, path_);
 }
 
 ScratchDir::ScratchDir()

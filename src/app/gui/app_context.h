@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/app_config.h"
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "platform/machine.h"
@@ -16,7 +16,7 @@ class TDM;
 // the program-wide scan state, the settings record and the data module.
 struct AppContext {
   platform::Machine& machine;
-  ScanState& scan_state;
+  core::ScanState& scan_state;
   TMyRegistryInfo& settings;
   DataModule& data;
   TDM& dm;

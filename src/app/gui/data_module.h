@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/date_time.h"
+#include "core/date_time.h"
 #include "ui/bitmap.h"
 #include "ui/image_list.h"
 #include "ui/image_view.h"
@@ -42,7 +42,7 @@ class TDM {
 
   // Scan start, kept here for the timers.
   uint64_t scan_start_tick = 0;
-  platform::DateTime scan_start_time;
+  core::DateTime scan_start_time;
 
   // Tab picture: cell `index` of the tab list (0 active, 1 inactive) with the
   // caption centred in Times New Roman 9, bold when active.

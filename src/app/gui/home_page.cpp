@@ -5,7 +5,7 @@
 #include "app/gui/palette.h"
 #include "regclean/sections.h"
 #include "ui/layout.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::app {
 namespace {
@@ -48,10 +48,10 @@ bool THomePage::Create(HWND page, std::function<void()> scan_now) {
   sections_box_.Create(page, R(14, 196, 602, 220), kWhite);
   sections_box_.SetBorder(true, RGB(214, 226, 232));
   auto sections = regclean::Sections();
-  for (int i = 0; i < kHomeSections; ++i) {
+  for (int i = 0; i < regclean::kHomeSections; ++i) {
     int column = i < 9 ? 0 : 1, row = i < 9 ? i : i - 9;
     int x = 16 + column * 298, y = 8 + row * 23;
-    std::wstring caption = ui::Widen(sections[i].caption);
+    std::wstring caption = core::ToWide(sections[i].caption);
     abSection[i].Create(sections_box_.hwnd(), R(x, y, 210, 20), caption, plain, kText, kSingleLine);
     abSection[i].set_name(Numbered(L"abSection", i + 1));
     abItemCount[i].Create(sections_box_.hwnd(), R(x + 214, y, 60, 20), L"", bold, kBlack,
@@ -68,8 +68,8 @@ bool THomePage::Create(HWND page, std::function<void()> scan_now) {
   return true;
 }
 
-void THomePage::Show(const HomeFigures& f) {
-  for (int i = 0; i < kHomeSections; ++i) {
+void THomePage::Show(const regclean::HomeFigures& f) {
+  for (int i = 0; i < regclean::kHomeSections; ++i) {
     if (!f.open[i]) {
       abItemCount[i].SetText(L"");
       continue;
@@ -77,8 +77,8 @@ void THomePage::Show(const HomeFigures& f) {
     abItemCount[i].SetText(std::to_wstring(*f.open[i]));
     abItemCount[i].SetColor(*f.open[i] != 0 ? kFaultRed : kBlack);
   }
-  LabelLastDays.SetText(ui::Widen(f.last_days));
-  LabelLastScanned.SetText(ui::Widen(f.last_scanned));
+  LabelLastDays.SetText(core::ToWide(f.last_days));
+  LabelLastScanned.SetText(core::ToWide(f.last_scanned));
   LabelFaults.SetText(std::to_wstring(f.total_open));
   for (int i = 0; i < 5; ++i) {
     // No rating: the pictures are cleared and "unknown" stands in their place.
@@ -90,7 +90,7 @@ void THomePage::Show(const HomeFigures& f) {
     Stars[i].Show(f.health > 0);
   }
   picUnknown.Show(f.unknown_visible);
-  abPCHealth.SetText(ui::Widen(f.health_label));
+  abPCHealth.SetText(core::ToWide(f.health_label));
 }
 
 }  // namespace corvane::app

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "app/home_model.h"
+#include "regclean/home_summary.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/panel.h"
@@ -16,7 +16,7 @@ class THomePage {
  public:
   // Builds the page's controls into `page` (630x426 design pixels).
   bool Create(HWND page, std::function<void()> scan_now);
-  void Show(const HomeFigures& figures);
+  void Show(const regclean::HomeFigures& figures);
 
   ui::PictureButton ScanNowBtn;
   ui::Label LabelLastDays;
@@ -25,8 +25,8 @@ class THomePage {
   ui::Label abPCHealth;
   ui::ImageView picUnknown;
   std::array<ui::ImageView, 5> Stars;  // Start01..Start05
-  std::array<ui::Label, kHomeSections> abSection;
-  std::array<ui::Label, kHomeSections> abItemCount;
+  std::array<ui::Label, regclean::kHomeSections> abSection;
+  std::array<ui::Label, regclean::kHomeSections> abItemCount;
 
  private:
   ui::Panel status_box_;

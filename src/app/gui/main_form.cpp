@@ -10,7 +10,7 @@
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/picture_resource.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::app {
 namespace {
@@ -117,7 +117,7 @@ bool TCorvaneMainForm::Create() {
 
   // Footer with the vendor's address.
   footer_.Create(h, R(0, kHeight - kFooterHeight, kWidth, kFooterHeight), kNavy);
-  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18), ui::Widen(DisplayAddress(HomeAddress())),
+  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18), core::ToWide(DisplayAddress(HomeAddress())),
                       ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
   footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, HomeAddress()); }, true);
   footer_link_.set_name(L"FooterLink");
@@ -215,7 +215,7 @@ void TCorvaneMainForm::HelpBtnClick() {
 }
 
 void TCorvaneMainForm::RefreshHome() {
-  home_.Show(LoadHomeFigures(ctx_.machine));
+  home_.Show(regclean::LoadHomeFigures(ctx_.machine));
 }
 
 void TCorvaneMainForm::Terminate() {

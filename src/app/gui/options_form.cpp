@@ -3,7 +3,7 @@
 #include "app/gui/palette.h"
 #include "ui/layout.h"
 #include "ui/picture_resource.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::app {
 namespace {
@@ -54,7 +54,7 @@ void TFormOptions::FormShow() {
   ChkRun.SetChecked(s.run_at_startup);
   ChkAutoBackup.SetChecked(s.not_auto_backup);
   cbCheckUpdate.SetChecked(s.check_update);
-  LabelVer.SetText(ui::Widen(VersionLine(ctx_.machine.files, ctx_.program_path)));
+  LabelVer.SetText(core::ToWide(VersionLine(ctx_.machine.files, ctx_.program_path)));
 }
 
 void TFormOptions::OKBtnClick() {

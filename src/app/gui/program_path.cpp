@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::app {
 
@@ -13,7 +13,7 @@ std::string ProgramFilePath() {
   while (true) {
     DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return {};
-    if (n < buffer.size()) return ui::Narrow(std::wstring_view(buffer.data(), n));
+    if (n < buffer.size()) return core::FromWide(std::wstring_view(buffer.data(), n));
     buffer.resize(buffer.size() * 2);  // a long path: try a bigger buffer
   }
 }

@@ -8,16 +8,16 @@
 
 #include "app/http_handler.h"
 #include "app/shared_functions.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::app {
 namespace {
 
 std::string ShortPath(const std::string& path) {
-  std::wstring wide = ui::Widen(path);
+  std::wstring wide = core::ToWide(path);
   wchar_t buffer[MAX_PATH] = {};
   DWORD n = GetShortPathNameW(wide.c_str(), buffer, MAX_PATH);
-  return n > 0 && n < MAX_PATH ? ui::Narrow(buffer) : path;
+  return n > 0 && n < MAX_PATH ? core::FromWide(buffer) : path;
 }
 
 HWND FindRegedit() {
@@ -40,7 +40,7 @@ HWND FindDescendant(HWND parent, const wchar_t* class_name) {
 
 void OpenUrl(platform::Machine& machine, std::string_view address) {
   std::string handler = EnsureHttpHandler(machine.registry, machine.system);
-  std::wstring target = ui::Widen(address);
+  std::wstring target = core::ToWide(address);
   auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result > 32 || handler.empty() || !ContainsText(address, "HTTP")) return;
@@ -51,7 +51,7 @@ void OpenUrl(platform::Machine& machine, std::string_view address) {
 }
 
 void LocateInRegedit(std::string_view key_path) {
-  std::wstring path = ui::Widen(Trim(key_path));
+  std::wstring path = core::ToWide(Trim(key_path));
   if (path.empty()) return;
   HWND editor = FindRegedit();
   if (!editor) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reg_value.h"
+#include "platform/value_types.h"
 #include "platform/sim/name_fold.h"
 
 namespace corvane::platform::sim {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/sim/link_target.h"
 #include "platform/sim/name_fold.h"
 #include "platform/sim/sim_time.h"
 
@@ -540,6 +541,10 @@ Status SimFileSystem::SetWriteTime(std::string_view path, const DateTime& local_
 void SimFileSystem::SetVersionInfo(std::string_view path, FileVersionInfo info) {
   auto win = ParseWinPath(path, current_dir_);
   if (win) versions_[win->Key()] = std::move(info);
+}
+
+std::optional<std::string> SimFileSystem::ShortcutTarget(std::string_view lnk_path) {
+  return ReadLinkTarget(*this, lnk_path);
 }
 
 }  // namespace corvane::platform::sim

@@ -60,6 +60,7 @@ class SimFileSystem final : public FileSystem {
   Status CreateDirectory(std::string_view path) override;
   Status RemoveDirectory(std::string_view path) override;
   std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;
+  std::optional<std::string> ShortcutTarget(std::string_view lnk_path) override;
 
   // Fault switches. A locked file (opened elsewhere without sharing) fails
   // reads, writes, copies, moves and deletion with a sharing violation. On a

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/date_time.h"
+#include "platform/value_types.h"
 
 namespace corvane::platform::sim {
 

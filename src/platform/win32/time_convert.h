@@ -2,7 +2,7 @@
 
 #include "platform/win32/win.h"
 
-#include "platform/date_time.h"
+#include "platform/value_types.h"
 
 namespace corvane::platform::win32 {
 

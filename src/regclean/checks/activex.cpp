@@ -4,7 +4,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr std::string_view kClassesRootName = "HKEY_CLASSES_ROOT";
 constexpr std::string_view kUnusedDefault = "Value \"(Default)\" seems to not be used.";
@@ -23,7 +23,7 @@ void TestEmptyDefault(CheckContext& ctx, const std::string& child, std::string_v
   auto key = ctx.registry().OpenRead(RootKey::ClassesRoot, child);
   if (!key) return;
   auto def = key->Read("");
-  if (!def || def->data_type() != platform::DataType::String) return;
+  if (!def || def->data_type() != core::DataType::String) return;
   const std::string value = def->AsString();
   if (!value.empty()) return;
 
@@ -88,7 +88,7 @@ void ScanTypeLibraries(CheckContext& ctx) {
     auto key = OpenBelow(ctx, RootKey::ClassesRoot, class_key.get(), class_path, "TypeLib");
     if (!key) return;
     auto def = key->Read("");
-    if (!def || def->data_type() != platform::DataType::String) return;
+    if (!def || def->data_type() != core::DataType::String) return;
     const std::string library = def->AsString();
     if (library.empty()) return;
     if (!typelib_opens ||

@@ -24,9 +24,9 @@ std::string ResolveAppFile(const CheckContext& ctx, const std::string& s, const 
 
 void ScanAppPaths(CheckContext& ctx) {
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
+  const core::RootKey root = *ctx.root;
   const std::string base =
-      std::string(platform::RootKeyName(root)) + "\\" + std::string(ctx.start_path);
+      std::string(core::RootKeyName(root)) + "\\" + std::string(ctx.start_path);
 
   WalkSubkeys(ctx, root, ctx.start_path, [&](std::string_view name) {
     const std::string key_path = base + "\\" + std::string(name);
@@ -36,7 +36,7 @@ void ScanAppPaths(CheckContext& ctx) {
     auto key = ctx.registry().OpenRead(root, platform::JoinKeyPath(ctx.start_path, name));
     if (!key) return;
     auto def = key->Read("");
-    if (!def || def->type != platform::kRegSz) return;
+    if (!def || def->type != core::kRegSz) return;
     const std::string s = def->AsString();
     if (!PassesPathScreen(ctx.paths, s)) return;
     if (platform::ExtractFileName(s).empty() || platform::ExtractFileExt(s).empty()) return;

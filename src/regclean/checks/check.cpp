@@ -30,7 +30,7 @@ platform::FileSystem& CheckContext::files() {
 const ScanShared& CheckContext::ClassLists() {
   if (!shared.class_lists_built) {
     shared.class_lists_built = true;
-    if (auto key = machine.registry.OpenRead(platform::RootKey::ClassesRoot, ""))
+    if (auto key = machine.registry.OpenRead(core::RootKey::ClassesRoot, ""))
       shared.class_names = key->SubkeyNames();
     SplitClassNames(shared.class_names, shared.extensions);
   }
@@ -46,7 +46,7 @@ const SectionCheck* FindCheck(std::span<const SectionCheck> checks, int number) 
 std::optional<SplitKeyPath> SplitFullKeyPath(std::string_view full_key_path) {
   const size_t sep = full_key_path.find('\\');
   const std::string_view root_name = full_key_path.substr(0, sep);
-  auto root = platform::RootKeyFromName(root_name);
+  auto root = core::RootKeyFromName(root_name);
   if (!root) return std::nullopt;
   const std::string_view rest =
       sep == std::string_view::npos ? std::string_view() : full_key_path.substr(sep + 1);

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/progress.h"
-#include "app/scan_state.h"
+#include "core/progress.h"
+#include "core/scan_state.h"
 #include "app/shared_functions.h"
 #include "platform/machine.h"
 #include "regclean/checks/path_functions.h"
@@ -21,7 +21,7 @@ namespace corvane::regclean {
 // show the key being visited only every 200th key, counted over the whole scan.
 class ScanProgress {
  public:
-  explicit ScanProgress(app::ProgressSink& sink) : sink_(sink) {}
+  explicit ScanProgress(core::ProgressSink& sink) : sink_(sink) {}
 
   void Tick() {
     ++items_processed_;
@@ -34,10 +34,10 @@ class ScanProgress {
   void Reset() { items_processed_ = walked_keys_ = 0; }
 
   uint64_t items_processed() const { return items_processed_; }
-  app::ProgressSink& sink() { return sink_; }
+  core::ProgressSink& sink() { return sink_; }
 
  private:
-  app::ProgressSink& sink_;
+  core::ProgressSink& sink_;
   uint64_t items_processed_ = 0;
   uint64_t walked_keys_ = 0;
 };
@@ -57,7 +57,7 @@ struct ScanShared {
 // checks never reach for globals.
 struct CheckContext {
   platform::Machine& machine;
-  app::ScanState& state;
+  core::ScanState& state;
   ScanProgress& progress;
   const PathEnv& paths;
   const std::vector<app::IgnoreEntry>* ignore_list;  // nullptr for sections that take none
@@ -69,12 +69,12 @@ struct CheckContext {
   // path from the section table, and which of the section's calls this is.
   int section;
   std::string_view category;
-  std::optional<platform::RootKey> root;
+  std::optional<core::RootKey> root;
   std::string start_path;
   int pass;
   TRegistryContents& contents;
 
-  bool Stopped() const { return state.value == app::kStopRequested; }
+  bool Stopped() const { return state.value == core::kStopRequested; }
   platform::Registry& registry() { return machine.registry; }
   // The scan's cached file system once the scan has one (file_cache.h).
   platform::FileSystem& files();
@@ -108,7 +108,7 @@ enum class RepairKind {
 struct RepairStep {
   std::string name;  // outcome row Name and progress label
   RepairKind kind = RepairKind::None;
-  platform::RootKey root = platform::RootKey::LocalMachine;
+  core::RootKey root = core::RootKey::LocalMachine;
   std::string path;  // below the root, no leading backslash
   std::string value_name;
   std::string file;
@@ -137,7 +137,7 @@ const SectionCheck* FindCheck(std::span<const SectionCheck> checks, int number);
 // alone gives an empty path. nullopt when the text does not start with one of
 // the five root names (exact case).
 struct SplitKeyPath {
-  platform::RootKey root;
+  core::RootKey root;
   std::string path;
 };
 std::optional<SplitKeyPath> SplitFullKeyPath(std::string_view full_key_path);

@@ -41,7 +41,7 @@ void TestEmpty(CheckContext& ctx, const std::string& path) {
 // Keys below the users root that hold neither subkeys nor values.
 void ScanEmptyKeys(CheckContext& ctx) {
   if (!ctx.root) return;
-  const std::string prefix = std::string(platform::RootKeyName(*ctx.root)) + "\\";
+  const std::string prefix = std::string(core::RootKeyName(*ctx.root)) + "\\";
   TreeWalk walk;
   walk.enter = [&](const std::string& path, std::string_view) {
     ctx.progress.Show(prefix + path);

@@ -10,7 +10,7 @@
 namespace corvane::regclean::associations {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr std::string_view kMachineName = "HKEY_LOCAL_MACHINE";
 constexpr std::string_view kClasses = "SOFTWARE\\Classes";
@@ -98,7 +98,7 @@ class MachineClassesPass {
     }
     if (!key) return std::nullopt;
     auto def = key->Read("");
-    if (!def || def->data_type() != platform::DataType::String) return std::nullopt;
+    if (!def || def->data_type() != core::DataType::String) return std::nullopt;
     return def->AsString();
   }
 

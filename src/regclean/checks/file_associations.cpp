@@ -8,7 +8,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 using namespace associations;
 
 constexpr std::string_view kClassesRootName = "HKEY_CLASSES_ROOT";
@@ -48,7 +48,7 @@ void ScanMissingFileTypes(CheckContext& ctx) {
     auto def = key->Read("");
     if (!def) continue;
     const auto type = def->data_type();
-    if (type != platform::DataType::String && type != platform::DataType::ExpandString) continue;
+    if (type != core::DataType::String && type != core::DataType::ExpandString) continue;
     const std::string file_type = def->AsString();
     if (file_type.empty() || file_type.find('\\') != std::string::npos ||
         !app::IsOnFixedDrive(ctx.paths.non_fixed_drives, file_type))
@@ -80,7 +80,7 @@ bool IsUselessExtensionKey(CheckContext& ctx, platform::RegKey& root, const std:
   std::string file_type;
   for (const auto& name : values) {
     auto value = key->Read(name);
-    if (!value || value->data_type() != platform::DataType::String) continue;
+    if (!value || value->data_type() != core::DataType::String) continue;
     const std::string text = value->AsString();
     if (name.empty()) file_type = text;
     if (!text.empty()) any_text = true;
@@ -158,7 +158,7 @@ void ScanFileAssociations(CheckContext& ctx) {
 RepairStep RepairFileAssociations(const TContent& record) {
   // The key tags carry the key below their root in KeyName.
   auto key_step = [&](RootKey root) {
-    return DeleteKeyStep(std::string(platform::RootKeyName(root)) + "\\" + record.KeyName,
+    return DeleteKeyStep(std::string(core::RootKeyName(root)) + "\\" + record.KeyName,
                          record.KeyPath);
   };
   if (record.RepairAction == kDeleteClassesKey) return key_step(RootKey::ClassesRoot);

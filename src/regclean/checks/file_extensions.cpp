@@ -7,14 +7,14 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr std::string_view kClassesRootName = "HKEY_CLASSES_ROOT";
 constexpr std::string_view kCurrentUserName = "HKEY_CURRENT_USER";
 
-bool IsStringType(const platform::RawValue& value) {
+bool IsStringType(const core::RawValue& value) {
   const auto type = value.data_type();
-  return type == platform::DataType::String || type == platform::DataType::ExpandString;
+  return type == core::DataType::String || type == core::DataType::ExpandString;
 }
 
 // Extension keys of the classes root whose default value is there but empty.
@@ -60,9 +60,9 @@ void ScanOpenWithLists(CheckContext& ctx) {
           NameSet::OfSubkeys(ctx.registry(), RootKey::LocalMachine,
                              "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths")};
     }
-    const std::string key_path = std::string(platform::RootKeyName(root)) + "\\" + path;
-    ForEachValue(ctx, key, [&](const std::string& name, const platform::RawValue& value) {
-      if (name == "MRUList" || value.data_type() != platform::DataType::String) return;
+    const std::string key_path = std::string(core::RootKeyName(root)) + "\\" + path;
+    ForEachValue(ctx, key, [&](const std::string& name, const core::RawValue& value) {
+      if (name == "MRUList" || value.data_type() != core::DataType::String) return;
       const std::string program = value.AsString();
       if (known->Contains(program)) return;
       TContent* rec = ctx.Record(key_path, path);

@@ -9,7 +9,7 @@ namespace corvane::regclean {
 void ScanFonts(CheckContext& ctx) {
   ctx.contents.Clear();
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
+  const core::RootKey root = *ctx.root;
   const std::string start(platform::TrimKeyPath(ctx.start_path));
   auto key = ctx.registry().OpenRead(root, start);
   if (!key) return;
@@ -17,13 +17,13 @@ void ScanFonts(CheckContext& ctx) {
   std::string fonts_dir = paths.windows_dir;
   if (!fonts_dir.empty() && fonts_dir.back() == '\\') fonts_dir.pop_back();
   fonts_dir += "\\Fonts\\";
-  const std::string key_path = std::string(platform::RootKeyName(root)) + "\\" + start;
+  const std::string key_path = std::string(core::RootKeyName(root)) + "\\" + start;
 
-  ForEachValue(ctx, *key, [&](const std::string& name, const platform::RawValue& value) {
+  ForEachValue(ctx, *key, [&](const std::string& name, const core::RawValue& value) {
     ctx.progress.Show(start + name);
     ctx.progress.Tick();
     const auto type = value.data_type();
-    if (type != platform::DataType::String && type != platform::DataType::ExpandString) return;
+    if (type != core::DataType::String && type != core::DataType::ExpandString) return;
     const std::string data = value.AsString();
     // A bare file name lives in the Fonts folder; a font installed elsewhere
     // is registered with its full path, which is taken as it stands.

@@ -15,7 +15,7 @@ constexpr std::string_view kHelpKeys[] = {"SOFTWARE\\Microsoft\\Windows\\Help",
 
 void ScanHelpFiles(CheckContext& ctx) {
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
+  const core::RootKey root = *ctx.root;
   const PathEnv paths = ScanPathEnv(ctx);
 
   for (std::string_view help_key : kHelpKeys) {
@@ -23,13 +23,13 @@ void ScanHelpFiles(CheckContext& ctx) {
     auto key = ctx.registry().OpenRead(root, help_key);
     if (!key) continue;
     const std::string key_path =
-        std::string(platform::RootKeyName(root)) + "\\" + std::string(help_key);
+        std::string(core::RootKeyName(root)) + "\\" + std::string(help_key);
     ctx.progress.Show(key_path);
     ctx.progress.Tick();
 
-    ForEachValue(ctx, *key, [&](const std::string& name, const platform::RawValue& value) {
+    ForEachValue(ctx, *key, [&](const std::string& name, const core::RawValue& value) {
       const auto type = value.data_type();
-      if (type != platform::DataType::String && type != platform::DataType::ExpandString) return;
+      if (type != core::DataType::String && type != core::DataType::ExpandString) return;
       std::string file = value.AsString();
       if (file.empty() || file.back() != '\\') file += '\\';
       file += name;

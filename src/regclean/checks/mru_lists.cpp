@@ -18,8 +18,8 @@ TContent* RecordObsolete(CheckContext& ctx, const std::string& key_path, const s
 // these lists only record what was used.
 void ScanMruLists(CheckContext& ctx) {
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
-  const std::string base = std::string(platform::RootKeyName(root)) + "\\";
+  const core::RootKey root = *ctx.root;
+  const std::string base = std::string(core::RootKeyName(root)) + "\\";
 
   WalkSubkeys(ctx, root, ctx.start_path, [&](std::string_view name) {
     ctx.progress.Tick();
@@ -28,7 +28,7 @@ void ScanMruLists(CheckContext& ctx) {
     if (!key) return;
     const std::string key_path = base + path;
     ctx.progress.Show(key_path);
-    ForEachValue(ctx, *key, [&](const std::string& value, const platform::RawValue&) {
+    ForEachValue(ctx, *key, [&](const std::string& value, const core::RawValue&) {
       if (TContent* rec = RecordObsolete(ctx, key_path, value)) rec->KeyName = name;
     });
   });
@@ -38,9 +38,9 @@ void ScanMruLists(CheckContext& ctx) {
   if (!run) return;
   const std::string key_path = base + kRunMru;
   ctx.progress.Show(key_path);
-  ForEachValue(ctx, *run, [&](const std::string& value, const platform::RawValue& data) {
+  ForEachValue(ctx, *run, [&](const std::string& value, const core::RawValue& data) {
     ctx.progress.Tick();
-    if (data.type != platform::kRegSz) return;
+    if (data.type != core::kRegSz) return;
     if (TContent* rec = RecordObsolete(ctx, key_path, value)) {
       rec->KeyName = "RunMRU";
       rec->ValueData = data.AsString();

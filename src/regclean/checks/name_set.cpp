@@ -4,7 +4,7 @@
 
 namespace corvane::regclean {
 
-NameSet NameSet::OfSubkeys(platform::Registry& registry, platform::RootKey root,
+NameSet NameSet::OfSubkeys(platform::Registry& registry, core::RootKey root,
                            std::string_view path) {
   NameSet set;
   if (auto key = registry.OpenRead(root, path)) {

@@ -14,7 +14,7 @@ namespace corvane::regclean {
 class NameSet {
  public:
   // The subkey names of root\path; empty when the key does not open.
-  static NameSet OfSubkeys(platform::Registry& registry, platform::RootKey root,
+  static NameSet OfSubkeys(platform::Registry& registry, core::RootKey root,
                            std::string_view path);
 
   void Add(std::string_view name);

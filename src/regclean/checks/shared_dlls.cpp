@@ -24,14 +24,14 @@ int32_t DecimalOrZero(std::string_view text) {
 // The use count as the registry holds it: a number, a decimal text, or a
 // binary whose first byte is read as its two hex digits taken for decimal
 // (0x10 counts 10, 0x0A counts 0). Any other type gives -1.
-int32_t UseCount(const platform::RawValue& value) {
+int32_t UseCount(const core::RawValue& value) {
   switch (value.data_type()) {
-    case platform::DataType::String:
-    case platform::DataType::ExpandString:
+    case core::DataType::String:
+    case core::DataType::ExpandString:
       return DecimalOrZero(value.AsString());
-    case platform::DataType::Integer:
+    case core::DataType::Integer:
       return static_cast<int32_t>(value.AsDword());
-    case platform::DataType::Binary: {
+    case core::DataType::Binary: {
       if (value.data.empty()) return 0;
       static constexpr char kHex[] = "0123456789abcdef";
       const char digits[2] = {kHex[value.data[0] >> 4], kHex[value.data[0] & 0xF]};
@@ -47,14 +47,14 @@ int32_t UseCount(const platform::RawValue& value) {
 void ScanSharedDlls(CheckContext& ctx) {
   ctx.contents.Clear();
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
+  const core::RootKey root = *ctx.root;
   auto key = ctx.registry().OpenRead(root, ctx.start_path);
   if (!key) return;
   const PathEnv paths = ScanPathEnv(ctx);
-  const std::string key_path = std::string(platform::RootKeyName(root)) + "\\" +
+  const std::string key_path = std::string(core::RootKeyName(root)) + "\\" +
                                std::string(platform::TrimKeyPath(ctx.start_path));
 
-  ForEachValue(ctx, *key, [&](const std::string& name, const platform::RawValue& value) {
+  ForEachValue(ctx, *key, [&](const std::string& name, const core::RawValue& value) {
     if (ctx.IsIgnored(key_path, name)) return;
     const int32_t count = UseCount(value);
     ctx.progress.Show(name);

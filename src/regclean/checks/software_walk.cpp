@@ -63,7 +63,7 @@ class SoftwareScan {
         paths_(ScanPathEnv(ctx)),
         files_(paths_.files),
         root_(*ctx.root),
-        root_name_(platform::RootKeyName(root_)) {}
+        root_name_(core::RootKeyName(root_)) {}
 
   void Run() {
     const std::string start(platform::TrimKeyPath(ctx_.start_path));
@@ -96,14 +96,14 @@ class SoftwareScan {
     // Nothing can be recorded right after a repair; the walk still counts.
     if (ctx_.recently_cleaned) return;
     key_path_.assign(root_name_).append("\\").append(path);
-    ForEachValue(ctx_, key, [this](const std::string& name, const platform::RawValue& value) {
+    ForEachValue(ctx_, key, [this](const std::string& name, const core::RawValue& value) {
       TestValue(name, value);
     });
   }
 
-  void TestValue(const std::string& name, const platform::RawValue& value) {
+  void TestValue(const std::string& name, const core::RawValue& value) {
     const auto type = value.data_type();
-    if (type != platform::DataType::String && type != platform::DataType::ExpandString) return;
+    if (type != core::DataType::String && type != core::DataType::ExpandString) return;
     if (!MayNameDrive(value.data)) return;
     std::string s = value.AsString();
     if (app::IsExcluded(ctx_.excluded, s)) return;
@@ -150,7 +150,7 @@ class SoftwareScan {
   const SoftwareRules& rules_;
   const PathEnv paths_;
   platform::FileSystem& files_;
-  const platform::RootKey root_;
+  const core::RootKey root_;
   const std::string_view root_name_;
   std::string key_path_;  // KeyPath of the key at hand, its buffer reused key after key
 };

@@ -7,23 +7,23 @@ namespace corvane::regclean {
 // Only the key's default value counts. This section has no ignore test.
 void ScanSounds(CheckContext& ctx) {
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
+  const core::RootKey root = *ctx.root;
   const std::string start(platform::TrimKeyPath(ctx.start_path));
   auto key = ctx.registry().OpenRead(root, start);
   if (!key) return;
   platform::FileSystem& files = ScanFiles(ctx);
 
-  ForEachValue(ctx, *key, [&](const std::string& name, const platform::RawValue& value) {
+  ForEachValue(ctx, *key, [&](const std::string& name, const core::RawValue& value) {
     ctx.progress.Tick();
     const auto type = value.data_type();
-    if (type != platform::DataType::String && type != platform::DataType::ExpandString) return;
+    if (type != core::DataType::String && type != core::DataType::ExpandString) return;
     if (!name.empty()) return;
     const std::string sound = value.AsString();
     // A sound that is there is neither missing nor invalid.
     if (sound.empty() || files.Exists(sound)) return;
     if (ctx.recently_cleaned) return;
 
-    const std::string key_path = std::string(platform::RootKeyName(root)) + "\\" + start;
+    const std::string key_path = std::string(core::RootKeyName(root)) + "\\" + start;
     TContent* rec = ctx.RecordAlways(key_path, "default");
     rec->KeyName = "Sounds";
     rec->ValueData = sound;

@@ -22,8 +22,8 @@ TContent* RecordUnused(CheckContext& ctx, const std::string& key_path, std::stri
 // value below it is reported. Explorer rebuilds the order when it is gone.
 void ScanStartMenuItems(CheckContext& ctx) {
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
-  const std::string base = std::string(platform::RootKeyName(root)) + "\\";
+  const core::RootKey root = *ctx.root;
+  const std::string base = std::string(core::RootKeyName(root)) + "\\";
 
   WalkSubkeys(ctx, root, ctx.start_path, [&](std::string_view name) {
     ctx.progress.Tick();
@@ -38,7 +38,7 @@ void ScanStartMenuItems(CheckContext& ctx) {
     auto key = ctx.registry().OpenRead(root, path);
     if (!key) return;
     const std::string key_path = base + path;
-    ForEachValue(ctx, *key, [&](const std::string& value, const platform::RawValue&) {
+    ForEachValue(ctx, *key, [&](const std::string& value, const core::RawValue&) {
       ctx.progress.Tick();
       RecordUnused(ctx, key_path, name, value);
     });

@@ -14,7 +14,7 @@ std::string ReadFolder(platform::Registry& reg, const std::string& key, const ch
 // The order key of the Programs menu: "Programs" below the first subkey
 // whose name holds "Start Menu" ("Start Menu", "Start Menu2"), else the
 // start key itself.
-std::string WorkingKey(CheckContext& ctx, platform::RootKey root) {
+std::string WorkingKey(CheckContext& ctx, core::RootKey root) {
   std::string start_menu;
   WalkSubkeys(ctx, root, ctx.start_path, [&](std::string_view name) {
     if (start_menu.empty() && name.find("Start Menu") != std::string_view::npos) start_menu = name;
@@ -29,7 +29,7 @@ std::string WorkingKey(CheckContext& ctx, platform::RootKey root) {
 // common nor in the user's own Programs folder.
 void ScanStartupPrograms(CheckContext& ctx) {
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
+  const core::RootKey root = *ctx.root;
   const std::string working = WorkingKey(ctx, root);
   auto key = ctx.registry().OpenRead(root, working);
   if (!key) return;
@@ -46,7 +46,7 @@ void ScanStartupPrograms(CheckContext& ctx) {
   const std::string own = ReadFolder(ctx.registry(), "Shell Folders", "Programs") + "\\";
   const bool screened = PassesPathScreen(ctx.paths, common) && PassesPathScreen(ctx.paths, own);
 
-  const std::string base = std::string(platform::RootKeyName(root)) + "\\" + working + "\\";
+  const std::string base = std::string(core::RootKeyName(root)) + "\\" + working + "\\";
   for (const std::string& name : names) {
     if (ctx.Stopped()) return;
     ctx.progress.Tick();

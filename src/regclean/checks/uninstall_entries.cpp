@@ -13,7 +13,7 @@ void ScanUninstallEntries(CheckContext& ctx) {
   ctx.contents.Clear();
   ctx.progress.Count(0);
   if (!ctx.root) return;
-  const platform::RootKey root = *ctx.root;
+  const core::RootKey root = *ctx.root;
 
   std::vector<std::string> names;
   if (auto start = ctx.registry().OpenRead(root, ctx.start_path))
@@ -21,7 +21,7 @@ void ScanUninstallEntries(CheckContext& ctx) {
   else
     return;
 
-  const std::string base = std::string(platform::RootKeyName(root)) + "\\" + ctx.start_path + "\\";
+  const std::string base = std::string(core::RootKeyName(root)) + "\\" + ctx.start_path + "\\";
   for (const std::string& name : names) {
     if (ctx.Stopped()) return;
     ctx.progress.Show(name);
@@ -32,7 +32,7 @@ void ScanUninstallEntries(CheckContext& ctx) {
     if (ctx.IsIgnored(key_path, kUninstallString)) continue;
 
     auto value = key->Read(kUninstallString);
-    if (!value || (value->type != platform::kRegSz && value->type != platform::kRegExpandSz))
+    if (!value || (value->type != core::kRegSz && value->type != core::kRegExpandSz))
       continue;
     const std::string command = app::ReplaceAll(value->AsString(), "\"", "");
     // Without a drive letter (a bare "MsiExec.exe /X{...}") there is no path to test.

@@ -3,7 +3,7 @@
 namespace corvane::regclean {
 namespace {
 
-void WalkBelow(CheckContext& ctx, platform::RootKey root, const std::string& path,
+void WalkBelow(CheckContext& ctx, core::RootKey root, const std::string& path,
                platform::RegKey& key, const TreeWalk& walk, const std::string& root_prefix) {
   key.ForEachSubkey([&](std::string_view name) {
     if (ctx.Stopped()) return false;
@@ -22,7 +22,7 @@ void WalkBelow(CheckContext& ctx, platform::RootKey root, const std::string& pat
 
 }  // namespace
 
-bool WalkSubkeys(CheckContext& ctx, platform::RootKey root, std::string_view path,
+bool WalkSubkeys(CheckContext& ctx, core::RootKey root, std::string_view path,
                  const std::function<void(std::string_view name)>& visit) {
   auto key = ctx.registry().OpenRead(root, path);
   if (!key) return false;
@@ -34,16 +34,16 @@ bool WalkSubkeys(CheckContext& ctx, platform::RootKey root, std::string_view pat
   return true;
 }
 
-void WalkKeyTree(CheckContext& ctx, platform::RootKey root, std::string_view start_path,
+void WalkKeyTree(CheckContext& ctx, core::RootKey root, std::string_view start_path,
                  const TreeWalk& walk) {
   const std::string start(platform::TrimKeyPath(start_path));
   auto key = ctx.registry().OpenRead(root, start);
   if (!key) return;
   if (walk.descend && !walk.descend(start)) return;
-  WalkBelow(ctx, root, start, *key, walk, std::string(platform::RootKeyName(root)) + "\\");
+  WalkBelow(ctx, root, start, *key, walk, std::string(core::RootKeyName(root)) + "\\");
 }
 
-std::unique_ptr<platform::RegKey> OpenBelow(CheckContext& ctx, platform::RootKey root,
+std::unique_ptr<platform::RegKey> OpenBelow(CheckContext& ctx, core::RootKey root,
                                             platform::RegKey* parent, std::string_view parent_path,
                                             std::string_view sub) {
   if (parent && !sub.empty() && sub.find('\\') == std::string_view::npos)
@@ -56,9 +56,9 @@ std::unique_ptr<platform::RegKey> OpenBelow(CheckContext& ctx, platform::RootKey
 
 void ForEachValue(
     CheckContext& ctx, platform::RegKey& key,
-    const std::function<void(const std::string& name, const platform::RawValue& value)>& visit) {
+    const std::function<void(const std::string& name, const core::RawValue& value)>& visit) {
   if (ctx.Stopped()) return;
-  key.ForEachNamedValue([&](const std::string& name, const platform::RawValue& value) {
+  key.ForEachNamedValue([&](const std::string& name, const core::RawValue& value) {
     visit(name, value);
     return !ctx.Stopped();
   });

@@ -3,7 +3,7 @@
 #include "app/gui/palette.h"
 #include "ui/layout.h"
 #include "ui/picture_resource.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -12,7 +12,7 @@ using ui::R;
 }  // namespace
 
 bool TFirstFullBackupDialog::Create(HWND main_window) {
-  const std::wstring title = ui::Widen(FirstBackupDialogModel::Title());
+  const std::wstring title = core::ToWide(FirstBackupDialogModel::Title());
   if (!CreateForm(main_window, 460, 236, title, 5, 33, app::kWhite)) return false;
   HWND h = hwnd();
   title_panel_.Create(h, R(0, 0, 460, 33), app::kNavyLight);
@@ -21,7 +21,7 @@ bool TFirstFullBackupDialog::Create(HWND main_window) {
   abTitle.Create(title_panel_.hwnd(), R(34, 0, 420, 31), title, ui::UiFont(10, true), app::kWhite,
                  DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   abTitle.set_name(L"abTitle");
-  abText.Create(h, R(20, 46, 420, 72), ui::Widen(FirstBackupDialogModel::Text()), ui::UiFont(9),
+  abText.Create(h, R(20, 46, 420, 72), core::ToWide(FirstBackupDialogModel::Text()), ui::UiFont(9),
                 app::kText, DT_LEFT | DT_WORDBREAK);
   abText.set_name(L"abText");
   abMessage.Create(h, R(20, 126, 420, 40), L"", ui::UiFont(9, true), app::kTeal,
@@ -48,7 +48,7 @@ void TFirstFullBackupDialog::ButtonClick() {
   model_.Press(exporter_);
   exporting_ = false;
   if (!hwnd()) return;
-  abMessage.SetText(ui::Widen(model_.message()));
+  abMessage.SetText(core::ToWide(model_.message()));
   if (!model_.result().ok()) abMessage.SetColor(app::kFaultRed);
   BackupNowBtn.Show(false);
   OKBtn.Show(true);

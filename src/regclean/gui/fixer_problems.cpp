@@ -6,7 +6,7 @@
 #include "ui/dpi.h"
 #include "ui/gdi.h"
 #include "ui/paint.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -61,7 +61,7 @@ void TRegistryFixerForm::DrawProblem(HDC dc, const RECT& r, int index, bool sele
     ImageList_Draw(problem_images_.get(), check, dc, r.left + S(check_x), r.top + S(4), ILD_NORMAL);
     ui::FontSpec bold = RowFont();
     bold.bold = true;
-    ui::DrawTextIn(dc, ui::Widen(row.caption), at(44, 4, 400, 22), bold, dpi, kBlue,
+    ui::DrawTextIn(dc, core::ToWide(row.caption), at(44, 4, 400, 22), bold, dpi, kBlue,
                    DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
     const std::wstring faults = std::to_wstring(row.count) + L" Faults";
     RECT count{r.right - S(8) - w * static_cast<int>(faults.size()), r.top + S(4), r.right,
@@ -73,17 +73,17 @@ void TRegistryFixerForm::DrawProblem(HDC dc, const RECT& r, int index, bool sele
   const TContent* problem = list.Problem(index);
   if (!problem) return;
   ImageList_Draw(problem_images_.get(), check, dc, r.left + S(check_x), r.top + S(27), ILD_NORMAL);
-  ui::DrawTextIn(dc, ui::Widen(problem->Description), at(44, 4, 572, 34), RowFont(), dpi,
+  ui::DrawTextIn(dc, core::ToWide(problem->Description), at(44, 4, 572, 34), RowFont(), dpi,
                  app::kBlack, DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS);
-  ui::DrawTextIn(dc, ui::Widen(problem->Title), at(44, 32, 618, 62), RowFont(), dpi,
+  ui::DrawTextIn(dc, core::ToWide(problem->Title), at(44, 32, 618, 62), RowFont(), dpi,
                  selected ? kBlue : app::kBlack, DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS);
   ui::FontSpec link = RowFont();
   link.bold = link.underline = true;
   const LinkLayout links = LinksOf(width, w, dpi);
   RECT locate{r.left + links.locate_left, r.top + S(66), r.left + links.ignore_left, r.top + S(82)};
-  ui::DrawTextIn(dc, ui::Widen(kLocateLinkText), locate, link, dpi, kBlue, DT_LEFT | DT_SINGLELINE);
+  ui::DrawTextIn(dc, core::ToWide(kLocateLinkText), locate, link, dpi, kBlue, DT_LEFT | DT_SINGLELINE);
   RECT ignore{r.left + links.ignore_left, r.top + S(66), r.right, r.top + S(82)};
-  ui::DrawTextIn(dc, ui::Widen(kIgnoreLinkText), ignore, link, dpi, kBlue, DT_LEFT | DT_SINGLELINE);
+  ui::DrawTextIn(dc, core::ToWide(kIgnoreLinkText), ignore, link, dpi, kBlue, DT_LEFT | DT_SINGLELINE);
 }
 
 void TRegistryFixerForm::ProblemsListBoxMouseDown(int index, POINT at, int width) {
@@ -101,7 +101,7 @@ void TRegistryFixerForm::ProblemsListBoxMouseDown(int index, POINT at, int width
     case ListHit::kAddToIgnore:
       model_.AddRowToIgnoreList(index);
       ShowProblems();
-      abExcludeMsg.SetText(ui::Widen(model_.header_text()));
+      abExcludeMsg.SetText(core::ToWide(model_.header_text()));
       break;
     case ListHit::kLocate:
       if (const TContent* problem = model_.list().Problem(index))
@@ -124,7 +124,7 @@ void TRegistryFixerForm::AddToListBtnClick() {
   if (model_.step() != ScanStep::kResults) return;
   model_.AddCheckedToIgnoreList();
   ShowProblems();
-  abExcludeMsg.SetText(ui::Widen(model_.header_text()));
+  abExcludeMsg.SetText(core::ToWide(model_.header_text()));
 }
 
 }  // namespace corvane::regclean

@@ -6,7 +6,7 @@
 #include "regclean/gui/repair_dialog_form.h"
 #include "regclean/repair_pipeline.h"
 #include "ui/message_box.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::regclean {
 
@@ -42,13 +42,13 @@ void TRegistryFixerForm::Repair() {
   if (!backup.ok) {
     // Nothing is repaired without the backup that could undo it.
     ui::ShowMessage(main,
-                    ui::Widen("The registry backup could not be written (" + backup.error +
+                    core::ToWide("The registry backup could not be written (" + backup.error +
                               "), so nothing was repaired."),
                     MB_OK | MB_ICONERROR);
     return;
   }
   if (pipeline.backup_enabled()) {
-    ui::ShowMessage(main, ui::Widen(BackupInfoMessage(backup.folder)), MB_OK | MB_ICONINFORMATION);
+    ui::ShowMessage(main, core::ToWide(BackupInfoMessage(backup.folder)), MB_OK | MB_ICONINFORMATION);
   }
 
   TRepairDialogForm dialog(ctx_.scan_state);
@@ -57,7 +57,7 @@ void TRegistryFixerForm::Repair() {
   dialog.Create(main);
   ui::PumpingProgress progress;
   progress.on_due = [&] {
-    dialog.SetRepairText(ui::Widen(progress.current()));
+    dialog.SetRepairText(core::ToWide(progress.current()));
     FinishListView.SetRowCount(driver_.outcomes().Count());
   };
   pipeline.Repair(progress);

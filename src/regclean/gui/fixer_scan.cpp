@@ -3,7 +3,7 @@
 #include "app/gui/data_module.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "ui/message_box.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::regclean {
 
@@ -22,7 +22,7 @@ void TRegistryFixerForm::StopTimers() {
 void TRegistryFixerForm::ScanNowBtnClick() {
   if (busy_) return;
   if (!driver_.AnySelected()) {
-    ui::ShowMessage(GetAncestor(hwnd(), GA_ROOT), ui::Widen(kNothingSelectedMessage),
+    ui::ShowMessage(GetAncestor(hwnd(), GA_ROOT), core::ToWide(kNothingSelectedMessage),
                     MB_OK | MB_ICONWARNING);
     return;
   }
@@ -45,7 +45,7 @@ void TRegistryFixerForm::ScanNowBtnClick() {
   running_section_ = 0;
   progress_.on_due = [this] {
     abItemsProcessed.SetText(std::to_wstring(progress_.ticks()));
-    ScanOutcomePanel.SetText(ui::Widen(progress_.current()));
+    ScanOutcomePanel.SetText(core::ToWide(progress_.current()));
     if (running_section_ > 0) {
       abItemCount[static_cast<size_t>(running_section_ - 1)].SetText(
           std::to_wstring(progress_.count()));

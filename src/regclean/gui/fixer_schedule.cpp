@@ -3,7 +3,7 @@
 #include "platform/win32/win32_scheduler.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "ui/message_box.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -46,9 +46,9 @@ void TRegistryFixerForm::ShowScheduleState() {
   }
   scBackBtn.Show(m.step_buttons_visible());
   NextBtn.Show(m.step_buttons_visible());
-  NextBtn.SetBaseName(ui::Widen(m.next_picture()));
+  NextBtn.SetBaseName(core::ToWide(m.next_picture()));
 
-  abTaskTitle.SetText(ui::Widen(m.task_title()));
+  abTaskTitle.SetText(core::ToWide(m.task_title()));
   for (size_t i = 0; i < mcBox.size(); ++i) {
     mcBox[i].SetChecked(i < m.job_boxes().size() && m.job_boxes()[i]);
   }
@@ -64,7 +64,7 @@ void TRegistryFixerForm::ShowScheduleState() {
   for (size_t d = 0; d < DayBoxes.size(); ++d) {
     DayBoxes[d].SetChecked((m.weekdays() & kDayBits[d]) != 0);
   }
-  abScheduleTaskName.SetText(ui::Widen(m.description()));
+  abScheduleTaskName.SetText(core::ToWide(m.description()));
 
   for (size_t i = 0; i < MyCheckBox.size(); ++i) {
     MyCheckBox[i].SetChecked(i < m.section_boxes().size() && m.section_boxes()[i]);
@@ -74,7 +74,7 @@ void TRegistryFixerForm::ShowScheduleState() {
 
   HWND main = GetAncestor(hwnd(), GA_ROOT);
   for (const auto& message : schedule_->TakeMessages()) {
-    ui::ShowMessage(main, ui::Widen(message.text),
+    ui::ShowMessage(main, core::ToWide(message.text),
                     MB_OK | (message.warning ? MB_ICONWARNING : MB_ICONINFORMATION));
   }
 }
@@ -130,7 +130,7 @@ void TRegistryFixerForm::comScheduleTaskChange() {
 void TRegistryFixerForm::dtpStartTimeChange() {
   if (!schedule_ || schedule_syncing_) return;
   schedule_->TimeChange(dtpStartTime.hour(), dtpStartTime.minute());
-  abScheduleTaskName.SetText(ui::Widen(schedule_->description()));
+  abScheduleTaskName.SetText(core::ToWide(schedule_->description()));
 }
 
 void TRegistryFixerForm::seEveryChange(ScheduleType group, ui::SpinEdit& field) {
@@ -141,14 +141,14 @@ void TRegistryFixerForm::seEveryChange(ScheduleType group, ui::SpinEdit& field) 
   if (!field.text().empty() && field.value() != schedule_->every(group)) {
     field.SetValue(schedule_->every(group));
   }
-  abScheduleTaskName.SetText(ui::Widen(schedule_->description()));
+  abScheduleTaskName.SetText(core::ToWide(schedule_->description()));
 }
 
 void TRegistryFixerForm::CheckBoxMonClick(int day) {
   if (!schedule_ || schedule_syncing_ || day < 0 || day >= 7) return;
   const size_t d = static_cast<size_t>(day);
   schedule_->DayClick(kDayBits[d], DayBoxes[d].checked());
-  abScheduleTaskName.SetText(ui::Widen(schedule_->description()));
+  abScheduleTaskName.SetText(core::ToWide(schedule_->description()));
 }
 
 void TRegistryFixerForm::mcBoxSelectAllClick() {

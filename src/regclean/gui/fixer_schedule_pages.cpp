@@ -5,7 +5,7 @@
 #include "regclean/gui/registry_fixer_form.h"
 #include "regclean/sections.h"
 #include "ui/layout.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -75,7 +75,7 @@ void TRegistryFixerForm::CreateScheduleListPage() {
   ScheduleListView.text_of = [this](int row, int column) -> std::wstring {
     if (!schedule_ || row < 0 || row >= static_cast<int>(schedule_->rows().size())) return {};
     const JobRow& r = schedule_->rows()[static_cast<size_t>(row)];
-    return ui::Widen(column == 0 ? r.caption : column == 1 ? r.type_text : r.time_text);
+    return core::ToWide(column == 0 ? r.caption : column == 1 ? r.type_text : r.time_text);
   };
   ScheduleListView.on_select = [this](int row) { ScheduleListViewSelectItem(row); };
   abTaskTitle.Create(page, R(12, 186, 606, 20), L"Scheduled Task:", ui::UiFont(9, true), app::kText,
@@ -89,7 +89,7 @@ void TRegistryFixerForm::CreateScheduleListPage() {
     const int i = n - 1, column = i / 6, row = i % 6;
     ui::CheckBox& box = mcBox[static_cast<size_t>(i)];
     box.Create(job_sections_box_.hwnd(), R(10 + column * 200, 6 + row * 21, 192, 20),
-               ui::Widen(SectionByNumber(n).caption), app::kWhite, true);
+               core::ToWide(SectionByNumber(n).caption), app::kWhite, true);
     box.set_name(Numbered(L"mcBox", n));
   }
 }
@@ -171,7 +171,7 @@ void TRegistryFixerForm::CreateScheduleSectionsPage() {
     const int i = n - 1, column = i < 9 ? 0 : 1, row = i < 9 ? i : i - 9;
     ui::CheckBox& box = MyCheckBox[static_cast<size_t>(i)];
     box.Create(schedule_sections_box_.hwnd(), R(10 + column * 300, 6 + row * 21, 280, 20),
-               ui::Widen(SectionByNumber(n).caption), app::kWhite);
+               core::ToWide(SectionByNumber(n).caption), app::kWhite);
     box.set_name(Numbered(L"MyCheckBox", n));
     box.on_change = [this, i] { MyCheckBoxClick(i); };
   }

@@ -1,3 +1,4 @@
+#include "platform/ini_files.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 #include "app/gui/data_module.h"
@@ -9,7 +10,7 @@
 #include "ui/layout.h"
 #include "ui/paint.h"
 #include "ui/picture_resource.h"
-#include "ui/wide.h"
+#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -89,7 +90,7 @@ bool TRegistryFixerForm::CreateIn(HWND host) {
   };
   ctx_.dm.on_scan_timer_ex = [this] {
     const uint64_t ms = ctx_.machine.clock.TickCountMs() - ctx_.dm.scan_start_tick;
-    abScanTime.SetText(ui::Widen(SecondsText(static_cast<long long>(ms / 1000))));
+    abScanTime.SetText(core::ToWide(SecondsText(static_cast<long long>(ms / 1000))));
   };
 
   DrawTabs();
@@ -166,7 +167,7 @@ void TRegistryFixerForm::CreateOptionsPage() {
     pic.set_name(Numbered(L"picSection", n));
     pic.SetOnClick([this, n] { picSectionClick(n); });
     ui::HoverLabel& caption = abSection[i];
-    caption.Create(box, R(x + 22, y, 214, 20), ui::Widen(SectionByNumber(n).caption), plain, kText,
+    caption.Create(box, R(x + 22, y, 214, 20), core::ToWide(SectionByNumber(n).caption), plain, kText,
                    kSingleLine);
     caption.set_name(Numbered(L"abSection", n));
     caption.on_enter = [this, n] { abSectionMouseEnter(n); };
@@ -231,7 +232,7 @@ void TRegistryFixerForm::CreateResultPages() {
     const TRepairContents& rows = driver_.outcomes();
     if (row < 0 || row >= rows.Count()) return {};
     const TRepairRec& rec = rows.Items(row).Content;
-    return ui::Widen(column == 0 ? rec.Name : rec.Status);
+    return core::ToWide(column == 0 ? rec.Name : rec.Status);
   };
   FinishListView.color_of = [this](int row, int column) -> COLORREF {
     const TRepairContents& rows = driver_.outcomes();
@@ -253,7 +254,7 @@ void TRegistryFixerForm::CreateExcludePage() {
     const auto& rows = model_.exclude().rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) return {};
     const auto& r = rows[static_cast<size_t>(row)];
-    return ui::Widen(column == 0 ? r.category : r.key_path);
+    return core::ToWide(column == 0 ? r.category : r.key_path);
   };
   IgnoreListView.checked_of = [this](int row) {
     return row >= 0 && row < static_cast<int>(ignore_marks_.size()) &&
@@ -289,10 +290,10 @@ void TRegistryFixerForm::StartScan() {
 }
 
 void TRegistryFixerForm::RequestStop() {
-  if (ctx_.scan_state.value == app::kScanning) {
-    ctx_.scan_state.value = app::kStopRequested;
-  } else if (busy_ && ctx_.scan_state.value != app::kStopRequested) {
-    ctx_.scan_state.value = app::kRepairCancelled;
+  if (ctx_.scan_state.value == core::kScanning) {
+    ctx_.scan_state.value = core::kStopRequested;
+  } else if (busy_ && ctx_.scan_state.value != core::kStopRequested) {
+    ctx_.scan_state.value = core::kRepairCancelled;
   }
 }
 
@@ -337,10 +338,10 @@ void TRegistryFixerForm::ShowPage() {
 void TRegistryFixerForm::ShowStep() {
   const ScanStep step = model_.step();
   const StepView& view = ViewOfStep(step);
-  abTitle.SetText(ui::Widen(view.title));
-  abInstruction.SetText(ui::Widen(view.instruction));
-  abStep.SetText(ui::Widen(view.step_text));
-  const std::wstring picture = ui::Widen(view.picture);
+  abTitle.SetText(core::ToWide(view.title));
+  abInstruction.SetText(core::ToWide(view.instruction));
+  abStep.SetText(core::ToWide(view.step_text));
+  const std::wstring picture = core::ToWide(view.picture);
   if (step == ScanStep::kScanning) {
     ui::LoadGifResource(picture, picStep);
   } else {
@@ -373,8 +374,8 @@ void TRegistryFixerForm::ShowStep() {
   ShowSections();
   ShowSelectAll();
   if (step == ScanStep::kResults) {
-    LabelWarningEx.SetText(ui::Widen(model_.warning_text()));
-    abExcludeMsg.SetText(ui::Widen(model_.header_text()));
+    LabelWarningEx.SetText(core::ToWide(model_.warning_text()));
+    abExcludeMsg.SetText(core::ToWide(model_.header_text()));
   }
   if (step == ScanStep::kFinished) FinishListView.SetRowCount(driver_.outcomes().Count());
 }
@@ -413,7 +414,7 @@ void TRegistryFixerForm::ShowSection(int number) {
       pic.set_picture_name(L"Stat12");
       break;
   }
-  count.SetText(ui::Widen(d.count_text));
+  count.SetText(core::ToWide(d.count_text));
   count.SetColor(d.count_red ? app::kFaultRed : app::kBlack);
 }
 
@@ -422,7 +423,7 @@ void TRegistryFixerForm::ShowSections() {
 }
 
 void TRegistryFixerForm::ShowHealth() {
-  const auto result = formats::IniFile::Load(ctx_.machine.files,
+  const auto result = platform::LoadIniFile(ctx_.machine.files,
                                              BesideProgram(ctx_.machine.system, kScanResultFile));
   const HealthDisplay health = HealthDisplayFor(HealthRating(result));
   for (int i = 0; i < 5; ++i) {
@@ -435,7 +436,7 @@ void TRegistryFixerForm::ShowHealth() {
     }
   }
   picUnknown.Show(health.unknown_visible);
-  abPCHealth.SetText(ui::Widen(health.label));
+  abPCHealth.SetText(core::ToWide(health.label));
 }
 
 void TRegistryFixerForm::picSectionClick(int number) {
@@ -451,7 +452,7 @@ void TRegistryFixerForm::cbSelectAllClick() {
 }
 
 void TRegistryFixerForm::abSectionMouseEnter(int number) {
-  HintLabel.SetText(ui::Widen(SectionByNumber(number).description));
+  HintLabel.SetText(core::ToWide(SectionByNumber(number).description));
 }
 
 void TRegistryFixerForm::abSectionMouseLeave() {

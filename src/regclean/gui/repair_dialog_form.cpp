@@ -61,7 +61,7 @@ void TRepairDialogForm::SetRepairText(std::wstring_view text) {
 }
 
 void TRepairDialogForm::CancelBtnClick() {
-  state_.value = app::kRepairCancelled;
+  state_.value = core::kRepairCancelled;
   Close(IDCANCEL);
 }
 

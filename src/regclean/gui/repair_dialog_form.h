@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/scan_state.h"
+#include "core/scan_state.h"
 #include "ui/form.h"
 #include "ui/image_view.h"
 #include "ui/label.h"
@@ -16,7 +16,7 @@ namespace corvane::regclean {
 // the main window; Cancel and its close picture set ScanState to 4.
 class TRepairDialogForm : public ui::Form {
  public:
-  explicit TRepairDialogForm(app::ScanState& state) : state_(state) {}
+  explicit TRepairDialogForm(core::ScanState& state) : state_(state) {}
   ~TRepairDialogForm() override { Destroy(); }
 
   // Creates, shows and paints the window centred on the main window.
@@ -35,7 +35,7 @@ class TRepairDialogForm : public ui::Form {
   void OnCloseRequest() override { CancelBtnClick(); }
 
  private:
-  app::ScanState& state_;
+  core::ScanState& state_;
   ui::Panel title_panel_;
   ui::Label title_;
 };

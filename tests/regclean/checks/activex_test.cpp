@@ -3,8 +3,8 @@
 namespace corvane::regclean::test {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr int kSection = 1;
 constexpr char kClasses[] = "SOFTWARE\\Classes";
@@ -152,7 +152,7 @@ TEST_F(ActiveX, AbortEndsTheWalkAfterTheKeyAtHand) {
       Server("CLSID\\{E}\\InprocServer", "InprocServer"),
   };
   EXPECT_EQ(Scan(kSection, &abort), expected);
-  EXPECT_EQ(state.value, app::kIdle);
+  EXPECT_EQ(state.value, core::kIdle);
 }
 
 TEST_F(ActiveX, RecentlyCleanedReportsNothing) {

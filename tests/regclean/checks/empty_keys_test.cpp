@@ -4,8 +4,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr int kEmptyKeys = 3;
 constexpr char kLongSid[] = "S-1-5-21-1111111111-2222222222-3333333333-1001";
@@ -13,7 +13,7 @@ constexpr char kLongSid[] = "S-1-5-21-1111111111-2222222222-3333333333-1001";
 class EmptyKeys : public test::ScanRepairFixture {
  protected:
   platform::sim::KeyPlanter Users(const std::string& path) { return tm.Key(RootKey::Users, path); }
-  std::vector<std::string> Found(app::ProgressSink* sink = nullptr) {
+  std::vector<std::string> Found(core::ProgressSink* sink = nullptr) {
     std::vector<std::string> found;
     for (const TContent& rec : Scan(kEmptyKeys, sink)) found.push_back(rec.KeyName);
     return found;

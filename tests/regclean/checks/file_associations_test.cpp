@@ -3,8 +3,8 @@
 namespace corvane::regclean::test {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr int kSection = 7;
 constexpr int kPassA = 0, kPassB = 1, kPassC = 2, kPassD = 3;

@@ -56,6 +56,9 @@ class CountingFiles final : public platform::FileSystem {
   std::optional<platform::FileVersionInfo> VersionInfo(std::string_view p) override {
     return inner_.VersionInfo(p);
   }
+  std::optional<std::string> ShortcutTarget(std::string_view p) override {
+    return inner_.ShortcutTarget(p);
+  }
 
  private:
   platform::FileSystem& inner_;

@@ -3,8 +3,8 @@
 namespace corvane::regclean::test {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr int kSection = 4;
 constexpr char kFileExts[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts";

@@ -5,7 +5,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr int kHelp = 6;
 constexpr char kHelpKey[] = "SOFTWARE\\Microsoft\\Windows\\Help";

@@ -20,7 +20,7 @@ class InvalidShortcuts : public test::ScanRepairFixture {
   void Folder(const std::string& path) { ASSERT_TRUE(tm.files().CreateDirectory(path).ok()); }
 
   // Shortcut path -> target of the records.
-  std::map<std::string, std::string> Found(app::ProgressSink* sink = nullptr) {
+  std::map<std::string, std::string> Found(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
     for (const TContent& rec : Scan(kShortcuts, sink)) found[rec.KeyPath] = rec.ValueName;
     return found;

@@ -6,8 +6,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr int kMru = 9;
 constexpr char kOpenSave[] =
@@ -31,7 +31,7 @@ class MruLists : public test::ScanRepairFixture {
   }
 
   // "KeyPath|ValueName" -> "KeyName|ValueData" of the records.
-  std::map<std::string, std::string> Found(app::ProgressSink* sink = nullptr) {
+  std::map<std::string, std::string> Found(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
     for (const TContent& rec : Scan(kMru, sink))
       found[rec.KeyPath + "|" + rec.ValueName] = rec.KeyName + "|" + rec.ValueData;

@@ -13,15 +13,15 @@
 namespace corvane::regclean::test {
 
 // Asks the scan to stop while the n-th item is processed, as Abort would.
-class StopAfterTicks final : public app::ProgressSink {
+class StopAfterTicks final : public core::ProgressSink {
  public:
-  StopAfterTicks(app::ScanState& state, int n) : state_(state), n_(n) {}
+  StopAfterTicks(core::ScanState& state, int n) : state_(state), n_(n) {}
   void Tick() override {
-    if (--n_ == 0) state_.value = app::kStopRequested;
+    if (--n_ == 0) state_.value = core::kStopRequested;
   }
 
  private:
-  app::ScanState& state_;
+  core::ScanState& state_;
   int n_;
 };
 
@@ -29,10 +29,10 @@ class StopAfterTicks final : public app::ProgressSink {
 // its problems repaired through the pipeline.
 class ScanRepairFixture : public ::testing::Test {
  protected:
-  std::vector<TContent> Scan(int section, app::ProgressSink* sink = nullptr) {
+  std::vector<TContent> Scan(int section, core::ProgressSink* sink = nullptr) {
     driver.SetAllSelected(false);
     driver.SetSelected(section, true);
-    app::NullProgress null;
+    core::NullProgress null;
     driver.ScanNow(sink ? *sink : null);
     std::vector<TContent> found;
     for (const auto& item : driver.contents().Section(section)) found.push_back(item.Content);
@@ -49,7 +49,7 @@ class ScanRepairFixture : public ::testing::Test {
   std::vector<std::string> Repair() {
     RepairPipeline pipeline(tm.machine(), state, driver.contents(), driver.outcomes());
     backup = pipeline.Backup(true);
-    app::NullProgress null;
+    core::NullProgress null;
     pipeline.Repair(null);
     std::vector<std::string> rows;
     for (const auto& row : driver.outcomes())
@@ -58,7 +58,7 @@ class ScanRepairFixture : public ::testing::Test {
   }
 
   TestMachine tm;
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver{tm.machine(), state, {}};
   RepairBackupResult backup;
 };

@@ -40,15 +40,15 @@ inline std::vector<Rec> Records(const TRegistryContents& contents) {
 }
 
 // Asks the scan to stop when the progress panel reaches a given text.
-class AbortAt final : public app::ProgressSink {
+class AbortAt final : public core::ProgressSink {
  public:
-  AbortAt(app::ScanState& state, std::string text) : state_(state), text_(std::move(text)) {}
+  AbortAt(core::ScanState& state, std::string text) : state_(state), text_(std::move(text)) {}
   void Current(std::string_view text) override {
-    if (text == text_) state_.value = app::kStopRequested;
+    if (text == text_) state_.value = core::kStopRequested;
   }
 
  private:
-  app::ScanState& state_;
+  core::ScanState& state_;
   std::string text_;
 };
 
@@ -57,10 +57,10 @@ class AbortAt final : public app::ProgressSink {
 class SectionFixture : public ::testing::Test {
  protected:
   // Scans the section alone through the driver; its records.
-  std::vector<Rec> Scan(int section, app::ProgressSink* sink = nullptr) {
+  std::vector<Rec> Scan(int section, core::ProgressSink* sink = nullptr) {
     driver.SetAllSelected(false);
     driver.SetSelected(section, true);
-    app::NullProgress null;
+    core::NullProgress null;
     driver.ScanNow(sink ? *sink : null);
     return Records(driver.contents().Section(section));
   }
@@ -68,8 +68,8 @@ class SectionFixture : public ::testing::Test {
   // Runs one call of the section's scan entry, as the driver would, with no
   // ignore list; its records.
   std::vector<Rec> RunPass(int section, int pass) {
-    app::ScanState running{app::kScanning};
-    app::NullProgress sink;
+    core::ScanState running{core::kScanning};
+    core::NullProgress sink;
     ScanProgress progress(sink);
     const PathEnv paths = tm.Paths();
     const std::vector<std::string> excluded;
@@ -94,7 +94,7 @@ class SectionFixture : public ::testing::Test {
 
   // Marks the last repair as `hours_ago` hours old.
   void LastCleaned(double hours_ago) {
-    const auto t = platform::DateTime::FromSerial(tm.Now().ToSerial() - hours_ago / 24.0);
+    const auto t = core::DateTime::FromSerial(tm.Now().ToSerial() - hours_ago / 24.0);
     tm.WriteText(BesideProgram(tm.machine().system, kScanResultFile),
                  "[Last Clean]\r\nLast Time=" + t.ToIsoText() + "\r\n");
   }
@@ -104,7 +104,7 @@ class SectionFixture : public ::testing::Test {
   std::vector<std::string> Repair() {
     RepairPipeline pipeline(tm.machine(), state, driver.contents(), driver.outcomes());
     pipeline.Backup(true);
-    app::NullProgress null;
+    core::NullProgress null;
     pipeline.Repair(null);
     backup_file = pipeline.backup().file;
     std::vector<std::string> rows;
@@ -113,16 +113,16 @@ class SectionFixture : public ::testing::Test {
     return rows;
   }
 
-  bool Exists(platform::RootKey root, const std::string& path) {
+  bool Exists(core::RootKey root, const std::string& path) {
     return tm.machine().registry.KeyExists(root, path);
   }
-  bool ValueExists(platform::RootKey root, const std::string& path, const std::string& name) {
+  bool ValueExists(core::RootKey root, const std::string& path, const std::string& name) {
     auto key = tm.machine().registry.OpenRead(root, path);
     return key && key->ValueExists(name);
   }
 
   TestMachine tm;
-  app::ScanState state;
+  core::ScanState state;
   ScanDriver driver{tm.machine(), state, {}};
   std::string backup_file;
 };

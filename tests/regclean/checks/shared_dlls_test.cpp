@@ -5,8 +5,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr int kSharedDlls = 10;
 constexpr char kKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";

@@ -6,8 +6,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr int kSystem = 15;
 constexpr int kUser = 17;
@@ -213,7 +213,7 @@ TEST_F(SoftwareSettings, AbortEndsTheWalkAndKeepsWhatWasFound) {
   for (const auto& item : Section(kUser)) key_paths.push_back(item.Content.KeyPath);
   EXPECT_EQ(key_paths, (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\A1",
                                                  "HKEY_CURRENT_USER\\Software\\A2"}));
-  EXPECT_EQ(state.value, app::kIdle);
+  EXPECT_EQ(state.value, core::kIdle);
 }
 
 TEST_F(SoftwareSettings, RepairDeletesExactlyTheReportedValues) {

@@ -5,7 +5,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr int kSounds = 11;
 constexpr char kKey[] = "Control Panel\\Sounds";

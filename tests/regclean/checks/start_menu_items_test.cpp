@@ -4,7 +4,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr int kStartMenu = 12;
 constexpr char kPrograms[] =

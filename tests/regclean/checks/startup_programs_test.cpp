@@ -6,7 +6,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 constexpr int kStartup = 13;
 constexpr char kMenuOrder[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder";

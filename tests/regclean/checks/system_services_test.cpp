@@ -4,7 +4,7 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RootKey;
+using core::RootKey;
 
 class SystemServices : public test::ScanRepairFixture {};
 

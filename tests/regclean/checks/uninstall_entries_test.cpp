@@ -6,8 +6,8 @@
 namespace corvane::regclean {
 namespace {
 
-using platform::RawValue;
-using platform::RootKey;
+using core::RawValue;
+using core::RootKey;
 
 constexpr int kUninstall = 16;
 constexpr char kPath[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/progress.h"
+#include "core/progress.h"
 #include "regclean/checks/section_checks.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
@@ -17,15 +17,15 @@
 namespace corvane::regclean::test {
 
 // Asks the scan to stop while the n-th item is processed.
-class AbortAtTick final : public app::ProgressSink {
+class AbortAtTick final : public core::ProgressSink {
  public:
-  AbortAtTick(app::ScanState& state, int n) : state_(state), n_(n) {}
+  AbortAtTick(core::ScanState& state, int n) : state_(state), n_(n) {}
   void Tick() override {
-    if (--n_ == 0) state_.value = app::kStopRequested;
+    if (--n_ == 0) state_.value = core::kStopRequested;
   }
 
  private:
-  app::ScanState& state_;
+  core::ScanState& state_;
   int n_;
 };
 
@@ -34,12 +34,12 @@ class AbortAtTick final : public app::ProgressSink {
 class ValueCheckTest : public ::testing::Test {
  protected:
   // Scans the given sections only, with the excluded list as it stands.
-  void Scan(std::initializer_list<int> sections, app::ProgressSink* sink = nullptr) {
+  void Scan(std::initializer_list<int> sections, core::ProgressSink* sink = nullptr) {
     driver_ = std::make_unique<ScanDriver>(tm.machine(), state, excluded);
     driver_->set_save_selection(false);
     driver_->SetAllSelected(false);
     for (int n : sections) driver_->SetSelected(n, true);
-    app::NullProgress null;
+    core::NullProgress null;
     driver_->ScanNow(sink ? *sink : null);
   }
   const TRegistryContents& Section(int number) { return driver_->contents().Section(number); }
@@ -66,7 +66,7 @@ class ValueCheckTest : public ::testing::Test {
     pipeline_ = std::make_unique<RepairPipeline>(tm.machine(), state, driver_->contents(),
                                                  driver_->outcomes());
     pipeline_->Backup(true);
-    app::NullProgress null;
+    core::NullProgress null;
     pipeline_->Repair(null);
     return *pipeline_;
   }
@@ -76,13 +76,13 @@ class ValueCheckTest : public ::testing::Test {
     return rows;
   }
 
-  bool HasValue(platform::RootKey root, const std::string& path, const std::string& name) {
+  bool HasValue(core::RootKey root, const std::string& path, const std::string& name) {
     auto key = tm.machine().registry.OpenRead(root, path);
     return key && key->ValueExists(name);
   }
 
   TestMachine tm;
-  app::ScanState state;
+  core::ScanState state;
   std::vector<std::string> excluded;
 
  private:

@@ -1,13 +1,13 @@
-#include "app/home_model.h"
+#include "regclean/home_summary.h"
 
 #include <gtest/gtest.h>
 
 #include "regclean/sections.h"
 
-namespace corvane::app {
+namespace corvane::regclean {
 namespace {
 
-const platform::DateTime kNow{2024, 3, 4, 14, 0, 0};
+const core::DateTime kNow{2024, 3, 4, 14, 0, 0};
 
 formats::IniFile ResultFile(std::initializer_list<std::tuple<int, int, int>> found_cleaned) {
   formats::IniFile f;
@@ -19,7 +19,7 @@ formats::IniFile ResultFile(std::initializer_list<std::tuple<int, int, int>> fou
     f.WriteInteger("Scan", regclean::SectionByNumber(number).caption, found);
     f.WriteInteger("Clean", regclean::SectionByNumber(number).caption, cleaned);
   }
-  f.WriteDateTime("Scan Time", "Last Scan", platform::DateTime{2024, 3, 4, 12, 30, 0});
+  f.WriteDateTime("Scan Time", "Last Scan", core::DateTime{2024, 3, 4, 12, 30, 0});
   return f;
 }
 
@@ -61,4 +61,4 @@ TEST(HomeModelTest, EverythingRepairedLightsAllStars) {
 }
 
 }  // namespace
-}  // namespace corvane::app
+}  // namespace corvane::regclean

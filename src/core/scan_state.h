@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace corvane::app {
+namespace corvane::core {
 
 // The program-wide state byte that long loops poll and Abort/Cancel set.
 // Owned by the application and handed to engines by reference.
@@ -20,4 +20,4 @@ struct ScanState {
   bool repair_cancelled() const { return value == kRepairCancelled; }
 };
 
-}  // namespace corvane::app
+}  // namespace corvane::core

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace corvane::platform {
+namespace corvane::core {
 
 // Registry root keys with the handle values Windows gives them.
 enum class RootKey : uint32_t {
@@ -71,8 +71,4 @@ struct RawValue {
   friend bool operator==(const RawValue&, const RawValue&) = default;
 };
 
-// UTF-8 <-> UTF-16 helpers used at every boundary that speaks UTF-16.
-std::u16string Utf8ToUtf16(std::string_view utf8);
-std::string Utf16ToUtf8(std::u16string_view utf16);
-
-}  // namespace corvane::platform
+}  // namespace corvane::core

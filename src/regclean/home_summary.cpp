@@ -1,11 +1,12 @@
-#include "app/home_model.h"
+#include "platform/ini_files.h"
+#include "regclean/home_summary.h"
 
 #include "app/shared_functions.h"
 #include "regclean/scan_result.h"
 
-namespace corvane::app {
+namespace corvane::regclean {
 
-HomeFigures ComputeHomeFigures(const formats::IniFile& result, const platform::DateTime& now) {
+HomeFigures ComputeHomeFigures(const formats::IniFile& result, const core::DateTime& now) {
   HomeFigures f;
   f.last_scan = result.ReadDateTime("Scan Time", "Last Scan", now);
   auto keys = result.Keys("Scan");
@@ -14,8 +15,8 @@ HomeFigures ComputeHomeFigures(const formats::IniFile& result, const platform::D
     f.total_open += open;
     if (i < f.open.size()) f.open[i] = open;
   }
-  f.last_days = TimeAgoText(f.last_scan, now);
-  f.last_scanned = LongDateText(f.last_scan);
+  f.last_days = app::TimeAgoText(f.last_scan, now);
+  f.last_scanned = app::LongDateText(f.last_scan);
   f.health = regclean::HealthRating(result);
   regclean::HealthDisplay display = regclean::HealthDisplayFor(f.health);
   f.stars = display.stars;
@@ -26,7 +27,7 @@ HomeFigures ComputeHomeFigures(const formats::IniFile& result, const platform::D
 
 HomeFigures LoadHomeFigures(platform::Machine& machine) {
   std::string path = platform::JoinPath(machine.system.ProgramDirectory(), "ScanResult");
-  return ComputeHomeFigures(formats::IniFile::Load(machine.files, path), machine.clock.Now());
+  return ComputeHomeFigures(platform::LoadIniFile(machine.files, path), machine.clock.Now());
 }
 
-}  // namespace corvane::app
+}  // namespace corvane::regclean

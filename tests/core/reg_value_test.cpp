@@ -1,8 +1,8 @@
-#include "platform/reg_value.h"
+#include "core/reg_value.h"
 
 #include <gtest/gtest.h>
 
-namespace corvane::platform {
+namespace corvane::core {
 namespace {
 
 TEST(RawValue, OddDataDecodesWithoutCrashing) {
@@ -51,4 +51,4 @@ TEST(RootKeys, NamesAreExactAndCaseSensitive) {
 }
 
 }  // namespace
-}  // namespace corvane::platform
+}  // namespace corvane::core

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace corvane::app {
+namespace corvane::core {
 
 // Where long loops report. The GUI pumps window messages from Tick (throttled),
 // the CLI prints a progress line. Implementations keep Tick cheap: no
@@ -19,4 +19,4 @@ class ProgressSink {
 // A sink that ignores everything.
 class NullProgress final : public ProgressSink {};
 
-}  // namespace corvane::app
+}  // namespace corvane::core

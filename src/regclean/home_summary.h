@@ -6,10 +6,10 @@
 #include <string>
 
 #include "formats/ini_file.h"
-#include "platform/date_time.h"
+#include "core/date_time.h"
 #include "platform/machine.h"
 
-namespace corvane::app {
+namespace corvane::regclean {
 
 inline constexpr int kHomeSections = 17;
 
@@ -19,7 +19,7 @@ struct HomeFigures {
   // [Scan]; nullopt for a position the file does not reach.
   std::array<std::optional<int64_t>, kHomeSections> open{};
   int64_t total_open = 0;
-  platform::DateTime last_scan;
+  core::DateTime last_scan;
   std::string last_days;     // LabelLastDays
   std::string last_scanned;  // LabelLastScanned
   double health = 0;
@@ -30,8 +30,8 @@ struct HomeFigures {
 
 // The figures from a scan result file as read; `now` stands in for a missing
 // "Last Scan" and is the reference of the time-ago text.
-HomeFigures ComputeHomeFigures(const formats::IniFile& scan_result, const platform::DateTime& now);
+HomeFigures ComputeHomeFigures(const formats::IniFile& scan_result, const core::DateTime& now);
 // Reads "ScanResult" beside the program.
 HomeFigures LoadHomeFigures(platform::Machine& machine);
 
-}  // namespace corvane::app
+}  // namespace corvane::regclean

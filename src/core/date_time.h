@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace corvane::platform {
+namespace corvane::core {
 
 // A local calendar time. Arithmetic goes through the serial form: days since
 // 1899-12-30 with the time of day as the fraction, the form the date texts and
@@ -33,4 +33,4 @@ struct DateTime {
   friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
-}  // namespace corvane::platform
+}  // namespace corvane::core

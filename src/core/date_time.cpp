@@ -1,9 +1,9 @@
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace corvane::platform {
+namespace corvane::core {
 namespace {
 
 // Days from 1899-12-30 to the civil date (proleptic Gregorian).
@@ -107,4 +107,4 @@ std::string DateTime::ToFileStamp() const {
   return buf;
 }
 
-}  // namespace corvane::platform
+}  // namespace corvane::core

@@ -16,7 +16,7 @@ struct LiveSession {
   TMyRegistryInfo settings = LoadSettings(live.registry(), config);
   DataModule data = CreateDataModule(live.files(), live.system());
   TDM dm;
-  ScanState scan_state;
+  core::ScanState scan_state;
   AppContext ctx{live.machine(), scan_state, settings, data, dm, config, ProgramFilePath()};
 };
 

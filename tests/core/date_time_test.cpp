@@ -1,8 +1,8 @@
-#include "platform/date_time.h"
+#include "core/date_time.h"
 
 #include <gtest/gtest.h>
 
-namespace corvane::platform {
+namespace corvane::core {
 namespace {
 
 TEST(DateTime, SerialRoundTripAndKnownDays) {
@@ -28,4 +28,4 @@ TEST(DateTime, IsoTextIsReadTolerantly) {
 }
 
 }  // namespace
-}  // namespace corvane::platform
+}  // namespace corvane::core

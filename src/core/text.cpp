@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "app/shared_functions.h"
+#include "core/text.h"
 
-namespace corvane::app {
+namespace corvane::core {
 namespace {
 
 char Upper(char c) {
@@ -64,4 +64,4 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
   return out;
 }
 
-}  // namespace corvane::app
+}  // namespace corvane::core
