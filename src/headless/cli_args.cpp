@@ -17,7 +17,7 @@ struct CommandRule {
 
 constexpr CommandRule kCommands[] = {
     {"scan", 0, 0, true},    {"repair", 0, 0, true},      {"ignore", 1, 4, false},
-    {"health", 0, 0, false}, {"export-reg", 0, 0, false},
+    {"health", 0, 0, false}, {"export-reg", 0, 0, false}, {"tools", 0, 0, false},
 };
 
 // Operand counts of the ignore subcommands, the subcommand included.
@@ -56,6 +56,7 @@ const char* CliUsage() {
          "  ignore clear                         empty the ignore list\n"
          "  health [--json]                      the registry's health from the last scan\n"
          "  export-reg                           print the whole registry as .reg text\n"
+         "  tools [--json]                       the suite's tools and the commands of each\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -63,6 +64,12 @@ const char* CliUsage() {
          "  --sections      section numbers 1-17 (default: the saved scan selection)\n"
          "  --json          print one JSON object\n"
          "exit status: 0 done, 1 some problems could not be repaired, 2 error\n";
+}
+
+std::vector<std::string_view> CliCommandNames() {
+  std::vector<std::string_view> names;
+  for (const auto& rule : kCommands) names.push_back(rule.name);
+  return names;
 }
 
 bool ParseSectionList(const std::string& text, std::vector<int>& sections, std::string& error) {

@@ -15,5 +15,7 @@ int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunExportReg(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunHealth(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// Lists the suite's tools with the commands each answers.
+int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
 
 }  // namespace corvane::headless

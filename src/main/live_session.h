@@ -4,6 +4,7 @@
 #include "app/gui/data_module.h"
 #include "app/gui/program_path.h"
 #include "platform/win32/live_machine.h"
+#include "platform/win32/win32_scheduler.h"
 
 namespace corvane::app {
 
@@ -17,7 +18,9 @@ struct LiveSession {
   DataModule data = CreateDataModule(live.files(), live.system());
   TDM dm;
   core::ScanState scan_state;
-  AppContext ctx{live.machine(), scan_state, settings, data, dm, config, ProgramFilePath()};
+  AppContext ctx{live.machine(), scan_state, settings, data, dm, config, ProgramFilePath(), [] {
+                   return std::make_unique<platform::win32::Win32Scheduler>();
+                 }};
 };
 
 }  // namespace corvane::app

@@ -7,10 +7,10 @@
 #include "app/gui/palette.h"
 #include "app/gui/shell_actions.h"
 #include "app/gui/tool_table.h"
+#include "core/wide.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/picture_resource.h"
-#include "core/wide.h"
 
 namespace corvane::app {
 namespace {
@@ -117,8 +117,9 @@ bool TCorvaneMainForm::Create() {
 
   // Footer with the vendor's address.
   footer_.Create(h, R(0, kHeight - kFooterHeight, kWidth, kFooterHeight), kNavy);
-  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18), core::ToWide(DisplayAddress(HomeAddress())),
-                      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
+  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18),
+                      core::ToWide(DisplayAddress(HomeAddress())), ui::UiFont(9), kLinkOnDark,
+                      DT_RIGHT | DT_SINGLELINE);
   footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, HomeAddress()); }, true);
   footer_link_.set_name(L"FooterLink");
 
@@ -169,9 +170,10 @@ void TCorvaneMainForm::ToolButtonClick(int tool) {
   DrawToolButtons(nav_.page(), tool);
   const ToolRow& row = Tools()[tool];
   if (!row.factory) return;  // not built yet: its button is disabled
-  if (row.needs_nt && ctx_.data.platform != 4) {
-    ui::ShowMessage(hwnd(), L"System Restore Point for Windows 2000 and XP!",
-                    MB_OK | MB_ICONWARNING);
+  const std::string refusal =
+      headless::ToolRefusal(*row.info, static_cast<platform::PlatformFamily>(ctx_.data.platform));
+  if (!refusal.empty()) {
+    ui::ShowMessage(hwnd(), core::ToWide(refusal), MB_OK | MB_ICONWARNING);
     return;
   }
   HWND host = pages_[row.page].hwnd();
