@@ -49,6 +49,16 @@ class UniqueResource {
   Type handle_ = Traits::Invalid();
 };
 
+// Interface pointers released through their own Release (COM).
+template <typename T>
+struct ReleasedPointer {
+  using Type = T*;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type p) { p->Release(); }
+};
+template <typename T>
+using ReleasedPtr = UniqueResource<ReleasedPointer<T>>;
+
 // Runs a function when the scope ends, unless dismissed: the release half of
 // an acquire/release pair that has no handle of its own to own.
 template <typename F>

@@ -13,16 +13,16 @@
 
 namespace corvane::app {
 
-class TDM;
+class AppResources;
 
 // What every window of the program shares for the whole run: the machine,
 // the program-wide scan state, the settings record and the data module.
 struct AppContext {
   platform::Machine& machine;
   core::ScanState& scan_state;
-  TMyRegistryInfo& settings;
+  AppSettings& settings;
   DataModule& data;
-  TDM& dm;
+  AppResources& dm;
   AppConfig config;
   std::string program_path;  // the program file's full path
   // Connects to the machine's Task Scheduler (the Scheduled page).

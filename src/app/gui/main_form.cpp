@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/gui/data_module.h"
+#include "app/gui/app_resources.h"
 #include "app/gui/options_form.h"
 #include "app/gui/palette.h"
 #include "app/gui/shell_actions.h"
@@ -66,11 +66,11 @@ bool TCorvaneMainForm::Create() {
   const ui::FontSpec link_font{L"Arial", 9, true};
 
   // Title area: drags the window.
-  TitalePanel.Create(h, R(0, 0, kWidth, kTitleHeight), kNavyLight);
-  TitalePanel.SetPicture(ui::JpegPicture(L"TitleBar"));
-  TitalePanel.set_drags_window(true);
-  TitalePanel.set_name(L"TitalePanel");
-  HWND title = TitalePanel.hwnd();
+  title_panel_.Create(h, R(0, 0, kWidth, kTitleHeight), kNavyLight);
+  title_panel_.SetPicture(ui::JpegPicture(L"TitleBar"));
+  title_panel_.set_drags_window(true);
+  title_panel_.set_name(L"TitalePanel");
+  HWND title = title_panel_.hwnd();
   version_label_.Create(title, R(192, 18, 40, 18), L"5.0", ui::UiFont(9, true), RGB(170, 214, 220),
                         DT_LEFT | DT_SINGLELINE);
   options_link_.Create(title, R(612, 40, 56, 18), L"Options", link_font, kWhite,
