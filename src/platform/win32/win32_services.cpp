@@ -22,12 +22,12 @@ Status LastError() {
 
 // The manager and one service opened with the given rights. Both stay open
 // for as long as the object lives.
-struct OpenService {
+struct ServiceHandles {
   UniqueService manager;
   UniqueService service;
   Status status;
 
-  OpenService(std::string_view name, DWORD rights) {
+  ServiceHandles(std::string_view name, DWORD rights) {
     manager.reset(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
     if (!manager) {
       status = LastError();
@@ -41,7 +41,7 @@ struct OpenService {
 }  // namespace
 
 Status Win32Services::QueryStartType(std::string_view name, uint32_t& start_type) {
-  OpenService s(name, SERVICE_QUERY_CONFIG);
+  ServiceHandles s(name, SERVICE_QUERY_CONFIG);
   if (!s.status.ok()) return s.status;
   DWORD needed = 0;
   QueryServiceConfigW(s.service.get(), nullptr, 0, &needed);
@@ -54,7 +54,7 @@ Status Win32Services::QueryStartType(std::string_view name, uint32_t& start_type
 }
 
 Status Win32Services::QueryState(std::string_view name, ServiceState& state) {
-  OpenService s(name, SERVICE_QUERY_STATUS);
+  ServiceHandles s(name, SERVICE_QUERY_STATUS);
   if (!s.status.ok()) return s.status;
   SERVICE_STATUS status{};
   if (!QueryServiceStatus(s.service.get(), &status)) return LastError();
@@ -64,7 +64,7 @@ Status Win32Services::QueryState(std::string_view name, ServiceState& state) {
 
 Status Win32Services::SetStartType(std::string_view name, uint32_t start_type) {
   if (start_type > kServiceDisabled) return Status::Error(kErrorInvalidParameter);
-  OpenService s(name, SERVICE_CHANGE_CONFIG);
+  ServiceHandles s(name, SERVICE_CHANGE_CONFIG);
   if (!s.status.ok()) return s.status;
   if (!ChangeServiceConfigW(s.service.get(), SERVICE_NO_CHANGE, start_type, SERVICE_NO_CHANGE,
                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
@@ -73,14 +73,14 @@ Status Win32Services::SetStartType(std::string_view name, uint32_t start_type) {
 }
 
 Status Win32Services::Start(std::string_view name) {
-  OpenService s(name, SERVICE_START);
+  ServiceHandles s(name, SERVICE_START);
   if (!s.status.ok()) return s.status;
   if (!StartServiceW(s.service.get(), 0, nullptr)) return LastError();
   return Status::Ok();
 }
 
 Status Win32Services::Stop(std::string_view name) {
-  OpenService s(name, SERVICE_STOP);
+  ServiceHandles s(name, SERVICE_STOP);
   if (!s.status.ok()) return s.status;
   SERVICE_STATUS status{};
   if (!ControlService(s.service.get(), SERVICE_CONTROL_STOP, &status)) return LastError();
