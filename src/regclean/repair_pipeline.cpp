@@ -1,5 +1,6 @@
 #include "regclean/repair_pipeline.h"
 
+#include "changes/perform_change.h"
 #include "regclean/program_files.h"
 #include "regclean/scan_result.h"
 
@@ -38,10 +39,8 @@ void RepairPipeline::Repair(core::ProgressSink& progress) {
     row.Name = p.step.name;
     if (!p.backup_problem.empty()) {
       row.Status = "Error: not repaired, " + p.backup_problem + " for the backup";
-    } else if (!p.step.refused.empty()) {
-      row.Status = "Error: " + p.step.refused;
     } else {
-      row.Status = RepairStatusText(PerformRepairStep(machine_, p.step));
+      row.Status = RepairStatusText(changes::PerformChange(machine_, p.step));
     }
     if (row.Status == kRepairedSuccessfully)
       ++repaired_[static_cast<size_t>(p.section - 1)];

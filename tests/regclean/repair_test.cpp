@@ -29,10 +29,10 @@ void ScanFake4(CheckContext& ctx) {
   if (ctx.pass != 0) return;  // the section's second call adds nothing
   for (const auto& p : FakeProblems(4)) ctx.contents.Items(ctx.contents.Add()).Content = p;
 }
-RepairStep RepairFake3(const TContent& rec) {
+ChangeStep RepairFake3(const TContent& rec) {
   return DeleteKeyStep(rec.KeyPath, rec.KeyPath);
 }
-RepairStep RepairFake4(const TContent& rec) {
+ChangeStep RepairFake4(const TContent& rec) {
   return DeleteValueStep(rec.KeyPath, rec.ValueName, rec.KeyPath);
 }
 constexpr SectionCheck kTestChecks[] = {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "app/app_config.h"
@@ -9,7 +7,6 @@
 #include "app/startup.h"
 #include "core/scan_state.h"
 #include "platform/machine.h"
-#include "platform/scheduler.h"
 
 namespace corvane::app {
 
@@ -25,8 +22,6 @@ struct AppContext {
   AppResources& dm;
   AppConfig config;
   std::string program_path;  // the program file's full path
-  // Connects to the machine's Task Scheduler (the Scheduled page).
-  std::function<std::unique_ptr<platform::Scheduler>()> make_scheduler;
 };
 
 }  // namespace corvane::app

@@ -10,11 +10,14 @@
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_scheduler.h"
+#include "platform/sim/sim_services.h"
 #include "platform/sim/sim_system_info.h"
 
 namespace corvane::platform::sim {
 
-// A whole simulated PC: registry, files, system facts, clock and processes,
+// A whole simulated PC: registry, files, system facts, clock, processes,
+// services (kept in its registry) and task scheduler,
 // handed to engines as a platform::Machine. The Registry Editor's command
 // lines are acted out on it (see regedit_emulation.h).
 class SimMachine {
@@ -32,6 +35,8 @@ class SimMachine {
   SimSystemInfo& system() { return system_; }
   SimClock& clock() { return clock_; }
   SimProcesses& processes() { return processes_; }
+  SimServices& services() { return services_; }
+  SimScheduler& scheduler() { return scheduler_; }
 
   // The machine folder it was loaded from; empty when built in code.
   const std::filesystem::path& folder() const { return folder_; }
@@ -62,7 +67,9 @@ class SimMachine {
   SimSystemInfo system_;
   SimClock clock_;
   SimProcesses processes_;
-  Machine machine_{registry_, files_, system_, clock_, processes_};
+  SimServices services_{registry_};
+  SimScheduler scheduler_;
+  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_};
 };
 
 // Loads a machine folder:
