@@ -42,6 +42,7 @@ void AddFolder(platform::Machine& machine, const formats::IniFile& log, std::str
     d.DateText = app::LongDateText(e.write_time);
     d.FilePath = folder + e.name;
     d.Folder = folder;
+    d.Size = e.size;
     d.SizeText = app::FormatSize(e.size & 0xFFFFFFFFu);
     d.TypeText = repair ? RepairBackupType(e.name) : "Full Backup";
     const std::string key = RestoreLogKey(e.name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ struct TBackupData {
   std::string FilePath;  // Folder + file name
   std::string Folder;    // ends in a backslash
   core::DateTime Created;
+  uint64_t Size = 0;  // bytes
   std::string SizeText;
   std::string TypeText;  // "Repair Backup", "Full Backup" or the tool that wrote it
   core::DateTime Restored;

@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "core/scan_state.h"
 #include "app/settings.h"
+#include "core/scan_state.h"
 #include "formats/reg_file.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
