@@ -3,10 +3,11 @@
 #include <string>
 
 #include "app/app_config.h"
-#include "core/scan_state.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "core/scan_state.h"
 #include "platform/machine.h"
+#include "platform/restore_points.h"
 
 namespace corvane::app {
 
@@ -22,6 +23,8 @@ struct AppContext {
   TDM& dm;
   AppConfig config;
   std::string program_path;  // the program file's full path
+  // Windows System Restore, beside the machine (nullptr: none to reach).
+  platform::RestorePoints* restore_points = nullptr;
 };
 
 }  // namespace corvane::app

@@ -1,6 +1,8 @@
 #include "app/gui/tool_table.h"
 
 #include "app/navigation.h"
+#include "backup/gui/reg_backup_form.h"
+#include "backup/gui/sys_restore_form.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
@@ -14,8 +16,8 @@ constexpr ToolRow kTools[] = {
     {L"btnClearHistory", L"Evidence Cleaner", N::kScan, nullptr, false},
     {L"btnJunkFilesCleaner", L"Junk File Remover", N::kScan, nullptr, false},
     {L"btnUninstallManager", L"Uninstall Manager", N::kScan, nullptr, false},
-    {L"btnBackup", L"Backup", N::kBackup, nullptr, false},
-    {L"btnRestorePoint", L"Restore Point", N::kBackup, nullptr, true},
+    {L"btnBackup", L"Backup", N::kBackup, backup::MakeRegBackupForm, false},
+    {L"btnRestorePoint", L"Restore Point", N::kBackup, backup::MakeSysRestoreForm, true},
     {L"btnStartupManager", L"Startup Manager", N::kOptimize, nullptr, false},
     {L"btnSystemOptimizer", L"System Optimizer", N::kOptimize, nullptr, false},
     {L"btnTweakMemory", L"Tweak Memory", N::kOptimize, nullptr, false},

@@ -5,6 +5,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_restore_points.h"
 #include "platform/win32/win32_system_info.h"
 
 namespace corvane::platform::win32 {
@@ -23,6 +24,8 @@ class LiveMachine {
   Win32SystemInfo& system() { return system_; }
   Win32Clock& clock() { return clock_; }
   Win32Processes& processes() { return processes_; }
+  // System Restore sits beside the Machine, not in it: only the backup tools use it.
+  Win32RestorePoints& restore_points() { return restore_points_; }
 
  private:
   Win32Registry registry_;
@@ -30,6 +33,7 @@ class LiveMachine {
   Win32SystemInfo system_;
   Win32Clock clock_;
   Win32Processes processes_;
+  Win32RestorePoints restore_points_;
   Machine machine_{registry_, files_, system_, clock_, processes_};
 };
 
