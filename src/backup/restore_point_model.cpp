@@ -65,7 +65,7 @@ platform::Status EnableSystemRestoreService(platform::Registry& registry,
       platform::KeyAccess::ReadWrite, true, platform::RegView::Default, &error);
   if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
   if (auto status = key->WriteDword("DisableSR", 0); !status.ok()) return status;
-  return points.StartService();
+  return points.StartRestoreService();
 }
 
 bool RemovalSupported(const platform::WindowsVersion& version) {

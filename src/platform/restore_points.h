@@ -51,8 +51,8 @@ class RestorePoints {
   virtual RestorePointCall Remove(uint32_t sequence) = 0;
 
   // Whether the "srservice" service runs; nullopt when its status cannot be read.
-  virtual std::optional<bool> ServiceRunning() = 0;
-  virtual Status StartService() = 0;
+  virtual std::optional<bool> RestoreServiceRunning() = 0;
+  virtual Status StartRestoreService() = 0;
 
   // Restarts Windows at once, forcing programs to close.
   virtual Status Reboot() = 0;

@@ -133,7 +133,7 @@ TEST(RestorePointActions, RemovalFollowsTheWindowsVersion) {
 TEST(RestorePointService, EnablingWritesDisableSrAndStartsTheService) {
   platform::sim::SimRegistry registry;
   platform::sim::SimRestorePoints points;
-  points.SetServiceRunning(false);
+  points.SetRestoreServiceRunning(false);
   EXPECT_TRUE(ServiceCheckApplies({5, 1, 2600}));
   EXPECT_FALSE(ServiceCheckApplies({6, 1, 7601}));
   ASSERT_TRUE(EnableSystemRestoreService(registry, points).ok());

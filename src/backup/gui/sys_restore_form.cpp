@@ -101,7 +101,7 @@ HWND TSysRestoreForm::MainWindow() const {
 
 void TSysRestoreForm::FormShow() {
   if (points_ && ServiceCheckApplies(ctx_.machine.system.Version()) &&
-      points_->ServiceRunning() == false &&
+      points_->RestoreServiceRunning() == false &&
       ui::ShowMessage(MainWindow(), W(kServiceQuestion), MB_YESNO | MB_ICONWARNING) == IDYES)
     EnableSystemRestoreService(ctx_.machine.registry, *points_);
   LoadList();

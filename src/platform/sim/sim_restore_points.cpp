@@ -61,11 +61,11 @@ RestorePointCall SimRestorePoints::Remove(uint32_t sequence) {
   return {Status::Ok(), 0};
 }
 
-std::optional<bool> SimRestorePoints::ServiceRunning() {
+std::optional<bool> SimRestorePoints::RestoreServiceRunning() {
   return service_running_;
 }
 
-Status SimRestorePoints::StartService() {
+Status SimRestorePoints::StartRestoreService() {
   if (!service_running_) return Status::Error(kErrorAccessDenied);
   ++service_starts_;
   service_running_ = true;

@@ -18,8 +18,8 @@ class SimRestorePoints final : public RestorePoints {
   RestorePointCall Create(const std::string& description) override;
   RestorePointCall Restore(uint32_t sequence) override;
   RestorePointCall Remove(uint32_t sequence) override;
-  std::optional<bool> ServiceRunning() override;
-  Status StartService() override;
+  std::optional<bool> RestoreServiceRunning() override;
+  Status StartRestoreService() override;
   Status Reboot() override;
 
   // Adds a point as it stands (any field may be empty or odd).
@@ -32,7 +32,7 @@ class SimRestorePoints final : public RestorePoints {
   void FailRestore(uint32_t result) { restore_result_ = result; }
   void FailRemove(uint32_t result) { remove_result_ = result; }
   // nullopt: the service's status cannot be read.
-  void SetServiceRunning(std::optional<bool> running) { service_running_ = running; }
+  void SetRestoreServiceRunning(std::optional<bool> running) { service_running_ = running; }
 
   // The stamp given to created points (WMI date-time, UTC offset included).
   void SetCreationTime(std::string wmi_time) { creation_time_ = std::move(wmi_time); }

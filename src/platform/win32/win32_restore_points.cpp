@@ -72,17 +72,24 @@ class WmiSession {
   HRESULT result() const { return hr_; }
   IWbemServices* services() const { return services_.get(); }
 
+  // The class object: fails where the machine has no System Restore.
+  HRESULT Class(ComPtr<IWbemClassObject>& type) {
+    if (FAILED(hr_)) return hr_;
+    Bstr class_name(kClass);
+    return services_->GetObject(class_name.get(), 0, nullptr, type.put(), nullptr);
+  }
+
   // Calls a static method of SystemRestore; the arguments are set by fill.
   template <typename Fill>
   RestorePointCall CallMethod(const wchar_t* method, Fill fill) {
-    if (FAILED(hr_)) return {FromHresult(hr_), 0};
-    Bstr class_name(kClass);
     ComPtr<IWbemClassObject> type;
-    HRESULT hr = services_->GetObject(class_name.get(), 0, nullptr, type.put(), nullptr);
+    HRESULT hr = Class(type);
     if (FAILED(hr)) return {FromHresult(hr), 0};
+    Bstr class_name(kClass);
     ComPtr<IWbemClassObject> signature;
     hr = type->GetMethod(method, 0, signature.put(), nullptr);
-    if (FAILED(hr) || !signature) return {FromHresult(FAILED(hr) ? hr : WBEM_E_INVALID_METHOD), 0};
+    if (FAILED(hr) || !signature)
+      return {FromHresult(FAILED(hr) ? hr : static_cast<HRESULT>(WBEM_E_INVALID_METHOD)), 0};
     ComPtr<IWbemClassObject> in;
     hr = signature->SpawnInstance(0, in.put());
     if (FAILED(hr)) return {FromHresult(hr), 0};
@@ -133,12 +140,14 @@ class ServiceHandle {
 Status Win32RestorePoints::List(std::vector<RestorePoint>& points) {
   points.clear();
   WmiSession wmi;
-  if (FAILED(wmi.result())) return FromHresult(wmi.result());
+  ComPtr<IWbemClassObject> type;
+  HRESULT hr = wmi.Class(type);
+  if (FAILED(hr)) return FromHresult(hr);
   Bstr class_name(kClass);
   ComPtr<IEnumWbemClassObject> instances;
-  HRESULT hr = wmi.services()->CreateInstanceEnum(
-      class_name.get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
-      instances.put());
+  hr = wmi.services()->CreateInstanceEnum(class_name.get(),
+                                          WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
+                                          nullptr, instances.put());
   if (FAILED(hr)) return FromHresult(hr);
   for (;;) {
     ComPtr<IWbemClassObject> point;
@@ -172,6 +181,13 @@ RestorePointCall Win32RestorePoints::Restore(uint32_t sequence) {
 }
 
 RestorePointCall Win32RestorePoints::Remove(uint32_t sequence) {
+  {
+    // The client library alone does not tell that System Restore is there:
+    // the class decides, as it does for the other calls.
+    WmiSession wmi;
+    ComPtr<IWbemClassObject> type;
+    if (const HRESULT hr = wmi.Class(type); FAILED(hr)) return {FromHresult(hr), 0};
+  }
   UniqueModule library(LoadLibraryW(L"SrClient.dll"));
   if (!library) return {Status::Error(kErrorNotSupported), 0};
   using RemoveFn = DWORD(WINAPI*)(DWORD);
@@ -181,7 +197,7 @@ RestorePointCall Win32RestorePoints::Remove(uint32_t sequence) {
   return {Status::Ok(), remove(sequence)};
 }
 
-std::optional<bool> Win32RestorePoints::ServiceRunning() {
+std::optional<bool> Win32RestorePoints::RestoreServiceRunning() {
   ServiceHandle manager(OpenSCManagerW(nullptr, SERVICES_ACTIVE_DATABASEW, SC_MANAGER_CONNECT));
   if (!manager.get()) return std::nullopt;
   ServiceHandle service(OpenServiceW(manager.get(), L"srservice", SERVICE_QUERY_STATUS));
@@ -190,7 +206,7 @@ std::optional<bool> Win32RestorePoints::ServiceRunning() {
   return status.dwCurrentState == SERVICE_RUNNING;
 }
 
-Status Win32RestorePoints::StartService() {
+Status Win32RestorePoints::StartRestoreService() {
   ServiceHandle manager(OpenSCManagerW(nullptr, SERVICES_ACTIVE_DATABASEW, SC_MANAGER_CONNECT));
   if (!manager.get()) return Status::Error(GetLastError());
   ServiceHandle service(OpenServiceW(manager.get(), L"srservice", SERVICE_START));

@@ -15,8 +15,8 @@ class Win32RestorePoints final : public RestorePoints {
   RestorePointCall Create(const std::string& description) override;
   RestorePointCall Restore(uint32_t sequence) override;
   RestorePointCall Remove(uint32_t sequence) override;
-  std::optional<bool> ServiceRunning() override;
-  Status StartService() override;
+  std::optional<bool> RestoreServiceRunning() override;
+  Status StartRestoreService() override;
   Status Reboot() override;
 };
 
