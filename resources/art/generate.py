@@ -374,6 +374,13 @@ def app_icon():
     img.save(os.path.join(HERE, "Corvane.ico"), sizes=[(16, 16), (32, 32), (48, 48), (64, 64)])
 
 
+def backup_buttons():
+    text_button("FullBackup", "Full Backup", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Restore", "Restore", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Refresh", "Refresh", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("CreateRestorePoint", "Create Point", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
+
+
 def main():
     app_icon()
     title_bar()
@@ -392,6 +399,7 @@ def main():
     text_button("ClearAll", "Clear All", 100, 30, PAGE, SLATE, SLATE_LIGHT)
     text_button("Add", "Add", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
     text_button("Next", "Next", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    backup_buttons()
     status_pictures()
     scan_animations()
     cleaner_buttons()

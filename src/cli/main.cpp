@@ -28,6 +28,7 @@ class LiveHandle final : public MachineHandle {
  public:
   platform::Machine& machine() override { return live_.machine(); }
   platform::Status Save() override { return platform::Status::Ok(); }
+  platform::RestorePoints* restore_points() override { return &live_.restore_points(); }
 
  private:
   platform::win32::LiveMachine live_;

@@ -25,6 +25,13 @@ class OfflineHandle final : public headless::MachineHandle {
   }
   std::string ReadOnlyReason() override { return target_->read_only_reason; }
   std::vector<std::string> Notes() override { return target_->notes; }
+  platform::RestorePoints* restore_points() override { return &target_->sim->restore_points(); }
+  platform::Status SaveRestorePoints() override {
+    std::string error;
+    return target_->sim->SaveRestorePoints(error)
+               ? platform::Status::Ok()
+               : platform::Status::Error(platform::kErrorAccessDenied);
+  }
 
  private:
   std::unique_ptr<platform::sim::OfflineTarget> target_;

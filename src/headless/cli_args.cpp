@@ -16,9 +16,48 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {"scan", 0, 0, true},    {"repair", 0, 0, true},      {"ignore", 1, 4, false},
-    {"health", 0, 0, false}, {"export-reg", 0, 0, false}, {"tools", 0, 0, false},
+    {"scan", 0, 0, true},
+    {"repair", 0, 0, true},
+    {"ignore", 1, 4, false},
+    {"health", 0, 0, false},
+    {"export-reg", 0, 0, false},
+    {"backups", 1, 2, false},
+    {"restore-points", 1, 2, false},
+    {"tools", 0, 0, false},
 };
+
+// The subcommands of backups and restore-points with their operand counts
+// (the subcommand included).
+struct SubcommandRule {
+  const char* command;
+  const char* sub;
+  size_t operands;
+  const char* usage;
+};
+constexpr SubcommandRule kSubcommands[] = {
+    {"backups", "list", 1, "backups list takes no further arguments"},
+    {"backups", "create", 1, "backups create takes no further arguments"},
+    {"backups", "restore", 2, "backups restore needs the backup's file name"},
+    {"backups", "remove", 2, "backups remove needs the backup's file name"},
+    {"restore-points", "list", 1, "restore-points list takes no further arguments"},
+    {"restore-points", "create", 2, "restore-points create needs a name"},
+    {"restore-points", "restore", 2, "restore-points restore needs a sequence number"},
+    {"restore-points", "remove", 2, "restore-points remove needs a sequence number"},
+};
+
+bool CheckSubcommand(const CliArgs& args, std::string& error) {
+  for (const auto& rule : kSubcommands) {
+    if (args.command != rule.command || args.operands[0] != rule.sub) continue;
+    if (args.operands.size() != rule.operands) {
+      error = rule.usage;
+      return false;
+    }
+    return true;
+  }
+  error = "unknown " + args.command + " command \"" + args.operands[0] +
+          "\" (use list, create, restore or remove)";
+  return false;
+}
 
 // Operand counts of the ignore subcommands, the subcommand included.
 bool CheckIgnoreOperands(const std::vector<std::string>& ops, std::string& error) {
@@ -56,6 +95,14 @@ const char* CliUsage() {
          "  ignore clear                         empty the ignore list\n"
          "  health [--json]                      the registry's health from the last scan\n"
          "  export-reg                           print the whole registry as .reg text\n"
+         "  backups list [--json]                the registry backups (repair and full)\n"
+         "  backups create                       make a full registry backup\n"
+         "  backups restore FILE --yes           import a listed backup and check it\n"
+         "  backups remove FILE --yes            delete a listed backup file\n"
+         "  restore-points list [--json]         Windows System Restore points\n"
+         "  restore-points create NAME           make a restore point\n"
+         "  restore-points restore SEQ --yes     return Windows to a point (reboot needed)\n"
+         "  restore-points remove SEQ --yes      remove a restore point\n"
          "  tools [--json]                       the suite's tools and the commands of each\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
@@ -63,7 +110,9 @@ const char* CliUsage() {
          "  --wine-prefix DIR  read a Wine prefix's registry without starting Wine (read-only)\n"
          "  --sections      section numbers 1-17 (default: the saved scan selection)\n"
          "  --json          print one JSON object\n"
-         "exit status: 0 done, 1 some problems could not be repaired, 2 error\n";
+         "  --yes           agree to a restore or removal\n"
+         "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
+         "incomplete, 2 error\n";
 }
 
 std::vector<std::string_view> CliCommandNames() {
@@ -109,6 +158,8 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
       args.help = true;
     } else if (a == "--json") {
       args.json = true;
+    } else if (a == "--yes") {
+      args.yes = true;
     } else if (a == "--machine" || a.rfind("--machine=", 0) == 0) {
       std::string dir;
       if (!value_of("--machine", dir) || dir.empty()) {
@@ -159,6 +210,7 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   }
   if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {
     error = args.command == "ignore" ? "ignore needs list, add, remove or clear"
+            : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
                                      : args.command + " takes no further arguments";
     return false;
   }
@@ -167,6 +219,9 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
+  if ((args.command == "backups" || args.command == "restore-points") &&
+      !CheckSubcommand(args, error))
+    return false;
   return true;
 }
 

@@ -15,6 +15,7 @@ struct CliArgs {
   std::vector<std::string> operands;
   std::optional<std::vector<int>> sections;  // 1..17, in the order given
   bool json = false;
+  bool yes = false;  // the user agrees to a change that cannot be asked about
   bool help = false;
 };
 

@@ -14,6 +14,8 @@ int RunScan(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunExportReg(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io);
+int RunBackups(const CliArgs& args, MachineHandle& handle, CliIo& io);
+int RunRestorePoints(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunHealth(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);

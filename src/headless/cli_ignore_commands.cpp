@@ -2,9 +2,9 @@
 
 #include "app/shared_functions.h"
 #include "formats/ini_file.h"
-#include "platform/ini_files.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "platform/ini_files.h"
 #include "regclean/ignore_list.h"
 #include "regclean/program_files.h"
 #include "regclean/scan_result.h"

@@ -29,9 +29,12 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
     return kExitError;
   }
   for (const std::string& note : handle->Notes()) io.err << "corvane-cli: note: " << note << "\n";
-  if (args.command == "repair") {
+  const bool changes_registry = args.command == "repair" ||
+                                (args.command == "backups" && args.operands[0] == "restore") ||
+                                (args.command == "restore-points" && args.operands[0] != "list");
+  if (changes_registry) {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
-      io.err << "corvane-cli: repair refused: " << why << "\n";
+      io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
       return kExitError;
     }
   }
@@ -47,6 +50,8 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "repair") return RunRepair(args, *handle, io);
   if (args.command == "export-reg") return RunExportReg(args, *handle, io);
   if (args.command == "ignore") return RunIgnore(args, *handle, io);
+  if (args.command == "backups") return RunBackups(args, *handle, io);
+  if (args.command == "restore-points") return RunRestorePoints(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 

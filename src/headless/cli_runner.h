@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/restore_points.h"
 
 namespace corvane::headless {
 
@@ -23,6 +24,11 @@ class MachineHandle {
   // refused with this text. Notes are printed before any command runs.
   virtual std::string ReadOnlyReason() { return {}; }
   virtual std::vector<std::string> Notes() { return {}; }
+  // Windows System Restore of this machine (the simulated one for machine
+  // folders); nullptr when there is none to reach.
+  virtual platform::RestorePoints* restore_points() { return nullptr; }
+  // Keeps changed restore points (a machine folder writes them back).
+  virtual platform::Status SaveRestorePoints() { return platform::Status::Ok(); }
 };
 
 // Opens the machine of --machine DIR (nullopt: the live machine). Returns
@@ -41,7 +47,7 @@ struct CliIo {
 };
 
 // Runs one command line (without the program name). Exit status: 0 done,
-// 1 some problems could not be repaired, 2 error.
+// 1 some problems could not be repaired or a restore is incomplete, 2 error.
 int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machine, CliIo& io,
            const WinePrefixOpener& open_wine_prefix = {});
 

@@ -17,7 +17,8 @@ struct LiveSession {
   DataModule data = CreateDataModule(live.files(), live.system());
   AppResources dm;
   core::ScanState scan_state;
-  AppContext ctx{live.machine(), scan_state, settings, data, dm, config, ProgramFilePath()};
+  AppContext ctx{live.machine(),        scan_state, settings, data, dm, config, ProgramFilePath(),
+                 &live.restore_points()};
 };
 
 }  // namespace corvane::app

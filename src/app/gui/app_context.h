@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/scan_state.h"
 #include "platform/machine.h"
+#include "platform/restore_points.h"
 
 namespace corvane::app {
 
@@ -22,6 +23,8 @@ struct AppContext {
   AppResources& dm;
   AppConfig config;
   std::string program_path;  // the program file's full path
+  // Windows System Restore, beside the machine (nullptr: none to reach).
+  platform::RestorePoints* restore_points = nullptr;
 };
 
 }  // namespace corvane::app

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "backup/gui/reg_backup_form.h"
+#include "backup/gui/sys_restore_form.h"
 #include "core/wide.h"
 #include "regclean/gui/registry_fixer_form.h"
 
@@ -16,6 +18,8 @@ struct ToolWindowEntry {
 // The windows built so far, by catalog key.
 constexpr ToolWindowEntry kWindows[] = {
     {headless::kRegistryCleanerKey, regclean::MakeRegistryFixerForm},
+    {"registry-backup", backup::MakeRegBackupForm},
+    {"restore-points", backup::MakeSysRestoreForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {

@@ -14,4 +14,8 @@ void SimClock::Advance(uint64_t ms) {
   now_ += std::chrono::milliseconds(ms);
 }
 
+DateTime SimClock::LocalFromUtc(const DateTime& utc) {
+  return ToDateTime(ToTimePoint(utc) + std::chrono::minutes(utc_offset_minutes_));
+}
+
 }  // namespace corvane::platform::sim

@@ -14,6 +14,9 @@ class SimClock final : public Clock {
   DateTime Now() override { return ToDateTime(now_); }
   uint64_t TickCountMs() override { return tick_; }
   void SleepMs(uint32_t ms) override;
+  // Local time is UTC plus the offset set here (0 by default).
+  DateTime LocalFromUtc(const DateTime& utc) override;
+  void SetUtcOffsetMinutes(int minutes) { utc_offset_minutes_ = minutes; }
 
   void SetNow(const DateTime& local_time) { now_ = ToTimePoint(local_time); }
   void SetTickCount(uint64_t ms) { tick_ = ms; }
@@ -24,6 +27,7 @@ class SimClock final : public Clock {
   LocalMs now_;
   uint64_t tick_ = 1000000;
   uint64_t slept_ = 0;
+  int utc_offset_minutes_ = 0;
 };
 
 }  // namespace corvane::platform::sim

@@ -123,6 +123,22 @@ bool SimMachine::SaveRegistry(std::string& error) {
   return true;
 }
 
+bool SimMachine::SaveRestorePoints(std::string& error) {
+  if (folder_.empty()) {
+    error = "the machine has no folder to save to";
+    return false;
+  }
+  const std::string text = restore_points_.Save().ToText();
+  std::ofstream out(folder_ / "restore_points.ini", std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) {
+    error = "cannot write restore_points.ini";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& error) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
@@ -165,6 +181,14 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
 
   for (const fs::path& file : RegistryFiles(dir))
     if (!LoadRegistryFile(machine->registry_, file, error)) return nullptr;
+  if (fs::exists(dir / "restore_points.ini", ec)) {
+    auto bytes = ReadHostFile(dir / "restore_points.ini");
+    if (!bytes) {
+      error = "restore_points.ini: cannot be read";
+      return nullptr;
+    }
+    machine->restore_points_.Load(formats::IniFile::Parse(*bytes));
+  }
   return machine;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_scheduler.h"
 #include "platform/sim/sim_services.h"
+#include "platform/sim/sim_restore_points.h"
 #include "platform/sim/sim_system_info.h"
 
 namespace corvane::platform::sim {
@@ -37,6 +38,8 @@ class SimMachine {
   SimProcesses& processes() { return processes_; }
   SimServices& services() { return services_; }
   SimScheduler& scheduler() { return scheduler_; }
+  // System Restore sits beside the Machine, not in it: only the backup tools use it.
+  SimRestorePoints& restore_points() { return restore_points_; }
 
   // The machine folder it was loaded from; empty when built in code.
   const std::filesystem::path& folder() const { return folder_; }
@@ -56,6 +59,8 @@ class SimMachine {
   // leaves the old one. Other .reg files of the folder are left as they are
   // and are applied again over it at the next load.
   bool SaveRegistry(std::string& error);
+  // Writes the restore points to restore_points.ini in the machine folder.
+  bool SaveRestorePoints(std::string& error);
 
  private:
   friend std::unique_ptr<SimMachine> LoadMachineFolder(const std::filesystem::path& dir,
@@ -69,6 +74,7 @@ class SimMachine {
   SimProcesses processes_;
   SimServices services_{registry_};
   SimScheduler scheduler_;
+  SimRestorePoints restore_points_;
   Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_};
 };
 
@@ -76,6 +82,7 @@ class SimMachine {
 //   machine.ini    the facts (see ReadMachineIni); defaults when missing
 //   registry.reg   the registry, then every other *.reg in name order
 //   drives/<L>/    the files of drive L: (a fixed drive without one gets an empty folder)
+//   restore_points.ini  the System Restore points (see SimRestorePoints::Load)
 //   program/       the program's folder, mounted at the program directory (created if missing)
 // nullptr when the folder is missing or a file is bad; error names the file
 // (and for a .reg file the line).

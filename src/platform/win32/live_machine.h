@@ -7,6 +7,7 @@
 #include "platform/win32/win32_registry.h"
 #include "platform/win32/win32_scheduler.h"
 #include "platform/win32/win32_services.h"
+#include "platform/win32/win32_restore_points.h"
 #include "platform/win32/win32_system_info.h"
 
 namespace corvane::platform::win32 {
@@ -27,6 +28,8 @@ class LiveMachine {
   Win32Processes& processes() { return processes_; }
   Win32Services& services() { return services_; }
   Win32Scheduler& scheduler() { return scheduler_; }
+  // System Restore sits beside the Machine, not in it: only the backup tools use it.
+  Win32RestorePoints& restore_points() { return restore_points_; }
 
  private:
   Win32Registry registry_;
@@ -36,6 +39,7 @@ class LiveMachine {
   Win32Processes processes_;
   Win32Services services_;
   Win32Scheduler scheduler_;
+  Win32RestorePoints restore_points_;
   Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_};
 };
 

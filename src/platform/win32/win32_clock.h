@@ -9,6 +9,7 @@ class Win32Clock : public Clock {
   DateTime Now() override;
   uint64_t TickCountMs() override;
   void SleepMs(uint32_t ms) override;
+  DateTime LocalFromUtc(const DateTime& utc) override;
 };
 
 }  // namespace corvane::platform::win32

@@ -1,0 +1,110 @@
+#include "backup/restore_point_model.h"
+
+#include <charconv>
+
+#include "backup/wmi_date_time.h"
+
+namespace corvane::backup {
+namespace {
+
+// SRRemoveRestorePoint is not called where it does not exist; the result
+// then is the one the window has always reported for that case.
+constexpr uint32_t kRemovalUnsupportedResult = 9;
+
+RestorePointOutcome Outcome(bool ok, std::string_view message) {
+  return {ok, std::string(message)};
+}
+
+// A call that could not be made: System Restore missing, or an error of the
+// WMI route the user has no use for; either way the action failed.
+RestorePointOutcome CallFailed(const platform::RestorePointCall& call,
+                               std::string_view failed_text) {
+  if (call.status.error == platform::kErrorNotSupported) return Outcome(false, kNotAvailableText);
+  return Outcome(false, failed_text);
+}
+
+}  // namespace
+
+platform::Status LoadRestorePointRows(platform::RestorePoints& points, platform::Clock& clock,
+                                      std::vector<RestorePointRow>& rows) {
+  rows.clear();
+  std::vector<platform::RestorePoint> all;
+  const platform::Status status = points.List(all);
+  if (!status.ok()) return status;
+  for (const auto& p : all) {
+    if (p.type == kCancelledOperationType || p.description.empty() || p.creation_time.empty() ||
+        p.sequence_number.empty())
+      continue;
+    RestorePointRow row{p.description, std::nullopt, p.creation_time, p.sequence_number};
+    if (auto utc = ParseWmiDateTime(p.creation_time)) row.created = clock.LocalFromUtc(*utc);
+    rows.push_back(std::move(row));
+  }
+  return status;
+}
+
+std::string RowDateText(const RestorePointRow& row, std::string (*format)(const core::DateTime&)) {
+  return row.created ? format(*row.created) : row.creation_text;
+}
+
+std::optional<uint32_t> ParseSequenceNumber(std::string_view text) {
+  uint32_t n = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  return n;
+}
+
+bool ServiceCheckApplies(const platform::WindowsVersion& version) {
+  return version.major < 6;
+}
+
+platform::Status EnableSystemRestoreService(platform::Registry& registry,
+                                            platform::RestorePoints& points) {
+  platform::Status error;
+  auto key = registry.Open(
+      core::RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore",
+      platform::KeyAccess::ReadWrite, true, platform::RegView::Default, &error);
+  if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
+  if (auto status = key->WriteDword("DisableSR", 0); !status.ok()) return status;
+  return points.StartRestoreService();
+}
+
+bool RemovalSupported(const platform::WindowsVersion& version) {
+  // Windows 2000 (5.0) has no System Restore and Vista (6.0) no removal
+  // through the client library; Windows 10 and later are 10.0 and have both.
+  if (version.major < 5) return false;
+  return version.minor >= 1 || version.major >= 10;
+}
+
+RestorePointOutcome CreateRestorePoint(platform::RestorePoints& points,
+                                       const std::string& description) {
+  const auto call = points.Create(description);
+  if (!call.status.ok()) return CallFailed(call, kCreateFailedText);
+  return call.result == 0 ? Outcome(true, kCreatedText) : Outcome(false, kCreateFailedText);
+}
+
+RestorePointOutcome RestoreToPoint(platform::RestorePoints& points, std::string_view sequence) {
+  const auto number = ParseSequenceNumber(sequence);
+  if (!number)
+    return Outcome(false, "The restore point's sequence number \"" + std::string(sequence) +
+                              "\" is not a number; nothing was restored.");
+  const auto call = points.Restore(*number);
+  if (!call.status.ok()) return CallFailed(call, kRestorePointFailedText);
+  return call.result == 0 ? Outcome(true, kRebootQuestion)
+                          : Outcome(false, kRestorePointFailedText);
+}
+
+RestorePointOutcome RemoveRestorePoint(platform::RestorePoints& points,
+                                       const platform::WindowsVersion& version,
+                                       std::string_view sequence) {
+  const auto number = ParseSequenceNumber(sequence);
+  if (!number)
+    return Outcome(false, "The restore point's sequence number \"" + std::string(sequence) +
+                              "\" is not a number; nothing was removed.");
+  platform::RestorePointCall call{platform::Status::Ok(), kRemovalUnsupportedResult};
+  if (RemovalSupported(version)) call = points.Remove(*number);
+  if (!call.status.ok()) return CallFailed(call, kRemovePointFailedText);
+  return call.result == 0 ? Outcome(true, kRemovedPointText)
+                          : Outcome(false, kRemovePointFailedText);
+}
+
+}  // namespace corvane::backup

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/restore_points.h"
+
+namespace corvane::platform::win32 {
+
+// System Restore through WMI (root\default, class SystemRestore) over COM,
+// SRRemoveRestorePoint from SrClient.dll loaded for the call, the service
+// manager for "srservice", and ExitWindowsEx for the reboot. Where WMI has no
+// SystemRestore class (Wine, Windows Server) every call reports
+// kErrorNotSupported.
+class Win32RestorePoints final : public RestorePoints {
+ public:
+  Status List(std::vector<RestorePoint>& points) override;
+  RestorePointCall Create(const std::string& description) override;
+  RestorePointCall Restore(uint32_t sequence) override;
+  RestorePointCall Remove(uint32_t sequence) override;
+  std::optional<bool> RestoreServiceRunning() override;
+  Status StartRestoreService() override;
+  Status Reboot() override;
+};
+
+}  // namespace corvane::platform::win32

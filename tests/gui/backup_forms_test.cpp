@@ -1,0 +1,119 @@
+// The Backup page: its two tool buttons open the Registry Backup and System
+// Restore windows in the main window, on Wine's real files and registry.
+#include <string>
+#include <vector>
+
+#include "app/gui/main_form.h"
+#include "app/gui/tool_table.h"
+#include "backup/gui/reg_backup_form.h"
+#include "backup/gui/sys_restore_form.h"
+#include "backup/restore_point_model.h"
+#include "gui_fixture.h"
+#include "regclean/program_files.h"
+#include "ui/input_box.h"
+#include "ui/message_box.h"
+
+namespace corvane::gui_test {
+namespace {
+
+using app::Navigation;
+
+class BackupFormsTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    data.first_param.clear();
+    ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT type) {
+      messages.emplace_back(text);
+      return (type & MB_YESNO) ? IDNO : IDOK;
+    });
+    form.on_terminate = [] {};
+    ASSERT_TRUE(form.Create());
+    ShowWindow(form.hwnd(), SW_SHOWNOACTIVATE);
+    Pump();
+  }
+  void TearDown() override {
+    ui::SetMessageHook(nullptr);
+    for (const auto& file : planted) live.files().DeleteFile(file);
+  }
+
+  std::string PlantBackup(std::string_view folder, const std::string& name) {
+    const std::string dir = regclean::BesideProgram(live.system(), folder);
+    live.files().CreateDirectory(dir);
+    const std::string file = dir + "\\" + name;
+    EXPECT_TRUE(live.files().WriteText(file, "REGEDIT4\r\n\r\n").ok());
+    planted.push_back(file);
+    return file;
+  }
+
+  int ToolIndex(const wchar_t* button) {
+    for (size_t t = 0; t < app::Tools().size(); ++t)
+      if (std::wstring(app::Tools()[t].button) == button) return static_cast<int>(t);
+    return -1;
+  }
+
+  app::TCorvaneMainForm form{ctx};
+  std::vector<std::wstring> messages;
+  std::vector<std::string> planted;
+};
+
+TEST_F(BackupFormsTest, TheBackupPageListsRepairThenFullBackups) {
+  const std::string repair = PlantBackup(regclean::kRepairBackupFolder, "_20991231_235959.reg");
+  const std::string full = PlantBackup(regclean::kFullBackupFolder, "Backup_20991231_235959.reg");
+  ClickOn(Find(form.hwnd(), L"BackupBtn")->hwnd());
+  Pump();
+  auto* window = dynamic_cast<backup::TRegBackupForm*>(form.tool_window(ToolIndex(L"btnBackup")));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->visible());
+  EXPECT_EQ(Find(form.hwnd(), L"TRegBackupForm"), window);
+
+  const auto& entries = window->entries();
+  auto at = [&](const std::string& file) {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].FilePath == file) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(at(repair), 0);
+  ASSERT_GT(at(full), at(repair));
+  EXPECT_EQ(entries[at(repair)].TypeText, "Repair Backup");
+  EXPECT_EQ(entries[at(full)].TypeText, "Full Backup");
+  EXPECT_EQ(window->RestoreListBox.count(), static_cast<int>(entries.size()));
+
+  // Restore and Remove ask for a selection first; a No leaves the file.
+  window->RestoreListBox.Select(-1);
+  ClickOn(window->RemoveBtn.hwnd());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], L"Please select the specific item for this operation!");
+  window->RestoreListBox.Select(at(full));
+  ClickOn(window->RemoveBtn.hwnd());
+  EXPECT_EQ(messages.back(),
+            L"Are you sure to remove this backup file now?\rThis operation is not reversible!");
+  EXPECT_TRUE(live.files().FileExists(full));
+}
+
+TEST_F(BackupFormsTest, TheRestorePointWindowSaysWhenSystemRestoreIsMissing) {
+  form.PageButtonClick(Navigation::kBackup);
+  ClickOn(Find(form.hwnd(), L"btnRestorePoint")->hwnd());
+  Pump();
+  auto* window =
+      dynamic_cast<backup::TSysRestoreForm*>(form.tool_window(ToolIndex(L"btnRestorePoint")));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->visible());
+  EXPECT_EQ(window->Memo1.text().substr(0, 20), L"This utility can be ");
+  if (!window->available()) {
+    // Wine: said plainly, and no action is offered that would fail.
+    EXPECT_TRUE(window->abNotAvailable.visible());
+    EXPECT_EQ(window->abNotAvailable.text(), L"System Restore is not available on this system.");
+    EXPECT_FALSE(window->BackupButton.enabled());
+    EXPECT_FALSE(window->RestoreButton.enabled());
+    EXPECT_FALSE(window->DeleteButton.enabled());
+    EXPECT_TRUE(window->rows().empty());
+    ClickOn(window->RefreshButton.hwnd());
+    EXPECT_TRUE(messages.empty());
+  } else {
+    EXPECT_FALSE(window->abNotAvailable.visible());
+    EXPECT_TRUE(window->BackupButton.enabled());
+  }
+}
+
+}  // namespace
+}  // namespace corvane::gui_test
