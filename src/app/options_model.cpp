@@ -21,13 +21,13 @@ OptionsState LoadOptions(platform::Registry& reg, std::string_view program_path)
     s.run_at_startup = run->ValueExists(name) && data && *data == program_path;
   }
   auto settings = reg.OpenRead(RootKey::LocalMachine, kSettingsKey);
-  s.not_auto_backup = FlagSet(settings.get(), "NotAutoBackup");
+  s.skip_auto_backup = FlagSet(settings.get(), "NotAutoBackup");
   s.check_update = FlagSet(settings.get(), "CheckUpdate");
   return s;
 }
 
 void SaveOptions(platform::Registry& reg, std::string_view program_path, const OptionsState& state,
-                 TMyRegistryInfo& settings) {
+                 AppSettings& settings) {
   if (auto run = reg.OpenWrite(RootKey::LocalMachine, kRunKey, true)) {
     std::string name = platform::ExtractFileName(program_path);
     if (state.run_at_startup) {
@@ -38,10 +38,10 @@ void SaveOptions(platform::Registry& reg, std::string_view program_path, const O
   }
   if (auto key = reg.OpenWrite(RootKey::LocalMachine, kSettingsKey, true)) {
     key->WriteString("CheckUpdate", state.check_update ? "1" : "0");
-    key->WriteString("NotAutoBackup", state.not_auto_backup ? "1" : "0");
+    key->WriteString("NotAutoBackup", state.skip_auto_backup ? "1" : "0");
   }
   settings.check_update = state.check_update;
-  settings.not_auto_backup = state.not_auto_backup;
+  settings.skip_auto_backup = state.skip_auto_backup;
 }
 
 std::string VersionLine(platform::FileSystem& fs, std::string_view program_path) {

@@ -11,9 +11,9 @@ namespace corvane::app {
 
 // The three user settings of the options window.
 struct OptionsState {
-  bool run_at_startup = false;   // ChkRun
-  bool not_auto_backup = false;  // ChkAutoBackup
-  bool check_update = false;     // cbCheckUpdate
+  bool run_at_startup = false;    // ChkRun
+  bool skip_auto_backup = false;  // ChkAutoBackup
+  bool check_update = false;      // cbCheckUpdate
 };
 
 inline constexpr const char* kRunKey = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -26,7 +26,7 @@ OptionsState LoadOptions(platform::Registry& reg, std::string_view program_path)
 // Writes them (OK): the Run value is written or deleted, both flags are
 // written as "1"/"0" and copied into the in-memory settings.
 void SaveOptions(platform::Registry& reg, std::string_view program_path, const OptionsState& state,
-                 TMyRegistryInfo& settings);
+                 AppSettings& settings);
 
 // "Version: 5.0, " + the program file's last-write date, or
 // "Unknowable Version" when the file cannot be found.

@@ -16,16 +16,16 @@ std::string ReadOrCreate(platform::RegKey& key, std::string_view name, std::stri
 
 }  // namespace
 
-TMyRegistryInfo LoadSettings(platform::Registry& reg, const AppConfig& config) {
-  TMyRegistryInfo info;
+AppSettings LoadSettings(platform::Registry& reg, const AppConfig& config) {
+  AppSettings info;
   auto key = reg.OpenWrite(core::RootKey::LocalMachine, kSettingsKey, /*create=*/true);
   if (!key) return info;
 
   info.home_page = ReadOrCreate(*key, "HomePage", config.HomePageUrl());
   info.help_url = ReadOrCreate(*key, "HelpURL", config.HelpUrl());
-  info.not_auto_backup = ReadOrCreate(*key, "NotAutoBackup", "0") == "1";
-  const std::string one_time = ReadOrCreate(*key, "OneTime", "0");
-  info.one_time = one_time == "0" || one_time.empty();
+  info.skip_auto_backup = ReadOrCreate(*key, "NotAutoBackup", "0") == "1";
+  const std::string stored = ReadOrCreate(*key, "OneTime", "0");
+  info.first_backup_due = stored == "0" || stored.empty();
   info.check_update = ReadOrCreate(*key, "CheckUpdate", "0") == "1";
   key->WriteString("Version", kInstalledVersion);
   return info;

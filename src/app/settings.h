@@ -12,16 +12,16 @@ inline constexpr const char* kSettingsKey = "\\Software\\Corvane";
 inline constexpr const char* kInstalledVersion = "5.0";
 
 // The settings as read at start-up.
-struct TMyRegistryInfo {
+struct AppSettings {
   std::string home_page;
   std::string help_url;
-  bool not_auto_backup = false;  // skip the automatic backup before a repair
-  bool one_time = false;         // the first-repair full backup is still due
-  bool check_update = false;     // check for updates at start-up
+  bool skip_auto_backup = false;  // skip the automatic backup before a repair
+  bool first_backup_due = false;  // the first-repair full backup is still due
+  bool check_update = false;      // check for updates at start-up
 };
 
 // Reads the settings key, writing every missing value with its default and
 // "Version" always. A key that cannot be opened leaves the record empty.
-TMyRegistryInfo LoadSettings(platform::Registry& reg, const AppConfig& config);
+AppSettings LoadSettings(platform::Registry& reg, const AppConfig& config);
 
 }  // namespace corvane::app

@@ -16,13 +16,9 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {"scan", 0, 0, true},
-    {"repair", 0, 0, true},
-    {"ignore", 1, 4, false},
-    {"health", 0, 0, false},
-    {"export-reg", 0, 0, false},
-    {"backups", 1, 2, false},
-    {"restore-points", 1, 2, false},
+    {"scan", 0, 0, true},     {"repair", 0, 0, true},          {"ignore", 1, 4, false},
+    {"health", 0, 0, false},  {"export-reg", 0, 0, false},     {"tools", 0, 0, false},
+    {"backups", 1, 2, false}, {"restore-points", 1, 2, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -94,6 +90,7 @@ const char* CliUsage() {
          "  ignore clear                         empty the ignore list\n"
          "  health [--json]                      the registry's health from the last scan\n"
          "  export-reg                           print the whole registry as .reg text\n"
+         "  tools [--json]                       the suite's tools and the commands of each\n"
          "  backups list [--json]                the registry backups (repair and full)\n"
          "  backups create                       make a full registry backup\n"
          "  backups restore FILE --yes           import a listed backup and check it\n"
@@ -111,6 +108,12 @@ const char* CliUsage() {
          "  --yes           agree to a restore or removal\n"
          "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
          "incomplete, 2 error\n";
+}
+
+std::vector<std::string_view> CliCommandNames() {
+  std::vector<std::string_view> names;
+  for (const auto& rule : kCommands) names.push_back(rule.name);
+  return names;
 }
 
 bool ParseSectionList(const std::string& text, std::vector<int>& sections, std::string& error) {

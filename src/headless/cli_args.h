@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::headless {
@@ -25,5 +26,8 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
 bool ParseSectionList(const std::string& text, std::vector<int>& sections, std::string& error);
 
 const char* CliUsage();
+
+// Every command the parser accepts (schedule is parsed by the program itself).
+std::vector<std::string_view> CliCommandNames();
 
 }  // namespace corvane::headless

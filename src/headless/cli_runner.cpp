@@ -1,6 +1,7 @@
 #include "headless/cli_runner.h"
 
 #include "headless/cli_commands.h"
+#include "headless/tool_catalog.h"
 
 namespace corvane::headless {
 
@@ -37,6 +38,14 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
       return kExitError;
     }
   }
+  if (const ToolInfo* tool = FindToolByVerb(args.command)) {
+    const std::string refusal = ToolRefusal(*tool, handle->machine().system.Platform());
+    if (!refusal.empty()) {
+      io.err << "corvane-cli: " << args.command << " refused: " << refusal << "\n";
+      return kExitError;
+    }
+  }
+  if (args.command == "tools") return RunTools(args, *handle, io);
   if (args.command == "scan") return RunScan(args, *handle, io);
   if (args.command == "repair") return RunRepair(args, *handle, io);
   if (args.command == "export-reg") return RunExportReg(args, *handle, io);

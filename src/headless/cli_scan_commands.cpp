@@ -137,7 +137,7 @@ int RunScan(const CliArgs& args, MachineHandle& handle, CliIo& io) {
 
 int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
-  const app::TMyRegistryInfo settings = app::LoadSettings(m.registry, app::AppConfig{});
+  const app::AppSettings settings = app::LoadSettings(m.registry, app::AppConfig{});
   core::ScanState state;
   ScanDriver driver(m, state, ExcludedList(m));
   TerminalProgress progress(io.err, io.progress_line);
@@ -145,7 +145,7 @@ int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
 
   const bool any = driver.contents().TotalCount() > 0;
   std::optional<regclean::FullExportResult> full;
-  if (any && settings.one_time) {
+  if (any && settings.first_backup_due) {
     progress.SetLabel("Full registry backup");
     full = regclean::ExportFullRegistry(m, regclean::NewFullBackupFile(m), progress);
     progress.Clear();
@@ -158,7 +158,7 @@ int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   int exit_code = kExitOk;
   std::string error;
   if (any) {
-    const auto& backup = pipeline.Backup(!settings.not_auto_backup);
+    const auto& backup = pipeline.Backup(!settings.skip_auto_backup);
     if (!backup.ok) {
       error = "the repair backup could not be written: " + backup.error + "; nothing was repaired";
       exit_code = kExitError;

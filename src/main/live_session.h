@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/gui/app_context.h"
-#include "app/gui/data_module.h"
+#include "app/gui/app_resources.h"
 #include "app/gui/program_path.h"
 #include "platform/win32/live_machine.h"
+#include "platform/win32/win32_scheduler.h"
 
 namespace corvane::app {
 
@@ -13,11 +14,18 @@ namespace corvane::app {
 struct LiveSession {
   platform::win32::LiveMachine live;
   AppConfig config;
-  TMyRegistryInfo settings = LoadSettings(live.registry(), config);
+  AppSettings settings = LoadSettings(live.registry(), config);
   DataModule data = CreateDataModule(live.files(), live.system());
-  TDM dm;
+  AppResources dm;
   core::ScanState scan_state;
-  AppContext ctx{live.machine(),        scan_state, settings, data, dm, config, ProgramFilePath(),
+  AppContext ctx{live.machine(),
+                 scan_state,
+                 settings,
+                 data,
+                 dm,
+                 config,
+                 ProgramFilePath(),
+                 [] { return std::make_unique<platform::win32::Win32Scheduler>(); },
                  &live.restore_points()};
 };
 

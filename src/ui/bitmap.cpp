@@ -1,5 +1,7 @@
 #include "ui/bitmap.h"
 
+#include "core/unique_resource.h"
+
 #include <objbase.h>
 #include <propvarutil.h>
 #include <wincodec.h>
@@ -10,24 +12,8 @@
 namespace corvane::ui {
 namespace {
 
-// Releases a COM pointer on scope exit.
 template <typename T>
-class Com {
- public:
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() {
-    if (p_) p_->Release();
-  }
-  T** out() { return &p_; }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-
- private:
-  T* p_ = nullptr;
-};
+using Com = core::ReleasedPtr<T>;
 
 IWICImagingFactory* Factory() {
   // COM is started by the program; a factory per process is enough.
@@ -44,18 +30,18 @@ bool OpenDecoder(std::span<const uint8_t> data, Com<IWICStream>& stream,
                  Com<IWICBitmapDecoder>& decoder) {
   IWICImagingFactory* f = Factory();
   if (!f || data.empty()) return false;
-  if (FAILED(f->CreateStream(stream.out()))) return false;
+  if (FAILED(f->CreateStream(stream.put()))) return false;
   if (FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()),
                                           static_cast<DWORD>(data.size())))) {
     return false;
   }
   return SUCCEEDED(f->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnLoad,
-                                              decoder.out()));
+                                              decoder.put()));
 }
 
 Bitmap FrameToBitmap(IWICBitmapSource* source) {
   Com<IWICFormatConverter> converter;
-  if (FAILED(Factory()->CreateFormatConverter(converter.out()))) return {};
+  if (FAILED(Factory()->CreateFormatConverter(converter.put()))) return {};
   if (FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
                                    nullptr, 0, WICBitmapPaletteTypeCustom))) {
     return {};
@@ -120,7 +106,7 @@ void ClearRect(Bitmap& canvas, int left, int top, int w, int h) {
 
 int FrameDelayMs(IWICBitmapFrameDecode* frame) {
   Com<IWICMetadataQueryReader> reader;
-  if (FAILED(frame->GetMetadataQueryReader(reader.out()))) return 100;
+  if (FAILED(frame->GetMetadataQueryReader(reader.put()))) return 100;
   PROPVARIANT v;
   PropVariantInit(&v);
   int delay = 100;
@@ -180,7 +166,7 @@ Bitmap DecodePicture(std::span<const uint8_t> data) {
   Com<IWICBitmapDecoder> decoder;
   if (!OpenDecoder(data, stream, decoder)) return {};
   Com<IWICBitmapFrameDecode> frame;
-  if (FAILED(decoder->GetFrame(0, frame.out()))) return {};
+  if (FAILED(decoder->GetFrame(0, frame.put()))) return {};
   return FrameToBitmap(frame.get());
 }
 
@@ -196,7 +182,7 @@ Animation DecodeAnimation(std::span<const uint8_t> data) {
   int screen_w = 0, screen_h = 0;
   {
     Com<IWICMetadataQueryReader> reader;
-    if (SUCCEEDED(decoder->GetMetadataQueryReader(reader.out()))) {
+    if (SUCCEEDED(decoder->GetMetadataQueryReader(reader.put()))) {
       screen_w = MetadataInt(reader.get(), L"/logscrdesc/Width", 0);
       screen_h = MetadataInt(reader.get(), L"/logscrdesc/Height", 0);
     }
@@ -204,12 +190,12 @@ Animation DecodeAnimation(std::span<const uint8_t> data) {
   Bitmap canvas;
   for (UINT i = 0; i < count; ++i) {
     Com<IWICBitmapFrameDecode> frame;
-    if (FAILED(decoder->GetFrame(i, frame.out()))) break;
+    if (FAILED(decoder->GetFrame(i, frame.put()))) break;
     Bitmap part = FrameToBitmap(frame.get());
     if (!part) break;
     int left = 0, top = 0, disposal = 0;
     Com<IWICMetadataQueryReader> reader;
-    if (SUCCEEDED(frame->GetMetadataQueryReader(reader.out()))) {
+    if (SUCCEEDED(frame->GetMetadataQueryReader(reader.put()))) {
       left = MetadataInt(reader.get(), L"/imgdesc/Left", 0);
       top = MetadataInt(reader.get(), L"/imgdesc/Top", 0);
       disposal = MetadataInt(reader.get(), L"/grctlext/Disposal", 0);

@@ -1,5 +1,7 @@
 #include "ui/dpi.h"
 
+#include "ui/gdi.h"
+
 namespace corvane::ui {
 namespace {
 
@@ -12,9 +14,8 @@ Fn LoadUser32(const char* name) {
 }
 
 int ScreenDpi() {
-  HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : kDesignDpi;
-  if (dc) ReleaseDC(nullptr, dc);
+  WindowDc screen(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSX) : kDesignDpi;
   return dpi > 0 ? dpi : kDesignDpi;
 }
 

@@ -4,56 +4,56 @@
 
 #include <utility>
 
+#include "core/unique_resource.h"
+
 namespace corvane::ui {
 
-// Owns one GDI object (font, bitmap, brush, region...). Move-only.
+// Deletes a GDI object (font, bitmap, brush, region...) without touching the
+// thread's last error.
 template <typename H>
-class GdiObject {
- public:
-  GdiObject() = default;
-  explicit GdiObject(H h) : h_(h) {}
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
-  GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-  GdiObject& operator=(GdiObject&& o) noexcept {
-    if (this != &o) reset(std::exchange(o.h_, nullptr));
-    return *this;
+struct GdiTraits {
+  using Type = H;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) {
+    const DWORD err = GetLastError();
+    DeleteObject(h);
+    SetLastError(err);
   }
-  ~GdiObject() { reset(); }
-
-  H get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  H release() { return std::exchange(h_, nullptr); }
-  void reset(H h = nullptr) {
-    if (h_) {
-      DWORD err = GetLastError();
-      DeleteObject(h_);
-      SetLastError(err);
-    }
-    h_ = h;
-  }
-
- private:
-  H h_ = nullptr;
 };
+template <typename H>
+using GdiObject = core::UniqueResource<GdiTraits<H>>;
 
 using Font = GdiObject<HFONT>;
 using BitmapHandle = GdiObject<HBITMAP>;
 using Brush = GdiObject<HBRUSH>;
 using Region = GdiObject<HRGN>;
 
-// A memory DC compatible with the screen, deleted on scope exit.
-class MemoryDc {
+struct DcTraits {
+  using Type = HDC;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type dc) { DeleteDC(dc); }
+};
+
+// A memory DC compatible with `like` (the screen by default).
+class MemoryDc : public core::UniqueResource<DcTraits> {
  public:
-  explicit MemoryDc(HDC like = nullptr) : dc_(CreateCompatibleDC(like)) {}
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  ~MemoryDc() {
-    if (dc_) DeleteDC(dc_);
+  explicit MemoryDc(HDC like = nullptr) : UniqueResource(CreateCompatibleDC(like)) {}
+};
+
+// A window's DC (the screen's for nullptr), released on scope exit.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  ~WindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
   }
   HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
 
  private:
+  HWND window_;
   HDC dc_;
 };
 

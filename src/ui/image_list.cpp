@@ -8,20 +8,6 @@
 
 namespace corvane::ui {
 
-ImageList& ImageList::operator=(ImageList&& o) noexcept {
-  if (this != &o) {
-    if (list_) ImageList_Destroy(list_);
-    list_ = std::exchange(o.list_, nullptr);
-    cell_w_ = o.cell_w_;
-    cell_h_ = o.cell_h_;
-  }
-  return *this;
-}
-
-ImageList::~ImageList() {
-  if (list_) ImageList_Destroy(list_);
-}
-
 Bitmap ScaledCopy(const Bitmap& picture, int w, int h) {
   Bitmap out = Bitmap::Create(w, h);
   if (!out || !picture) return out;
@@ -39,7 +25,7 @@ ImageList ImageList::Empty(int cell_w, int cell_h) {
   ImageList l;
   l.cell_w_ = cell_w;
   l.cell_h_ = cell_h;
-  l.list_ = ImageList_Create(cell_w, cell_h, ILC_COLOR32, 4, 4);
+  l.list_.reset(ImageList_Create(cell_w, cell_h, ILC_COLOR32, 4, 4));
   return l;
 }
 
@@ -55,7 +41,7 @@ ImageList ImageList::FromStrip(std::wstring_view jpeg_name, int cell_w, int dpi)
 int ImageList::Add(const Bitmap& picture) {
   if (!list_) return -1;
   Bitmap sized = ScaledCopy(picture, cell_w_, cell_h_);
-  return ImageList_Add(list_, sized.handle(), nullptr);
+  return ImageList_Add(list_.get(), sized.handle(), nullptr);
 }
 
 Bitmap ImageList::Picture(int index) const {
@@ -63,7 +49,7 @@ Bitmap ImageList::Picture(int index) const {
   Bitmap out = Bitmap::Create(cell_w_, cell_h_);
   MemoryDc dc;
   Selected sel(dc.get(), out.handle());
-  ImageList_Draw(list_, index, dc.get(), 0, 0, ILD_NORMAL);
+  ImageList_Draw(list_.get(), index, dc.get(), 0, 0, ILD_NORMAL);
   // JPEG cells carry no alpha: the copy is opaque.
   for (int i = 0; i < cell_w_ * cell_h_; ++i) out.pixels()[i] |= 0xff000000u;
   return out;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/unique_resource.h"
 #include "ui/bitmap.h"
 
 namespace corvane::ui {
@@ -15,29 +16,26 @@ namespace corvane::ui {
 // resource of equal cells side by side.
 class ImageList {
  public:
-  ImageList() = default;
-  ImageList(const ImageList&) = delete;
-  ImageList& operator=(const ImageList&) = delete;
-  ImageList(ImageList&& o) noexcept
-      : list_(std::exchange(o.list_, nullptr)), cell_w_(o.cell_w_), cell_h_(o.cell_h_) {}
-  ImageList& operator=(ImageList&& o) noexcept;
-  ~ImageList();
-
   // Cells of cell_w x cell_h design pixels, scaled to the DPI.
   static ImageList FromStrip(std::wstring_view jpeg_name, int cell_w, int dpi);
   // An empty list for pictures added one by one.
   static ImageList Empty(int cell_w, int cell_h);
   int Add(const Bitmap& picture);
 
-  HIMAGELIST get() const { return list_; }
-  int count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
+  HIMAGELIST get() const { return list_.get(); }
+  int count() const { return list_ ? ImageList_GetImageCount(list_.get()) : 0; }
   int cell_width() const { return cell_w_; }
   int cell_height() const { return cell_h_; }
   // A copy of picture `index` as a bitmap of the cell size (empty if out of range).
   Bitmap Picture(int index) const;
 
  private:
-  HIMAGELIST list_ = nullptr;
+  struct Traits {
+    using Type = HIMAGELIST;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type list) { ImageList_Destroy(list); }
+  };
+  core::UniqueResource<Traits> list_;
   int cell_w_ = 0;
   int cell_h_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/panel.h"
 
 #include "ui/dpi.h"
+#include "ui/gdi.h"
 #include "ui/paint.h"
 
 namespace corvane::ui {
@@ -28,9 +29,8 @@ void Panel::Paint(HDC dc, const RECT& client) {
     picture_->Draw(dc, 0, 0, Scale(picture_->width(), d), Scale(picture_->height(), d));
   }
   if (border_) {
-    HBRUSH brush = CreateSolidBrush(border_color_);
-    FrameRect(dc, &client, brush);
-    DeleteObject(brush);
+    const Brush brush(CreateSolidBrush(border_color_));
+    FrameRect(dc, &client, brush.get());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "ui/dpi.h"
+#include "ui/gdi.h"
 
 namespace corvane::ui {
 namespace {
@@ -263,14 +264,13 @@ LRESULT Window::PaintMessage(UINT msg, WPARAM wp) {
   int w = rc.right, h = rc.bottom;
   if (w > 0 && h > 0) {
     // Off-screen first: no flicker when pictures and text are redrawn.
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    Paint(mem, rc);
-    BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
+    MemoryDc mem(dc);
+    BitmapHandle bmp(CreateCompatibleBitmap(dc, w, h));
+    {
+      Selected selected(mem.get(), bmp.get());
+      Paint(mem.get(), rc);
+      BitBlt(dc, 0, 0, w, h, mem.get(), 0, 0, SRCCOPY);
+    }
   }
   EndPaint(hwnd_, &ps);
   return 0;

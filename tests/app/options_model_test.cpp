@@ -30,7 +30,7 @@ class OptionsModelTest : public testing::Test {
   }
 
   platform::sim::SimRegistry reg;
-  TMyRegistryInfo settings;
+  AppSettings settings;
 };
 
 TEST_F(OptionsModelTest, RunEntryCountsOnlyWithTheExactPath) {
@@ -55,13 +55,13 @@ TEST_F(OptionsModelTest, RunEntryCountsOnlyWithTheExactPath) {
 }
 
 TEST_F(OptionsModelTest, FlagsAreSetOnlyByAOne) {
-  EXPECT_FALSE(LoadOptions(reg, kProgram).not_auto_backup);
+  EXPECT_FALSE(LoadOptions(reg, kProgram).skip_auto_backup);
   EXPECT_FALSE(reg.KeyExists(RootKey::LocalMachine, kSettingsKey));  // reading creates nothing
   auto key = reg.OpenWrite(RootKey::LocalMachine, kSettingsKey, true);
   key->WriteString("NotAutoBackup", "1");
   key->WriteString("CheckUpdate", "yes");
   OptionsState s = LoadOptions(reg, kProgram);
-  EXPECT_TRUE(s.not_auto_backup);
+  EXPECT_TRUE(s.skip_auto_backup);
   EXPECT_FALSE(s.check_update);
 }
 
@@ -70,14 +70,14 @@ TEST_F(OptionsModelTest, SaveWritesOrRemovesTheRunValueAndBothFlags) {
   EXPECT_EQ(Run(), kProgram);
   EXPECT_EQ(Setting("NotAutoBackup"), "1");
   EXPECT_EQ(Setting("CheckUpdate"), "0");
-  EXPECT_TRUE(settings.not_auto_backup);
+  EXPECT_TRUE(settings.skip_auto_backup);
   EXPECT_FALSE(settings.check_update);
 
   SaveOptions(reg, kProgram, OptionsState{false, false, true}, settings);
   EXPECT_EQ(Run(), std::nullopt);
   EXPECT_EQ(Setting("NotAutoBackup"), "0");
   EXPECT_EQ(Setting("CheckUpdate"), "1");
-  EXPECT_FALSE(settings.not_auto_backup);
+  EXPECT_FALSE(settings.skip_auto_backup);
   EXPECT_TRUE(settings.check_update);
 }
 

@@ -22,7 +22,7 @@ TEST(LoadSettings, FirstStartWritesEveryDefault) {
   SimRegistry reg;
   AppConfig config;
   config.vendor_base_url = "https://vendor.example";
-  TMyRegistryInfo info = LoadSettings(reg, config);
+  AppSettings info = LoadSettings(reg, config);
 
   EXPECT_EQ(Stored(reg, "HomePage"), "https://vendor.example/");
   EXPECT_EQ(Stored(reg, "HelpURL"), "https://vendor.example/help");
@@ -33,8 +33,8 @@ TEST(LoadSettings, FirstStartWritesEveryDefault) {
 
   EXPECT_EQ(info.home_page, "https://vendor.example/");
   EXPECT_EQ(info.help_url, "https://vendor.example/help");
-  EXPECT_FALSE(info.not_auto_backup);
-  EXPECT_TRUE(info.one_time);  // the first repair's full backup is still due
+  EXPECT_FALSE(info.skip_auto_backup);
+  EXPECT_TRUE(info.first_backup_due);  // the first repair's full backup is still due
   EXPECT_FALSE(info.check_update);
 }
 
@@ -46,11 +46,11 @@ TEST(LoadSettings, StoredValuesWinAndVersionIsAlwaysRewritten) {
       .String("OneTime", "1")
       .String("CheckUpdate", "1")
       .String("Version", "4.2");
-  TMyRegistryInfo info = LoadSettings(reg, AppConfig{});
+  AppSettings info = LoadSettings(reg, AppConfig{});
   EXPECT_EQ(info.home_page, "https://home.example/");
   EXPECT_EQ(info.help_url, "https://www.corvane.com/help");
-  EXPECT_TRUE(info.not_auto_backup);
-  EXPECT_FALSE(info.one_time);
+  EXPECT_TRUE(info.skip_auto_backup);
+  EXPECT_FALSE(info.first_backup_due);
   EXPECT_TRUE(info.check_update);
   EXPECT_EQ(Stored(reg, "HomePage"), "https://home.example/");
   EXPECT_EQ(Stored(reg, "HelpURL"), "https://www.corvane.com/help");
@@ -60,7 +60,7 @@ TEST(LoadSettings, StoredValuesWinAndVersionIsAlwaysRewritten) {
 TEST(LoadSettings, FlagTexts) {
   struct Case {
     const char* text;
-    bool one_time;
+    bool first_backup_due;
     bool flag;  // NotAutoBackup and CheckUpdate
   } cases[] = {{"", true, false}, {"0", true, false}, {"1", false, true}, {"yes", false, false}};
   for (const auto& c : cases) {
@@ -69,9 +69,9 @@ TEST(LoadSettings, FlagTexts) {
         .String("NotAutoBackup", c.text)
         .String("OneTime", c.text)
         .String("CheckUpdate", c.text);
-    TMyRegistryInfo info = LoadSettings(reg, AppConfig{});
-    EXPECT_EQ(info.one_time, c.one_time) << '"' << c.text << '"';
-    EXPECT_EQ(info.not_auto_backup, c.flag) << '"' << c.text << '"';
+    AppSettings info = LoadSettings(reg, AppConfig{});
+    EXPECT_EQ(info.first_backup_due, c.first_backup_due) << '"' << c.text << '"';
+    EXPECT_EQ(info.skip_auto_backup, c.flag) << '"' << c.text << '"';
     EXPECT_EQ(info.check_update, c.flag) << '"' << c.text << '"';
     EXPECT_EQ(Stored(reg, "OneTime"), c.text);
   }
@@ -81,11 +81,11 @@ TEST(LoadSettings, AKeyThatWillNotOpenLeavesTheRecordEmpty) {
   SimRegistry reg;
   KeyPlanter(reg, RootKey::LocalMachine, "Software\\Corvane");
   reg.DenyOpen(RootKey::LocalMachine, "Software\\Corvane");
-  TMyRegistryInfo info = LoadSettings(reg, AppConfig{});
+  AppSettings info = LoadSettings(reg, AppConfig{});
   EXPECT_EQ(info.home_page, "");
   EXPECT_EQ(info.help_url, "");
-  EXPECT_FALSE(info.not_auto_backup);
-  EXPECT_FALSE(info.one_time);
+  EXPECT_FALSE(info.skip_auto_backup);
+  EXPECT_FALSE(info.first_backup_due);
   EXPECT_FALSE(info.check_update);
 }
 

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "app/gui/data_module.h"
+#include "app/gui/app_resources.h"
 #include "gui_fixture.h"
 #include "ui/form.h"
 #include "ui/image_view.h"

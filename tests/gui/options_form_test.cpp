@@ -62,7 +62,7 @@ TEST_F(OptionsFormTest, OkStoresTheThreeSettings) {
   EXPECT_EQ(Read(app::kRunKey, run_name), ctx.program_path);
   EXPECT_EQ(Read(app::kSettingsKey, "NotAutoBackup"), "1");
   EXPECT_EQ(Read(app::kSettingsKey, "CheckUpdate"), "1");
-  EXPECT_TRUE(settings.not_auto_backup);
+  EXPECT_TRUE(settings.skip_auto_backup);
   EXPECT_TRUE(settings.check_update);
 
   // Unchecking start-with-Windows removes the value again.

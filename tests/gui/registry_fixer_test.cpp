@@ -11,9 +11,10 @@
 
 #include "app/gui/main_form.h"
 #include "app/gui/tool_table.h"
+#include "core/wide.h"
 #include "formats/ini_file.h"
-#include "platform/ini_files.h"
 #include "gui_fixture.h"
+#include "platform/ini_files.h"
 #include "platform/sim/sim_scheduler.h"
 #include "regclean/gui/first_backup_dialog.h"
 #include "regclean/gui/registry_fixer_form.h"
@@ -22,7 +23,6 @@
 #include "regclean/schedule_jobs.h"
 #include "regclean/sections.h"
 #include "ui/message_box.h"
-#include "core/wide.h"
 
 namespace corvane::gui_test {
 namespace {
@@ -37,9 +37,9 @@ constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App 
 class RegistryFixerTest : public GuiTest {
  protected:
   void SetUp() override {
-    data.first_param.clear();   // the test program's own arguments name no job
-    settings.one_time = false;  // the first-backup offer has its own test
-    settings.not_auto_backup = true;
+    data.first_param.clear();           // the test program's own arguments name no job
+    settings.first_backup_due = false;  // the first-backup offer has its own test
+    settings.skip_auto_backup = true;
     CleanProgramFolder();
     ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT) {
       messages.emplace_back(text);
@@ -292,7 +292,8 @@ TEST_F(RegistryFixerTest, IgnoredProblemsGoToTheExcludePageAndCanBeRemoved) {
   EXPECT_TRUE(Find(form.hwnd(), L"ExcludePage")->visible());
   ASSERT_EQ(f->IgnoreListView.row_count(), 1);
   EXPECT_EQ(f->IgnoreListView.text_of(0, 0), L"Application Paths");
-  EXPECT_EQ(f->IgnoreListView.text_of(0, 1), core::ToWide("HKEY_LOCAL_MACHINE\\" + Path(planted[1])));
+  EXPECT_EQ(f->IgnoreListView.text_of(0, 1),
+            core::ToWide("HKEY_LOCAL_MACHINE\\" + Path(planted[1])));
 
   // A new scan does not report it.
   ClickOn(f->ScanTab.hwnd());

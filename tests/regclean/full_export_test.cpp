@@ -47,7 +47,7 @@ TEST(FullExport, AFailedWriteIsReportedAndTheOfferStaysDue) {
 TEST(FullExport, SuccessfulOfferIsMarkedInTheSettings) {
   test::TestMachine tm;
   auto settings = app::LoadSettings(tm.machine().registry, app::AppConfig{});
-  EXPECT_TRUE(settings.one_time);
+  EXPECT_TRUE(settings.first_backup_due);
   FirstBackupDialogModel dialog;
   core::NullProgress progress;
   dialog.Press(
@@ -55,7 +55,7 @@ TEST(FullExport, SuccessfulOfferIsMarkedInTheSettings) {
   EXPECT_EQ(dialog.message(), "Registry backup was successfully created!");
   ASSERT_TRUE(dialog.MarkOfferDone());
   ASSERT_TRUE(MarkFirstBackupOffered(tm.machine().registry).ok());
-  EXPECT_FALSE(app::LoadSettings(tm.machine().registry, app::AppConfig{}).one_time);
+  EXPECT_FALSE(app::LoadSettings(tm.machine().registry, app::AppConfig{}).first_backup_due);
   EXPECT_EQ(FirstBackupDialogModel::Title(), "Corvane 5.0 - Create Full Registry Backup");
 }
 

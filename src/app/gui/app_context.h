@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/app_config.h"
@@ -8,21 +10,24 @@
 #include "core/scan_state.h"
 #include "platform/machine.h"
 #include "platform/restore_points.h"
+#include "platform/scheduler.h"
 
 namespace corvane::app {
 
-class TDM;
+class AppResources;
 
 // What every window of the program shares for the whole run: the machine,
 // the program-wide scan state, the settings record and the data module.
 struct AppContext {
   platform::Machine& machine;
   core::ScanState& scan_state;
-  TMyRegistryInfo& settings;
+  AppSettings& settings;
   DataModule& data;
-  TDM& dm;
+  AppResources& dm;
   AppConfig config;
   std::string program_path;  // the program file's full path
+  // Connects to the machine's Task Scheduler (the Scheduled page).
+  std::function<std::unique_ptr<platform::Scheduler>()> make_scheduler;
   // Windows System Restore, beside the machine (nullptr: none to reach).
   platform::RestorePoints* restore_points = nullptr;
 };

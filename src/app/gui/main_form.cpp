@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/gui/data_module.h"
+#include "app/gui/app_resources.h"
 #include "app/gui/options_form.h"
 #include "app/gui/palette.h"
 #include "app/gui/shell_actions.h"
 #include "app/gui/tool_table.h"
+#include "core/wide.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/picture_resource.h"
-#include "core/wide.h"
 
 namespace corvane::app {
 namespace {
@@ -66,11 +66,11 @@ bool TCorvaneMainForm::Create() {
   const ui::FontSpec link_font{L"Arial", 9, true};
 
   // Title area: drags the window.
-  TitalePanel.Create(h, R(0, 0, kWidth, kTitleHeight), kNavyLight);
-  TitalePanel.SetPicture(ui::JpegPicture(L"TitleBar"));
-  TitalePanel.set_drags_window(true);
-  TitalePanel.set_name(L"TitalePanel");
-  HWND title = TitalePanel.hwnd();
+  title_panel_.Create(h, R(0, 0, kWidth, kTitleHeight), kNavyLight);
+  title_panel_.SetPicture(ui::JpegPicture(L"TitleBar"));
+  title_panel_.set_drags_window(true);
+  title_panel_.set_name(L"TitalePanel");
+  HWND title = title_panel_.hwnd();
   version_label_.Create(title, R(192, 18, 40, 18), L"5.0", ui::UiFont(9, true), RGB(170, 214, 220),
                         DT_LEFT | DT_SINGLELINE);
   options_link_.Create(title, R(612, 40, 56, 18), L"Options", link_font, kWhite,
@@ -117,8 +117,9 @@ bool TCorvaneMainForm::Create() {
 
   // Footer with the vendor's address.
   footer_.Create(h, R(0, kHeight - kFooterHeight, kWidth, kFooterHeight), kNavy);
-  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18), core::ToWide(DisplayAddress(HomeAddress())),
-                      ui::UiFont(9), kLinkOnDark, DT_RIGHT | DT_SINGLELINE);
+  footer_link_.Create(footer_.hwnd(), R(430, 4, 340, 18),
+                      core::ToWide(DisplayAddress(HomeAddress())), ui::UiFont(9), kLinkOnDark,
+                      DT_RIGHT | DT_SINGLELINE);
   footer_link_.SetOnClick([this] { OpenUrl(ctx_.machine, HomeAddress()); }, true);
   footer_link_.set_name(L"FooterLink");
 
@@ -169,9 +170,10 @@ void TCorvaneMainForm::ToolButtonClick(int tool) {
   DrawToolButtons(nav_.page(), tool);
   const ToolRow& row = Tools()[tool];
   if (!row.factory) return;  // not built yet: its button is disabled
-  if (row.needs_nt && ctx_.data.platform != 4) {
-    ui::ShowMessage(hwnd(), L"System Restore Point for Windows 2000 and XP!",
-                    MB_OK | MB_ICONWARNING);
+  const std::string refusal =
+      headless::ToolRefusal(*row.info, static_cast<platform::PlatformFamily>(ctx_.data.platform));
+  if (!refusal.empty()) {
+    ui::ShowMessage(hwnd(), core::ToWide(refusal), MB_OK | MB_ICONWARNING);
     return;
   }
   HWND host = pages_[row.page].hwnd();

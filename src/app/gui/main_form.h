@@ -65,7 +65,7 @@ class TCorvaneMainForm : public ui::Form {
   Navigation nav_;
   bool activated_ = false;
 
-  ui::Panel TitalePanel;
+  ui::Panel title_panel_;
   ui::PictureButton wsMinimizedBtn;
   ui::PictureButton wsCloseBtn;
   ui::Label version_label_;

@@ -1,9 +1,9 @@
 #include "app/gui/options_form.h"
 
 #include "app/gui/palette.h"
+#include "core/wide.h"
 #include "ui/layout.h"
 #include "ui/picture_resource.h"
-#include "core/wide.h"
 
 namespace corvane::app {
 namespace {
@@ -52,7 +52,7 @@ bool TFormOptions::Create(HWND owner) {
 void TFormOptions::FormShow() {
   OptionsState s = LoadOptions(ctx_.machine.registry, ctx_.program_path);
   ChkRun.SetChecked(s.run_at_startup);
-  ChkAutoBackup.SetChecked(s.not_auto_backup);
+  ChkAutoBackup.SetChecked(s.skip_auto_backup);
   cbCheckUpdate.SetChecked(s.check_update);
   LabelVer.SetText(core::ToWide(VersionLine(ctx_.machine.files, ctx_.program_path)));
 }

@@ -1,37 +1,47 @@
 #include "app/gui/tool_table.h"
 
-#include "app/navigation.h"
+#include <vector>
+
 #include "backup/gui/reg_backup_form.h"
 #include "backup/gui/sys_restore_form.h"
+#include "core/wide.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
 namespace {
 
-using N = Navigation;
-
-// Factories are filled in as the tool windows are built.
-constexpr ToolRow kTools[] = {
-    {L"btnScan", L"Registry Cleaner", N::kScan, regclean::MakeRegistryFixerForm, false},
-    {L"btnClearHistory", L"Evidence Cleaner", N::kScan, nullptr, false},
-    {L"btnJunkFilesCleaner", L"Junk File Remover", N::kScan, nullptr, false},
-    {L"btnUninstallManager", L"Uninstall Manager", N::kScan, nullptr, false},
-    {L"btnBackup", L"Backup", N::kBackup, backup::MakeRegBackupForm, false},
-    {L"btnRestorePoint", L"Restore Point", N::kBackup, backup::MakeSysRestoreForm, true},
-    {L"btnStartupManager", L"Startup Manager", N::kOptimize, nullptr, false},
-    {L"btnSystemOptimizer", L"System Optimizer", N::kOptimize, nullptr, false},
-    {L"btnTweakMemory", L"Tweak Memory", N::kOptimize, nullptr, false},
-    {L"btnBHOManager", L"BHO Manager", N::kAdvanced, nullptr, false},
-    {L"btnIERestore", L"IE Restore", N::kAdvanced, nullptr, false},
-    {L"btnBlockActiveX", L"Block ActiveX", N::kAdvanced, nullptr, false},
-    {L"btnErrorUtilities", L"Error Utilities", N::kAdvanced, nullptr, false},
-    {L"btnRegisterActiveX", L"Register ActiveX", N::kAdvanced, nullptr, false},
+struct ToolWindowEntry {
+  std::string_view key;
+  ToolFactory factory;
 };
+
+// The windows built so far, by catalog key.
+constexpr ToolWindowEntry kWindows[] = {
+    {headless::kRegistryCleanerKey, regclean::MakeRegistryFixerForm},
+    {"registry-backup", backup::MakeRegBackupForm},
+    {"restore-points", backup::MakeSysRestoreForm},
+};
+
+ToolFactory WindowOf(std::string_view key) {
+  for (const auto& entry : kWindows)
+    if (entry.key == key) return entry.factory;
+  return nullptr;
+}
+
+std::vector<ToolRow> BuildRows() {
+  std::vector<ToolRow> rows;
+  for (const headless::ToolInfo& info : headless::ToolCatalog()) {
+    rows.push_back({&info, WindowOf(info.key), core::ToWide(info.button),
+                    core::ToWide(info.caption), info.page});
+  }
+  return rows;
+}
 
 }  // namespace
 
 std::span<const ToolRow> Tools() {
-  return kTools;
+  static const std::vector<ToolRow> rows = BuildRows();
+  return rows;
 }
 
 }  // namespace corvane::app

@@ -1,83 +1,63 @@
 #pragma once
 
+#include "core/unique_resource.h"
 #include "platform/win32/win.h"
 
 namespace corvane::platform::win32 {
 
-// Owns one Win32 handle. Traits name the "no handle" value and the close call.
-// Closing keeps the thread's last error, so a failed call can be cleaned up
-// before its error code is read.
+// Closes a handle without touching the thread's last error, so a failed
+// call can be cleaned up before its error code is read.
+template <typename F>
+void CloseKeepingError(F close) {
+  const DWORD error = GetLastError();
+  close();
+  SetLastError(error);
+}
+
+// One owned Win32 handle; Traits name the "no handle" value and the close call.
 template <typename Traits>
-class UniqueHandle {
- public:
-  using Type = typename Traits::Type;
-
-  UniqueHandle() = default;
-  explicit UniqueHandle(Type handle) : handle_(handle) {}
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) reset(other.release());
-    return *this;
-  }
-  ~UniqueHandle() { reset(); }
-
-  Type get() const { return handle_; }
-  // For out-parameters: closes the current handle and hands out its slot.
-  Type* put() {
-    reset();
-    return &handle_;
-  }
-  Type release() {
-    Type h = handle_;
-    handle_ = Traits::Invalid();
-    return h;
-  }
-  void reset(Type handle = Traits::Invalid()) {
-    if (handle_ != Traits::Invalid()) {
-      const DWORD error = GetLastError();
-      Traits::Close(handle_);
-      SetLastError(error);
-    }
-    handle_ = handle;
-  }
-  explicit operator bool() const { return handle_ != Traits::Invalid(); }
-
- private:
-  Type handle_ = Traits::Invalid();
-};
+using UniqueHandle = core::UniqueResource<Traits>;
 
 struct KeyTraits {
   using Type = HKEY;
   static Type Invalid() { return nullptr; }
-  static void Close(Type h) { RegCloseKey(h); }
+  static void Close(Type h) {
+    CloseKeepingError([h] { RegCloseKey(h); });
+  }
 };
 
 // Process, thread and token handles (null when absent).
 struct KernelTraits {
   using Type = HANDLE;
   static Type Invalid() { return nullptr; }
-  static void Close(Type h) { CloseHandle(h); }
+  static void Close(Type h) {
+    CloseKeepingError([h] { CloseHandle(h); });
+  }
 };
 
 // File handles (INVALID_HANDLE_VALUE when absent).
 struct FileTraits {
   using Type = HANDLE;
   static Type Invalid() { return INVALID_HANDLE_VALUE; }
-  static void Close(Type h) { CloseHandle(h); }
+  static void Close(Type h) {
+    CloseKeepingError([h] { CloseHandle(h); });
+  }
 };
 
 struct FindTraits {
   using Type = HANDLE;
   static Type Invalid() { return INVALID_HANDLE_VALUE; }
-  static void Close(Type h) { FindClose(h); }
+  static void Close(Type h) {
+    CloseKeepingError([h] { FindClose(h); });
+  }
 };
 
 struct ModuleTraits {
   using Type = HMODULE;
   static Type Invalid() { return nullptr; }
-  static void Close(Type h) { FreeLibrary(h); }
+  static void Close(Type h) {
+    CloseKeepingError([h] { FreeLibrary(h); });
+  }
 };
 
 // Memory the system hands out with LocalAlloc (string SIDs, argv arrays).

@@ -3,6 +3,7 @@
 // Small owners for the COM objects the task scheduler hands out, and the two
 // trigger interfaces mingw-w64's taskschd.h leaves out.
 
+#include "core/unique_resource.h"
 #include "platform/win32/win.h"
 
 #include <objbase.h>
@@ -16,46 +17,14 @@ namespace corvane::platform::win32 {
 
 // Owns one interface pointer: released on destruction, never copied.
 template <typename T>
-class ComPtr {
+class ComPtr : public core::ReleasedPtr<T> {
  public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ComPtr(ComPtr&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
-  ComPtr& operator=(ComPtr&& other) noexcept {
-    if (this != &other) {
-      reset();
-      p_ = other.p_;
-      other.p_ = nullptr;
-    }
-    return *this;
-  }
-  ~ComPtr() { reset(); }
-
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  // For out-parameters: releases the current object and hands out the slot.
-  T** put() {
-    reset();
-    return &p_;
-  }
-  void reset() {
-    if (p_ != nullptr) {
-      T* p = p_;
-      p_ = nullptr;
-      p->Release();
-    }
-  }
   // QueryInterface for another interface of the same object.
   template <typename U>
   HRESULT As(const IID& iid, ComPtr<U>& out) const {
-    if (p_ == nullptr) return E_POINTER;
-    return p_->QueryInterface(iid, reinterpret_cast<void**>(out.put()));
+    if (!*this) return E_POINTER;
+    return this->get()->QueryInterface(iid, reinterpret_cast<void**>(out.put()));
   }
-
- private:
-  T* p_ = nullptr;
 };
 
 template <typename U>

@@ -2,11 +2,11 @@
 // from the list model, and its mouse actions.
 #include "app/gui/palette.h"
 #include "app/gui/shell_actions.h"
+#include "core/wide.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "ui/dpi.h"
 #include "ui/gdi.h"
 #include "ui/paint.h"
-#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -81,16 +81,17 @@ void TRegistryFixerForm::DrawProblem(HDC dc, const RECT& r, int index, bool sele
   link.bold = link.underline = true;
   const LinkLayout links = LinksOf(width, w, dpi);
   RECT locate{r.left + links.locate_left, r.top + S(66), r.left + links.ignore_left, r.top + S(82)};
-  ui::DrawTextIn(dc, core::ToWide(kLocateLinkText), locate, link, dpi, kBlue, DT_LEFT | DT_SINGLELINE);
+  ui::DrawTextIn(dc, core::ToWide(kLocateLinkText), locate, link, dpi, kBlue,
+                 DT_LEFT | DT_SINGLELINE);
   RECT ignore{r.left + links.ignore_left, r.top + S(66), r.right, r.top + S(82)};
-  ui::DrawTextIn(dc, core::ToWide(kIgnoreLinkText), ignore, link, dpi, kBlue, DT_LEFT | DT_SINGLELINE);
+  ui::DrawTextIn(dc, core::ToWide(kIgnoreLinkText), ignore, link, dpi, kBlue,
+                 DT_LEFT | DT_SINGLELINE);
 }
 
 void TRegistryFixerForm::ProblemsListBoxMouseDown(int index, POINT at, int width) {
   int zero = 0;
-  if (HDC dc = GetDC(ProblemsListBox.hwnd())) {
-    zero = ZeroWidth(dc, ProblemsListBox.dpi());
-    ReleaseDC(ProblemsListBox.hwnd(), dc);
+  if (const ui::WindowDc dc(ProblemsListBox.hwnd()); dc) {
+    zero = ZeroWidth(dc.get(), ProblemsListBox.dpi());
   }
   const auto press = model_.list().MouseDown(index, at.x, at.y, width, zero, ProblemsListBox.dpi());
   switch (press.hit) {

@@ -1,12 +1,12 @@
 // The registry cleaner's repair (first full backup, repair backup, the
 // progress window, the Finish page) and the Exclude page's buttons.
-#include "app/gui/data_module.h"
+#include "app/gui/app_resources.h"
+#include "core/wide.h"
 #include "regclean/gui/first_backup_dialog.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "regclean/gui/repair_dialog_form.h"
 #include "regclean/repair_pipeline.h"
 #include "ui/message_box.h"
-#include "core/wide.h"
 
 namespace corvane::regclean {
 
@@ -22,7 +22,7 @@ void TRegistryFixerForm::Repair() {
   platform::Machine& machine = ctx_.machine;
 
   // The full export is offered once, before the first repair.
-  if (ctx_.settings.one_time) {
+  if (ctx_.settings.first_backup_due) {
     TFirstFullBackupDialog dialog([&machine] {
       ui::PumpingProgress progress;
       return ExportFullRegistry(machine, NewFullBackupFile(machine), progress);
@@ -31,24 +31,25 @@ void TRegistryFixerForm::Repair() {
       dialog.ShowModal();
       if (dialog.model().MarkOfferDone()) {
         MarkFirstBackupOffered(machine.registry);
-        ctx_.settings.one_time = false;
+        ctx_.settings.first_backup_due = false;
       }
     }
   }
 
   RepairPipeline pipeline(machine, ctx_.scan_state, driver_.contents(), driver_.outcomes(),
                           driver_.checks());
-  const RepairBackupResult& backup = pipeline.Backup(!ctx_.settings.not_auto_backup);
+  const RepairBackupResult& backup = pipeline.Backup(!ctx_.settings.skip_auto_backup);
   if (!backup.ok) {
     // Nothing is repaired without the backup that could undo it.
     ui::ShowMessage(main,
                     core::ToWide("The registry backup could not be written (" + backup.error +
-                              "), so nothing was repaired."),
+                                 "), so nothing was repaired."),
                     MB_OK | MB_ICONERROR);
     return;
   }
   if (pipeline.backup_enabled()) {
-    ui::ShowMessage(main, core::ToWide(BackupInfoMessage(backup.folder)), MB_OK | MB_ICONINFORMATION);
+    ui::ShowMessage(main, core::ToWide(BackupInfoMessage(backup.folder)),
+                    MB_OK | MB_ICONINFORMATION);
   }
 
   TRepairDialogForm dialog(ctx_.scan_state);

@@ -1,9 +1,9 @@
 // The registry cleaner's scan: started by Scan Now, runs on the window thread
 // and keeps the window alive by pumping messages through its progress sink.
-#include "app/gui/data_module.h"
+#include "app/gui/app_resources.h"
+#include "core/wide.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "ui/message_box.h"
-#include "core/wide.h"
 
 namespace corvane::regclean {
 

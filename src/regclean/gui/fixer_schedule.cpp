@@ -1,9 +1,8 @@
 // The registry cleaner's Scheduled page at work: its events go to the schedule
 // model, and the page's controls are then set from the model's state.
-#include "platform/win32/win32_scheduler.h"
+#include "core/wide.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "ui/message_box.h"
-#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -18,7 +17,8 @@ constexpr uint16_t kDayBits[7] = {platform::kMonday,   platform::kTuesday, platf
 void TRegistryFixerForm::ShowSchedule() {
   if (!schedule_) {
     if (make_scheduler) scheduler_ = make_scheduler();
-    if (!scheduler_) scheduler_ = std::make_unique<platform::win32::Win32Scheduler>();
+    if (!scheduler_ && ctx_.make_scheduler) scheduler_ = ctx_.make_scheduler();
+    if (!scheduler_) return;
     jobs_ = std::make_unique<ScheduledJobs>(*scheduler_, ctx_.machine.files, ctx_.machine.system);
     schedule_ = std::make_unique<ScheduleModel>(*jobs_, ctx_.machine.clock);
   }

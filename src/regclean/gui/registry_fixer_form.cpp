@@ -1,8 +1,9 @@
-#include "platform/ini_files.h"
 #include "regclean/gui/registry_fixer_form.h"
+#include "platform/ini_files.h"
 
-#include "app/gui/data_module.h"
+#include "app/gui/app_resources.h"
 #include "app/gui/palette.h"
+#include "core/wide.h"
 #include "regclean/program_files.h"
 #include "regclean/scan_result.h"
 #include "regclean/sections.h"
@@ -10,7 +11,6 @@
 #include "ui/layout.h"
 #include "ui/paint.h"
 #include "ui/picture_resource.h"
-#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -167,8 +167,8 @@ void TRegistryFixerForm::CreateOptionsPage() {
     pic.set_name(Numbered(L"picSection", n));
     pic.SetOnClick([this, n] { picSectionClick(n); });
     ui::HoverLabel& caption = abSection[i];
-    caption.Create(box, R(x + 22, y, 214, 20), core::ToWide(SectionByNumber(n).caption), plain, kText,
-                   kSingleLine);
+    caption.Create(box, R(x + 22, y, 214, 20), core::ToWide(SectionByNumber(n).caption), plain,
+                   kText, kSingleLine);
     caption.set_name(Numbered(L"abSection", n));
     caption.on_enter = [this, n] { abSectionMouseEnter(n); };
     caption.on_leave = [this] { abSectionMouseLeave(); };
@@ -424,7 +424,7 @@ void TRegistryFixerForm::ShowSections() {
 
 void TRegistryFixerForm::ShowHealth() {
   const auto result = platform::LoadIniFile(ctx_.machine.files,
-                                             BesideProgram(ctx_.machine.system, kScanResultFile));
+                                            BesideProgram(ctx_.machine.system, kScanResultFile));
   const HealthDisplay health = HealthDisplayFor(HealthRating(result));
   for (int i = 0; i < 5; ++i) {
     if (health.stars == 0) {

@@ -16,11 +16,11 @@ namespace corvane::app {
 // The data module's window side: the timers, the image lists and the drawing
 // services the windows share. Timers start disabled; a window that uses one
 // sets its handler and enables it, and clears the handler when it goes.
-class TDM {
+class AppResources {
  public:
-  TDM();
-  TDM(const TDM&) = delete;
-  TDM& operator=(const TDM&) = delete;
+  AppResources();
+  AppResources(const AppResources&) = delete;
+  AppResources& operator=(const AppResources&) = delete;
 
   // 40 ms: the registry cleaner's running fault count.
   ui::Timer ScanTimer{40, [this] {
@@ -30,15 +30,8 @@ class TDM {
   ui::Timer ScanTimerEx{1000, [this] {
                           if (on_scan_timer_ex) on_scan_timer_ex();
                         }};
-  // 20 ms: animates one tree node of the privacy cleaner.
-  ui::Timer EvidenceTimer{20, [this] { EvidenceTick(); }};
   std::function<void()> on_scan_timer;
   std::function<void()> on_scan_timer_ex;
-  // Set by the privacy cleaner while its window exists: gives the node at
-  // the index the frame as its picture.
-  std::function<void(int node_index, int frame)> animate_evidence_node;
-  int evidence_node = 0;
-  int evidence_frame = 8;
 
   // Scan start, kept here for the timers.
   uint64_t scan_start_tick = 0;
@@ -54,12 +47,10 @@ class TDM {
   std::shared_ptr<const ui::Bitmap> StatPicture(int index) const;
 
   const ui::ImageList& TabImageList() const { return tab_images_; }
-  const ui::ImageList& ImageButtonList1() const { return active_buttons_; }
-  const ui::ImageList& ImageButtonList2() const { return inactive_buttons_; }
+  const ui::ImageList& active_tool_buttons() const { return active_buttons_; }
+  const ui::ImageList& inactive_tool_buttons() const { return inactive_buttons_; }
 
  private:
-  void EvidenceTick();
-
   ui::ImageList tab_images_;
   ui::ImageList active_buttons_;
   ui::ImageList inactive_buttons_;

@@ -1,4 +1,4 @@
-#include "app/gui/data_module.h"
+#include "app/gui/app_resources.h"
 
 #include "ui/dpi.h"
 #include "ui/fonts.h"
@@ -34,22 +34,22 @@ ui::Bitmap Compose(const ui::ImageList& list, int index, const ui::ImageView& im
 
 }  // namespace
 
-TDM::TDM()
+AppResources::AppResources()
     : tab_images_(ui::ImageList::FromStrip(L"TabImages", kTabWidth, ui::kDesignDpi)),
       active_buttons_(
           ui::ImageList::FromStrip(L"ToolButtonsActive", kToolButtonWidth, ui::kDesignDpi)),
       inactive_buttons_(
           ui::ImageList::FromStrip(L"ToolButtonsInactive", kToolButtonWidth, ui::kDesignDpi)) {}
 
-void TDM::TabPicture(int index, std::wstring_view caption, ui::ImageView& image) {
+void AppResources::TabPicture(int index, std::wstring_view caption, ui::ImageView& image) {
   ui::FontSpec font{L"Times New Roman", 9, index == 0};
   auto pic = Compose(tab_images_, index, image, caption, font, RGB(0, 0, 0), 0);
   image.SetPicture(std::make_shared<const ui::Bitmap>(std::move(pic)));
   image.set_picture_name(L"");
 }
 
-void TDM::ToolButtonPicture(bool active, int index, ui::ImageView& image,
-                            std::wstring_view caption) {
+void AppResources::ToolButtonPicture(bool active, int index, ui::ImageView& image,
+                                     std::wstring_view caption) {
   ui::FontSpec font{L"MS Sans Serif", 9, true};
   const ui::ImageList& list = active ? active_buttons_ : inactive_buttons_;
   auto pic = Compose(list, index, image, caption, font, RGB(255, 255, 255), 4);
@@ -58,15 +58,8 @@ void TDM::ToolButtonPicture(bool active, int index, ui::ImageView& image,
   image.Show(true);
 }
 
-std::shared_ptr<const ui::Bitmap> TDM::StatPicture(int index) const {
+std::shared_ptr<const ui::Bitmap> AppResources::StatPicture(int index) const {
   return ui::JpegPicture(index == 11 ? L"Stat11" : L"Stat12");
-}
-
-void TDM::EvidenceTick() {
-  if (!animate_evidence_node) return;  // the privacy cleaner is not open
-  if (evidence_frame > 14) evidence_frame = 8;
-  animate_evidence_node(evidence_node, evidence_frame);
-  ++evidence_frame;
 }
 
 }  // namespace corvane::app

@@ -1,0 +1,98 @@
+#include "headless/tool_catalog.h"
+
+#include "app/navigation.h"
+
+namespace corvane::headless {
+namespace {
+
+using N = app::Navigation;
+
+// In the order the buttons take on their pages. Verbs are filled in as each
+// tool's engine is built.
+constexpr ToolInfo kTools[] = {
+    {.key = kRegistryCleanerKey,
+     .caption = "Registry Cleaner",
+     .button = "btnScan",
+     .page = N::kScan,
+     .verbs = {"scan", "repair", "ignore", "health"}},
+    {.key = "evidence-cleaner",
+     .caption = "Evidence Cleaner",
+     .button = "btnClearHistory",
+     .page = N::kScan},
+    {.key = "junk-files",
+     .caption = "Junk File Remover",
+     .button = "btnJunkFilesCleaner",
+     .page = N::kScan},
+    {.key = "uninstall-manager",
+     .caption = "Uninstall Manager",
+     .button = "btnUninstallManager",
+     .page = N::kScan},
+    {.key = "registry-backup",
+     .caption = "Backup",
+     .button = "btnBackup",
+     .page = N::kBackup,
+     .verbs = {"backups", "export-reg"}},
+    {.key = "restore-points",
+     .caption = "Restore Point",
+     .button = "btnRestorePoint",
+     .page = N::kBackup,
+     .needs = ToolNeed::NtFamily,
+     .refusal = "System Restore Point for Windows 2000 and XP!",
+     .verbs = {"restore-points"}},
+    {.key = "startup-manager",
+     .caption = "Startup Manager",
+     .button = "btnStartupManager",
+     .page = N::kOptimize},
+    {.key = "system-optimizer",
+     .caption = "System Optimizer",
+     .button = "btnSystemOptimizer",
+     .page = N::kOptimize},
+    {.key = "memory-optimizer",
+     .caption = "Tweak Memory",
+     .button = "btnTweakMemory",
+     .page = N::kOptimize},
+    {.key = "bho-manager",
+     .caption = "BHO Manager",
+     .button = "btnBHOManager",
+     .page = N::kAdvanced},
+    {.key = "ie-restore", .caption = "IE Restore", .button = "btnIERestore", .page = N::kAdvanced},
+    {.key = "activex-blocker",
+     .caption = "Block ActiveX",
+     .button = "btnBlockActiveX",
+     .page = N::kAdvanced},
+    {.key = "error-utilities",
+     .caption = "Error Utilities",
+     .button = "btnErrorUtilities",
+     .page = N::kAdvanced},
+    {.key = "activex-register",
+     .caption = "Register ActiveX",
+     .button = "btnRegisterActiveX",
+     .page = N::kAdvanced},
+};
+
+}  // namespace
+
+std::span<const ToolInfo> ToolCatalog() {
+  return kTools;
+}
+
+const ToolInfo* FindTool(std::string_view key) {
+  for (const ToolInfo& tool : kTools)
+    if (tool.key == key) return &tool;
+  return nullptr;
+}
+
+const ToolInfo* FindToolByVerb(std::string_view verb) {
+  for (const ToolInfo& tool : kTools)
+    for (std::string_view v : tool.verbs)
+      if (!v.empty() && v == verb) return &tool;
+  return nullptr;
+}
+
+std::string ToolRefusal(const ToolInfo& tool, platform::PlatformFamily family) {
+  if (tool.needs == ToolNeed::NtFamily && family != platform::PlatformFamily::WindowsNT)
+    return std::string(tool.refusal);
+  return {};
+}
+
+}  // namespace corvane::headless

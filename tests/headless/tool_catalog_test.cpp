@@ -1,0 +1,118 @@
+#include "headless/tool_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "app/navigation.h"
+#include "headless/cli_args.h"
+#include "headless/cli_runner.h"
+#include "regclean/test_machine.h"
+
+namespace corvane::headless {
+namespace {
+
+TEST(ToolCatalog, RowsAreWellFormedAndCoverEveryCommand) {
+  std::set<std::string_view> keys, buttons, verbs;
+  for (const ToolInfo& tool : ToolCatalog()) {
+    EXPECT_TRUE(keys.insert(tool.key).second) << tool.key;
+    EXPECT_TRUE(buttons.insert(tool.button).second) << tool.button;
+    EXPECT_FALSE(tool.caption.empty()) << tool.key;
+    EXPECT_GT(tool.page, app::Navigation::kHome) << tool.key;
+    EXPECT_LT(tool.page, app::Navigation::kPageCount) << tool.key;
+    EXPECT_EQ(tool.needs != ToolNeed::Nothing, !tool.refusal.empty()) << tool.key;
+    EXPECT_EQ(FindTool(tool.key), &tool);
+    for (std::string_view verb : tool.verbs) {
+      if (verb.empty()) continue;
+      EXPECT_TRUE(verbs.insert(verb).second) << verb << " belongs to two tools";
+      EXPECT_EQ(FindToolByVerb(verb), &tool);
+    }
+  }
+  // Every command of the command line belongs to exactly one tool, except
+  // the one that lists the tools; every verb a row names is a real command.
+  const auto commands = CliCommandNames();
+  for (std::string_view command : commands) {
+    if (command == "tools") continue;
+    EXPECT_TRUE(verbs.count(command)) << command << " belongs to no tool";
+  }
+  for (std::string_view verb : verbs)
+    EXPECT_NE(std::find(commands.begin(), commands.end(), verb), commands.end()) << verb;
+  EXPECT_EQ(FindToolByVerb(""), nullptr);
+  EXPECT_EQ(FindTool("no-such-tool"), nullptr);
+}
+
+TEST(ToolCatalog, RefusesNtOnlyToolsElsewhere) {
+  const ToolInfo* restore = FindTool("restore-points");
+  const ToolInfo* cleaner = FindTool(kRegistryCleanerKey);
+  ASSERT_TRUE(restore && cleaner);
+  using F = platform::PlatformFamily;
+  struct Case {
+    const ToolInfo* tool;
+    F family;
+    bool refused;
+  } cases[] = {
+      {restore, F::WindowsNT, false}, {restore, F::Windows9x, true},  {restore, F::Win32s, true},
+      {cleaner, F::Windows9x, false}, {cleaner, F::WindowsNT, false},
+  };
+  for (const Case& c : cases) {
+    const std::string refusal = ToolRefusal(*c.tool, c.family);
+    EXPECT_EQ(!refusal.empty(), c.refused) << c.tool->key << " " << static_cast<int>(c.family);
+    if (c.refused) {
+      EXPECT_EQ(refusal, "System Restore Point for Windows 2000 and XP!");
+    }
+  }
+}
+
+class ToolsCommand : public ::testing::Test {
+ protected:
+  class Handle final : public MachineHandle {
+   public:
+    explicit Handle(regclean::test::TestMachine& tm) : tm_(tm) {}
+    platform::Machine& machine() override { return tm_.machine(); }
+    platform::Status Save() override { return platform::Status::Ok(); }
+
+   private:
+    regclean::test::TestMachine& tm_;
+  };
+
+  int Run(const std::vector<std::string>& args) {
+    CliIo io{out, err, false};
+    auto opener = [this](const std::optional<std::string>&, std::string&) {
+      return std::unique_ptr<MachineHandle>(new Handle(tm));
+    };
+    return RunCli(args, opener, io);
+  }
+
+  regclean::test::TestMachine tm;
+  std::ostringstream out, err;
+};
+
+TEST_F(ToolsCommand, ListsEveryToolWithItsCommandsAndRefusals) {
+  tm.sim().system().config().platform = platform::PlatformFamily::Windows9x;
+  ASSERT_EQ(Run({"tools", "--json"}), 0) << err.str();
+  const std::string json = out.str();
+  EXPECT_NE(json.find(R"({"key":"registry-cleaner","caption":"Registry Cleaner","page":"Scan",)"
+                      R"("commands":["scan","repair","ignore","health"],"refused":null})"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find(R"("key":"restore-points","caption":"Restore Point","page":"Backup",)"
+                      R"("commands":["restore-points"],"refused":"System Restore Point for Windows 2000 and XP!")"),
+            std::string::npos)
+      << json;
+  size_t rows = 0;
+  for (size_t at = json.find("\"key\""); at != std::string::npos; at = json.find("\"key\"", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, ToolCatalog().size());
+
+  out.str("");
+  ASSERT_EQ(Run({"tools"}), 0);
+  EXPECT_NE(out.str().find("Junk File Remover (junk-files, Scan page): not available from the "
+                           "command line yet\n"),
+            std::string::npos)
+      << out.str();
+}
+
+}  // namespace
+}  // namespace corvane::headless
