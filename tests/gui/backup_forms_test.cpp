@@ -24,7 +24,7 @@ class BackupFormsTest : public GuiTest {
     data.first_param.clear();
     ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT type) {
       messages.emplace_back(text);
-      return (type & MB_YESNO) ? IDNO : IDOK;
+      return (type & MB_YESNO) ? answer : IDOK;
     });
     form.on_terminate = [] {};
     ASSERT_TRUE(form.Create());
@@ -36,11 +36,12 @@ class BackupFormsTest : public GuiTest {
     for (const auto& file : planted) live.files().DeleteFile(file);
   }
 
-  std::string PlantBackup(std::string_view folder, const std::string& name) {
+  std::string PlantBackup(std::string_view folder, const std::string& name,
+                          const std::string& text = "REGEDIT4\r\n\r\n") {
     const std::string dir = regclean::BesideProgram(live.system(), folder);
     live.files().CreateDirectory(dir);
     const std::string file = dir + "\\" + name;
-    EXPECT_TRUE(live.files().WriteText(file, "REGEDIT4\r\n\r\n").ok());
+    EXPECT_TRUE(live.files().WriteText(file, text).ok());
     planted.push_back(file);
     return file;
   }
@@ -54,6 +55,7 @@ class BackupFormsTest : public GuiTest {
   app::TCorvaneMainForm form{ctx};
   std::vector<std::wstring> messages;
   std::vector<std::string> planted;
+  int answer = IDNO;
 };
 
 TEST_F(BackupFormsTest, TheBackupPageListsRepairThenFullBackups) {
@@ -88,6 +90,36 @@ TEST_F(BackupFormsTest, TheBackupPageListsRepairThenFullBackups) {
   EXPECT_EQ(messages.back(),
             L"Are you sure to remove this backup file now?\rThis operation is not reversible!");
   EXPECT_TRUE(live.files().FileExists(full));
+}
+
+TEST_F(BackupFormsTest, RestoringARepairBackupPutsItsKeyBackAndRecordsIt) {
+  const std::string key = "Software\\CorvaneGuiRestore";
+  live.registry().DeleteKeyTree(core::RootKey::CurrentUser, key);
+  const std::string repair = PlantBackup(
+      regclean::kRepairBackupFolder, "_20991231_235958.reg",
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key + "]\r\n\"Path\"=\"C:\\\\x.exe\"\r\n");
+  const std::string log = regclean::BesideProgram(live.system(), "AlreadyRestore.ini");
+  const bool had_log = live.files().Exists(log);
+  form.PageButtonClick(Navigation::kBackup);
+  auto* window = dynamic_cast<backup::TRegBackupForm*>(form.tool_window(ToolIndex(L"btnBackup")));
+  ASSERT_NE(window, nullptr);
+  int index = -1;
+  for (size_t i = 0; i < window->entries().size(); ++i)
+    if (window->entries()[i].FilePath == repair) index = static_cast<int>(i);
+  ASSERT_GE(index, 0);
+  window->RestoreListBox.Select(index);
+  answer = IDYES;
+  ClickOn(window->RestoreBtn.hwnd());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], L"Would you like to restore the registry now?");
+  EXPECT_EQ(messages[1], L"The registry was restored successfully!");
+  auto restored = live.registry().OpenRead(core::RootKey::CurrentUser, key);
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->ReadString("Path"), "C:\\x.exe");
+  window->FormShow();  // the status shows the next time the list is read
+  EXPECT_TRUE(window->entries()[index].WasRestored);
+  live.registry().DeleteKeyTree(core::RootKey::CurrentUser, key);
+  if (!had_log) live.files().DeleteFile(log);
 }
 
 TEST_F(BackupFormsTest, TheRestorePointWindowSaysWhenSystemRestoreIsMissing) {

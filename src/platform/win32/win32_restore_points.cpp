@@ -72,11 +72,18 @@ class WmiSession {
   HRESULT result() const { return hr_; }
   IWbemServices* services() const { return services_.get(); }
 
-  // The class object: fails where the machine has no System Restore.
+  // The class object: fails where the machine has no System Restore. Wine
+  // has the class but not its methods and no restore points behind it, so
+  // a class without CreateRestorePoint counts as missing too.
   HRESULT Class(ComPtr<IWbemClassObject>& type) {
     if (FAILED(hr_)) return hr_;
     Bstr class_name(kClass);
-    return services_->GetObject(class_name.get(), 0, nullptr, type.put(), nullptr);
+    HRESULT hr = services_->GetObject(class_name.get(), 0, nullptr, type.put(), nullptr);
+    if (FAILED(hr)) return hr;
+    ComPtr<IWbemClassObject> signature;
+    hr = type->GetMethod(L"CreateRestorePoint", 0, signature.put(), nullptr);
+    if (FAILED(hr) || !signature) return static_cast<HRESULT>(WBEM_E_INVALID_METHOD);
+    return S_OK;
   }
 
   // Calls a static method of SystemRestore; the arguments are set by fill.

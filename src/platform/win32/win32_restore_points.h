@@ -7,8 +7,8 @@ namespace corvane::platform::win32 {
 // System Restore through WMI (root\default, class SystemRestore) over COM,
 // SRRemoveRestorePoint from SrClient.dll loaded for the call, the service
 // manager for "srservice", and ExitWindowsEx for the reboot. Where WMI has no
-// SystemRestore class (Wine, Windows Server) every call reports
-// kErrorNotSupported.
+// SystemRestore class (Windows Server) or one without its methods (Wine),
+// every call reports kErrorNotSupported.
 class Win32RestorePoints final : public RestorePoints {
  public:
   Status List(std::vector<RestorePoint>& points) override;
