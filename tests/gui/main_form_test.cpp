@@ -157,11 +157,11 @@ class JobStartTest : public GuiTest {
     form.on_terminate = [] {};
     EXPECT_TRUE(form.Create());
     SendMessageW(form.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    DWORD until = GetTickCount() + 400;
-    while (GetTickCount() < until) {
-      Pump();
-      Sleep(10);
+    // The job timer, if armed, fires now rather than after its delay.
+    if (KillTimer(form.hwnd(), app::TCorvaneMainForm::kJobTimer)) {
+      SendMessageW(form.hwnd(), WM_TIMER, app::TCorvaneMainForm::kJobTimer, 0);
     }
+    Pump();
     return form.navigation().page();
   }
 };

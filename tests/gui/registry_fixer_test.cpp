@@ -344,6 +344,8 @@ TEST_F(RegistryFixerTest, AJobStartScansItsOwnSectionsOnFirstActivation) {
   started.on_terminate = [] {};
   ASSERT_TRUE(started.Create());
   SendMessageW(started.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+  ASSERT_TRUE(KillTimer(started.hwnd(), app::TCorvaneMainForm::kJobTimer));
+  SendMessageW(started.hwnd(), WM_TIMER, app::TCorvaneMainForm::kJobTimer, 0);
   TRegistryFixerForm* f = nullptr;
   DWORD until = GetTickCount() + 20000;
   while (GetTickCount() < until) {

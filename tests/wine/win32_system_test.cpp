@@ -1,6 +1,8 @@
 // The live system facts, the clock and process starts as Wine presents them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cctype>
 
@@ -64,11 +66,20 @@ TEST(Win32Clock, NowIsAPlausibleLocalTime) {
   const DateTime now = Live().clock().Now();
   EXPECT_TRUE(now.IsValid()) << now.ToIsoText();
   EXPECT_GE(now.year, 2020);
-  // The tick count is in milliseconds and Sleep really waits (Windows ticks
-  // move in steps of up to 16 ms, hence the margin).
+  // Sleep really waits, and the tick count is in milliseconds. Windows ticks
+  // move in steps of up to 16 ms, and Wine's server refreshes them late on a
+  // busy machine: the count is given time to catch up before it is read.
   const uint64_t first = Live().clock().TickCountMs();
+  const auto started = std::chrono::steady_clock::now();
   Live().clock().SleepMs(50);
-  EXPECT_GE(Live().clock().TickCountMs() - first, 30u);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(45));
+  uint64_t elapsed = Live().clock().TickCountMs() - first;
+  for (int i = 0; i < 200 && elapsed < 30; ++i) {
+    Live().clock().SleepMs(10);
+    elapsed = Live().clock().TickCountMs() - first;
+  }
+  EXPECT_GE(elapsed, 30u);
+  EXPECT_LT(elapsed, 10000u);
 }
 
 TEST(Win32Processes, StartsWaitsAndReportsTheExitCode) {

@@ -19,7 +19,6 @@ using ui::R;
 
 constexpr int kWidth = 780, kHeight = 561;
 constexpr int kTitleHeight = 64, kFooterHeight = 26, kLeftWidth = 150, kStripHeight = 45;
-constexpr UINT_PTR kJobTimer = 1;
 constexpr UINT_PTR kTerminateTimer = 2;
 
 struct PageInfo {

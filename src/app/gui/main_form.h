@@ -24,6 +24,9 @@ class TCorvaneMainForm : public ui::Form {
  public:
   // The private message that ends the program.
   static constexpr UINT kTerminateMessage = 1500;
+  // Set on first activation when a scheduled job started the program; when
+  // it fires, the registry cleaner scans.
+  static constexpr UINT_PTR kJobTimer = 1;
 
   explicit TCorvaneMainForm(AppContext& ctx);
   ~TCorvaneMainForm() override;
