@@ -3,6 +3,7 @@
 #include <map>
 
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 #include "regclean/program_files.h"
 #include "regclean/scan_driver.h"
 #include "regclean/test_machine.h"
@@ -109,23 +110,10 @@ TEST_F(AppPaths, IgnoredEntryIsSkippedAndLaterOnesStillReported) {
   EXPECT_TRUE(found.count("c.exe"));
 }
 
-// Asks the scan to stop while the n-th item is processed.
-class AbortAfter final : public core::ProgressSink {
- public:
-  AbortAfter(core::ScanState& state, int n) : state_(state), n_(n) {}
-  void Tick() override {
-    if (--n_ == 0) state_.value = core::kStopRequested;
-  }
-
- private:
-  core::ScanState& state_;
-  int n_;
-};
-
 TEST_F(AppPaths, AbortEndsTheWalkAfterTheItemAtHandAndKeepsRecords) {
   for (const char* name : {"a.exe", "b.exe", "c.exe", "d.exe", "e.exe"})
     Entry(name, std::string("C:\\Gone\\") + name);
-  AbortAfter abort(state, 3);
+  test::StopAfterTicks abort(state, 3);
   const auto found = Scan(&abort);
   EXPECT_EQ(found.size(), 3u);
   EXPECT_TRUE(found.count("c.exe"));

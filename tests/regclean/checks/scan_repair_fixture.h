@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "regclean/checks/section_fixture.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
@@ -12,22 +13,9 @@
 
 namespace corvane::regclean::test {
 
-// Asks the scan to stop while the n-th item is processed, as Abort would.
-class StopAfterTicks final : public core::ProgressSink {
- public:
-  StopAfterTicks(core::ScanState& state, int n) : state_(state), n_(n) {}
-  void Tick() override {
-    if (--n_ == 0) state_.value = core::kStopRequested;
-  }
-
- private:
-  core::ScanState& state_;
-  int n_;
-};
-
 // One section scanned alone through the driver with the shipped checks, and
 // its problems repaired through the pipeline.
-class ScanRepairFixture : public ::testing::Test {
+class ScanRepairFixture : public SectionFixture {
  protected:
   std::vector<TContent> Scan(int section, core::ProgressSink* sink = nullptr) {
     driver.SetAllSelected(false);
@@ -37,11 +25,6 @@ class ScanRepairFixture : public ::testing::Test {
     std::vector<TContent> found;
     for (const auto& item : driver.contents().Section(section)) found.push_back(item.Content);
     return found;
-  }
-
-  // Replaces the ignore list file.
-  void IgnoreLines(const std::string& lines) {
-    tm.WriteText(BesideProgram(tm.machine().system, kIgnoreListFile), lines);
   }
 
   // Repairs the checked problems of the last scan with a repair backup;
@@ -57,9 +40,6 @@ class ScanRepairFixture : public ::testing::Test {
     return rows;
   }
 
-  TestMachine tm;
-  core::ScanState state;
-  ScanDriver driver{tm.machine(), state, {}};
   RepairBackupResult backup;
 };
 

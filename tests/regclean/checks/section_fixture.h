@@ -39,6 +39,19 @@ inline std::vector<Rec> Records(const TRegistryContents& contents) {
   return out;
 }
 
+// Asks the scan to stop while the n-th item is processed, as Abort would.
+class StopAfterTicks final : public core::ProgressSink {
+ public:
+  StopAfterTicks(core::ScanState& state, int n) : state_(state), n_(n) {}
+  void Tick() override {
+    if (--n_ == 0) state_.value = core::kStopRequested;
+  }
+
+ private:
+  core::ScanState& state_;
+  int n_;
+};
+
 // Asks the scan to stop when the progress panel reaches a given text.
 class AbortAt final : public core::ProgressSink {
  public:
@@ -89,6 +102,10 @@ class SectionFixture : public ::testing::Test {
   void IgnoreList(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
+    IgnoreLines(text);
+  }
+  // Replaces the ignore list file with this text as it stands.
+  void IgnoreLines(const std::string& text) {
     tm.WriteText(BesideProgram(tm.machine().system, kIgnoreListFile), text);
   }
 

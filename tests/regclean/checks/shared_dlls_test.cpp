@@ -96,7 +96,7 @@ TEST_F(SharedDlls, IgnoreAbortAndRepair) {
                 {"C:\\Lib\\a.dll", "1"}, {"C:\\Lib\\c.dll", "1"}, {"C:\\Lib\\d.dll", "1"}}));
 
   // Abort while c.dll is at hand: it is the last one looked at.
-  test::AbortAtTick abort(state, 2);  // b.dll is ignored before it is counted
+  test::StopAfterTicks abort(state, 2);  // b.dll is ignored before it is counted
   Scan({kSharedDlls}, &abort);
   EXPECT_EQ(Found(),
             (std::map<std::string, std::string>{{"C:\\Lib\\a.dll", "1"}, {"C:\\Lib\\c.dll", "1"}}));

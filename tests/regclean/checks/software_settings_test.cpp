@@ -207,7 +207,7 @@ TEST_F(SoftwareSettings, AbortEndsTheWalkAndKeepsWhatWasFound) {
   for (const char* name : {"A1", "A2", "A3", "A4", "A5"})
     tm.Key(RootKey::CurrentUser, std::string("Software\\") + name)
         .String("v", std::string("C:\\Gone\\") + name + ".exe");
-  test::AbortAtTick abort(state, 4);  // while A3 is reached
+  test::StopAfterTicks abort(state, 4);  // while A3 is reached
   Scan({kUser}, &abort);
   std::vector<std::string> key_paths;
   for (const auto& item : Section(kUser)) key_paths.push_back(item.Content.KeyPath);

@@ -9,6 +9,7 @@
 
 #include "core/progress.h"
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
@@ -16,22 +17,9 @@
 
 namespace corvane::regclean::test {
 
-// Asks the scan to stop while the n-th item is processed.
-class AbortAtTick final : public core::ProgressSink {
- public:
-  AbortAtTick(core::ScanState& state, int n) : state_(state), n_(n) {}
-  void Tick() override {
-    if (--n_ == 0) state_.value = core::kStopRequested;
-  }
-
- private:
-  core::ScanState& state_;
-  int n_;
-};
-
 // Runs single sections of the real scan driver on a small machine, and the
 // repair pipeline over what they found.
-class ValueCheckTest : public ::testing::Test {
+class ValueCheckTest : public SectionFixture {
  protected:
   // Scans the given sections only, with the excluded list as it stands.
   void Scan(std::initializer_list<int> sections, core::ProgressSink* sink = nullptr) {
@@ -54,13 +42,6 @@ class ValueCheckTest : public ::testing::Test {
     return out;
   }
 
-  // Writes the ignore list: one "category|key path|value name" per entry.
-  void IgnoreList(const std::vector<std::string>& entries) {
-    std::string text;
-    for (const auto& e : entries) text += e + "\r\n";
-    tm.WriteText(BesideProgram(tm.machine().system, kIgnoreListFile), text);
-  }
-
   // Repairs every checked problem of the last scan, with a backup first.
   RepairPipeline& Repair() {
     pipeline_ = std::make_unique<RepairPipeline>(tm.machine(), state, driver_->contents(),
@@ -77,12 +58,9 @@ class ValueCheckTest : public ::testing::Test {
   }
 
   bool HasValue(core::RootKey root, const std::string& path, const std::string& name) {
-    auto key = tm.machine().registry.OpenRead(root, path);
-    return key && key->ValueExists(name);
+    return ValueExists(root, path, name);
   }
 
-  TestMachine tm;
-  core::ScanState state;
   std::vector<std::string> excluded;
 
  private:
