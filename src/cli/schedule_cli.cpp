@@ -10,7 +10,6 @@
 
 #ifdef _WIN32
 #include "platform/win32/live_machine.h"
-#include "platform/win32/win32_scheduler.h"
 #endif
 
 namespace corvane::cli {
@@ -43,7 +42,7 @@ int OnMachineFolder(const std::string& dir, const std::vector<std::string>& args
     return kExitError;
   }
   const std::filesystem::path file = sim->folder() / platform::sim::kSchedulerFileName;
-  platform::sim::SimScheduler scheduler;
+  platform::sim::SimScheduler& scheduler = sim->scheduler();
   if (!platform::sim::LoadSchedulerFile(file, scheduler, error)) {
     err << "corvane-cli: " << error << "\n";
     return kExitError;
@@ -68,8 +67,7 @@ int RunScheduleCli(const std::vector<std::string>& argv, std::ostream& out, std:
   if (dir) return OnMachineFolder(*dir, args, out, err);
 #ifdef _WIN32
   platform::win32::LiveMachine live;
-  platform::win32::Win32Scheduler scheduler;
-  regclean::ScheduledJobs jobs(scheduler, live.files(), live.system());
+  regclean::ScheduledJobs jobs(live.scheduler(), live.files(), live.system());
   return regclean::RunScheduleCommand(args, jobs, live.clock(), out, err);
 #else
   err << "corvane-cli: there is no Task Scheduler here; use --machine DIR to work on a machine "

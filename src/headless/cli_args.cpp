@@ -16,9 +16,14 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {"scan", 0, 0, true},     {"repair", 0, 0, true},          {"ignore", 1, 4, false},
-    {"health", 0, 0, false},  {"export-reg", 0, 0, false},     {"tools", 0, 0, false},
-    {"backups", 1, 2, false}, {"restore-points", 1, 2, false},
+    {"scan", 0, 0, true},
+    {"repair", 0, 0, true},
+    {"ignore", 1, 4, false},
+    {"health", 0, 0, false},
+    {"export-reg", 0, 0, false},
+    {"backups", 1, 2, false},
+    {"restore-points", 1, 2, false},
+    {"tools", 0, 0, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -90,7 +95,6 @@ const char* CliUsage() {
          "  ignore clear                         empty the ignore list\n"
          "  health [--json]                      the registry's health from the last scan\n"
          "  export-reg                           print the whole registry as .reg text\n"
-         "  tools [--json]                       the suite's tools and the commands of each\n"
          "  backups list [--json]                the registry backups (repair and full)\n"
          "  backups create                       make a full registry backup\n"
          "  backups restore FILE --yes           import a listed backup and check it\n"
@@ -99,6 +103,7 @@ const char* CliUsage() {
          "  restore-points create NAME           make a restore point\n"
          "  restore-points restore SEQ --yes     return Windows to a point (reboot needed)\n"
          "  restore-points remove SEQ --yes      remove a restore point\n"
+         "  tools [--json]                       the suite's tools and the commands of each\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"

@@ -4,7 +4,6 @@
 #include "app/gui/app_resources.h"
 #include "app/gui/program_path.h"
 #include "platform/win32/live_machine.h"
-#include "platform/win32/win32_scheduler.h"
 
 namespace corvane::app {
 
@@ -18,14 +17,7 @@ struct LiveSession {
   DataModule data = CreateDataModule(live.files(), live.system());
   AppResources dm;
   core::ScanState scan_state;
-  AppContext ctx{live.machine(),
-                 scan_state,
-                 settings,
-                 data,
-                 dm,
-                 config,
-                 ProgramFilePath(),
-                 [] { return std::make_unique<platform::win32::Win32Scheduler>(); },
+  AppContext ctx{live.machine(),        scan_state, settings, data, dm, config, ProgramFilePath(),
                  &live.restore_points()};
 };
 

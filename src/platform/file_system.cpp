@@ -11,6 +11,30 @@ std::vector<DirEntry> FileSystem::List(std::string_view dir) {
   return entries;
 }
 
+Status FileSystem::DeleteTree(std::string_view dir) {
+  const auto attributes = GetAttributes(dir);
+  if (!attributes) return Status::Error(kErrorPathNotFound);
+  if ((*attributes & kAttrDirectory) == 0) return Status::Error(kErrorDirectoryName);
+  Status first;
+  auto note = [&first](const Status& s) {
+    if (first.ok() && !s.ok()) first = s;
+  };
+  for (const DirEntry& entry : List(dir)) {
+    const std::string child = JoinPath(dir, entry.name);
+    if ((entry.attributes & kAttrReadOnly) != 0)
+      SetAttributes(child, entry.attributes & ~kAttrReadOnly);
+    if (!entry.is_directory())
+      note(DeleteFile(child));
+    else if ((entry.attributes & kAttrReparsePoint) != 0)
+      note(RemoveDirectory(child));  // the link itself, not what it points to
+    else
+      note(DeleteTree(child));
+  }
+  if ((*attributes & kAttrReadOnly) != 0) SetAttributes(dir, *attributes & ~kAttrReadOnly);
+  note(RemoveDirectory(dir));
+  return first;
+}
+
 std::string ExtractFileName(std::string_view path) {
   auto pos = path.find_last_of("\\:");
   return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/value_types.h"
 #include "platform/status.h"
+#include "platform/value_types.h"
 
 namespace corvane::platform {
 
@@ -20,6 +20,7 @@ inline constexpr uint32_t kAttrDirectory = 0x10;
 inline constexpr uint32_t kAttrArchive = 0x20;
 inline constexpr uint32_t kAttrNormal = 0x80;
 inline constexpr uint32_t kAttrTemporary = 0x100;
+inline constexpr uint32_t kAttrReparsePoint = 0x400;  // a junction or symbolic link
 
 struct DirEntry {
   std::string name;  // file name only
@@ -83,6 +84,14 @@ class FileSystem {
   // Creates the folder and any missing parents.
   virtual Status CreateDirectory(std::string_view path) = 0;
   virtual Status RemoveDirectory(std::string_view path) = 0;
+  // Deletes a file or a folder with its contents to the Recycle Bin, where
+  // the user can find it again. A missing path reports not_found().
+  virtual Status DeleteToRecycleBin(std::string_view path) = 0;
+  // Writes data over an existing file at offset without truncating or
+  // replacing it first, so the bytes land where the old ones were (a write
+  // past the end extends the file). A missing file reports not_found().
+  virtual Status OverwriteFile(std::string_view path, uint64_t offset,
+                               const std::vector<uint8_t>& data) = 0;
   virtual std::optional<FileVersionInfo> VersionInfo(std::string_view path) = 0;
 
   // The target path of a shell link (.lnk) file as the shell's link object
@@ -90,6 +99,12 @@ class FileSystem {
   // when the file cannot be read or is no intact shell link; "" when the link
   // names no file system path.
   virtual std::optional<std::string> ShortcutTarget(std::string_view lnk_path) = 0;
+
+  // Deletes a folder with everything in it, for good; read-only entries lose
+  // the attribute first. A junction or link inside is removed itself, never
+  // followed. Goes on past entries it cannot delete and reports the first
+  // failure; a missing folder reports not_found().
+  virtual Status DeleteTree(std::string_view dir);
 
   Status WriteText(std::string_view path, std::string_view text) {
     return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));

@@ -4,6 +4,8 @@
 #include "platform/file_system.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
+#include "platform/scheduler.h"
+#include "platform/services.h"
 #include "platform/system_info.h"
 
 namespace corvane::platform {
@@ -16,6 +18,8 @@ struct Machine {
   SystemInfo& system;
   Clock& clock;
   Processes& processes;
+  Services& services;
+  Scheduler& scheduler;
 };
 
 }  // namespace corvane::platform

@@ -16,6 +16,12 @@ inline constexpr uint32_t kErrorInvalidParameter = 87;
 inline constexpr uint32_t kErrorDiskFull = 112;
 inline constexpr uint32_t kErrorAlreadyExists = 183;
 inline constexpr uint32_t kErrorMoreData = 234;
+inline constexpr uint32_t kErrorDirectoryName = 267;  // "The directory name is invalid."
+inline constexpr uint32_t kErrorServiceAlreadyRunning = 1056;
+inline constexpr uint32_t kErrorServiceDisabled = 1058;
+inline constexpr uint32_t kErrorServiceDoesNotExist = 1060;
+inline constexpr uint32_t kErrorServiceCannotAcceptControl = 1061;
+inline constexpr uint32_t kErrorServiceNotActive = 1062;
 
 // Outcome of a platform call: 0 on success, otherwise the Win32 error code.
 // "Not found" is reported as kErrorFileNotFound so a caller can tell

@@ -1,6 +1,7 @@
 #include "regclean/full_export.h"
 
 #include "app/settings.h"
+#include "changes/outcome_text.h"
 #include "formats/reg_file.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_backup.h"
@@ -97,7 +98,7 @@ FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view
   const auto size = machine.files.FileSize(result.file);
   result.size = size.value_or(0);
   if (!result.status.ok()) {
-    result.error = "the file could not be written (" + ErrorText(result.status) + ")";
+    result.error = "the file could not be written (" + changes::ErrorText(result.status) + ")";
   } else if (!size || *size != stream.written()) {
     result.status = platform::Status::Error(platform::kErrorInvalidData);
     result.error = "the file was not written completely";
@@ -114,8 +115,8 @@ std::string NewFullBackupFile(platform::Machine& machine) {
 platform::Status MarkFirstBackupOffered(platform::Registry& registry) {
   platform::Status error;
   auto key =
-      registry.Open(core::RootKey::LocalMachine, app::kSettingsKey,
-                    platform::KeyAccess::ReadWrite, true, platform::RegView::Default, &error);
+      registry.Open(core::RootKey::LocalMachine, app::kSettingsKey, platform::KeyAccess::ReadWrite,
+                    true, platform::RegView::Default, &error);
   if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
   return key->WriteString("OneTime", "1");
 }

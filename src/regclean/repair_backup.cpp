@@ -1,6 +1,8 @@
 #include "regclean/repair_backup.h"
 
 #include "app/shared_functions.h"
+#include "changes/capture.h"
+#include "changes/outcome_text.h"
 #include "regclean/program_files.h"
 
 namespace corvane::regclean {
@@ -37,19 +39,17 @@ RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<Pla
   bool any = false;
   for (auto& p : plan) {
     std::vector<formats::RegFileKey> keys;
-    if (!CollectRemovedData(machine.registry, p.step, keys, p.backup_problem)) continue;
-    for (const auto& key : keys) {
-      writer.Key(key.root, key.path);
-      for (const auto& v : key.values) writer.Value(v.name, v.value);
-      any = true;
-    }
+    if (!changes::CollectRemovedData(machine.registry, p.step, keys, p.backup_problem)) continue;
+    changes::WriteRegKeys(writer, keys);
+    any = any || !keys.empty();
   }
   writer.Finish();
   if (!any) return result;
 
   if (auto status = EnsureFolder(machine.files, folder); !status.ok()) {
     result.ok = false;
-    result.error = "the folder " + folder + " could not be created (" + ErrorText(status) + ")";
+    result.error =
+        "the folder " + folder + " could not be created (" + changes::ErrorText(status) + ")";
     return result;
   }
   const std::string file =
@@ -59,7 +59,7 @@ RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<Pla
   if (!status.ok() || !size || *size != bytes.size()) {
     result.ok = false;
     result.error = "the backup file " + file + " could not be written" +
-                   (status.ok() ? std::string() : " (" + ErrorText(status) + ")");
+                   (status.ok() ? std::string() : " (" + changes::ErrorText(status) + ")");
     return result;
   }
   result.file = file;

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/reg_file.h"
 #include "platform/machine.h"
-#include "regclean/repair_step.h"
+#include "regclean/repair_plan.h"
 
 namespace corvane::regclean {
 

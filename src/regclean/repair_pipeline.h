@@ -10,7 +10,7 @@
 #include "regclean/checks/check.h"
 #include "regclean/records.h"
 #include "regclean/repair_backup.h"
-#include "regclean/repair_step.h"
+#include "regclean/repair_plan.h"
 
 namespace corvane::regclean {
 

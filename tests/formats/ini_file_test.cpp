@@ -1,6 +1,6 @@
 #include "formats/ini_file.h"
-#include "platform/sim/link_target.h"
 #include "platform/ini_files.h"
+#include "platform/sim/link_target.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +73,10 @@ class MemoryFileSystem : public platform::FileSystem {
   }
   Status CreateDirectory(std::string_view) override { return Status::Ok(); }
   Status RemoveDirectory(std::string_view) override { return Status::Ok(); }
+  Status DeleteToRecycleBin(std::string_view path) override { return DeleteFile(path); }
+  Status OverwriteFile(std::string_view, uint64_t, const std::vector<uint8_t>&) override {
+    return Status::Error(platform::kErrorAccessDenied);
+  }
   std::optional<platform::FileVersionInfo> VersionInfo(std::string_view) override {
     return std::nullopt;
   }

@@ -98,7 +98,8 @@ TEST_F(ToolsCommand, ListsEveryToolWithItsCommandsAndRefusals) {
             std::string::npos)
       << json;
   EXPECT_NE(json.find(R"("key":"restore-points","caption":"Restore Point","page":"Backup",)"
-                      R"("commands":["restore-points"],"refused":"System Restore Point for Windows 2000 and XP!")"),
+                      R"("commands":["restore-points"],)"
+                      R"("refused":"System Restore Point for Windows 2000 and XP!")"),
             std::string::npos)
       << json;
   size_t rows = 0;
@@ -106,7 +107,14 @@ TEST_F(ToolsCommand, ListsEveryToolWithItsCommandsAndRefusals) {
     ++rows;
   EXPECT_EQ(rows, ToolCatalog().size());
 
+  // The refused tool's own commands are refused on this machine too.
   out.str("");
+  EXPECT_EQ(Run({"restore-points", "list"}), 2);
+  EXPECT_NE(err.str().find("restore-points refused: System Restore Point for Windows 2000 and XP!"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), "");
+
   ASSERT_EQ(Run({"tools"}), 0);
   EXPECT_NE(out.str().find("Junk File Remover (junk-files, Scan page): not available from the "
                            "command line yet\n"),

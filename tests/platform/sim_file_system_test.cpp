@@ -258,6 +258,69 @@ TEST_F(SimFileSystemTest, DeniedFolderCoversEverythingBelow) {
   EXPECT_EQ(Text("C:\\Secret\\inner\\file.txt"), "s");
 }
 
+TEST_F(SimFileSystemTest, RecycleBinKeepsWhatWasDeleted) {
+  HostFile("C/Temp/a.tmp", "one");
+  HostFile("C/Other/a.tmp", "two");
+  HostFile("C/Folder/Sub/b.txt", "three");
+  ASSERT_TRUE(files_.DeleteToRecycleBin("C:\\Temp\\a.tmp").ok());
+  ASSERT_TRUE(files_.DeleteToRecycleBin("C:\\Other\\a.tmp").ok());  // the same name again
+  ASSERT_TRUE(files_.DeleteToRecycleBin("C:\\Folder").ok());
+  EXPECT_FALSE(files_.Exists("C:\\Temp\\a.tmp"));
+  EXPECT_FALSE(files_.Exists("C:\\Folder"));
+  const auto& bin = files_.recycled();
+  ASSERT_EQ(bin.size(), 3u);
+  EXPECT_EQ(bin[0].original, "C:\\Temp\\a.tmp");
+  EXPECT_EQ(Text(bin[0].stored), "one");
+  EXPECT_EQ(Text(bin[1].stored), "two");
+  EXPECT_EQ(Text(platform::JoinPath(bin[2].stored, "Sub\\b.txt")), "three");
+
+  EXPECT_TRUE(files_.DeleteToRecycleBin("C:\\Temp\\a.tmp").not_found());
+  HostFile("C/Temp/used.tmp", "x");
+  files_.LockFile("C:\\Temp\\used.tmp");
+  EXPECT_EQ(files_.DeleteToRecycleBin("C:\\Temp\\used.tmp").error, kErrorSharingViolation);
+  EXPECT_EQ(files_.DeleteToRecycleBin("C:\\").error, kErrorAccessDenied);
+  EXPECT_EQ(files_.DeleteToRecycleBin("C:\\Program Files\\Corvane").error, kErrorAccessDenied);
+  EXPECT_TRUE(files_.Exists("C:\\Temp\\used.tmp"));
+}
+
+TEST_F(SimFileSystemTest, OverwriteWritesInPlace) {
+  HostFile("C/f.bin", "abcdef");
+  ASSERT_TRUE(files_.OverwriteFile("C:\\f.bin", 2, Bytes("XY")).ok());
+  EXPECT_EQ(Text("C:\\f.bin"), "abXYef");
+  ASSERT_TRUE(files_.OverwriteFile("C:\\f.bin", 4, Bytes("1234")).ok());
+  EXPECT_EQ(Text("C:\\f.bin"), "abXY1234");
+  EXPECT_TRUE(files_.OverwriteFile("C:\\missing.bin", 0, Bytes("x")).not_found());
+  EXPECT_FALSE(files_.Exists("C:\\missing.bin"));
+  files_.SetAttributes("C:\\f.bin", kAttrReadOnly);
+  EXPECT_EQ(files_.OverwriteFile("C:\\f.bin", 0, Bytes("zz")).error, kErrorAccessDenied);
+  EXPECT_EQ(Text("C:\\f.bin"), "abXY1234");
+}
+
+TEST_F(SimFileSystemTest, DeleteTreeTakesReadOnlyEntriesAndReportsWhatStays) {
+  HostFile("C/Tree/a.txt", "a");
+  HostFile("C/Tree/Sub/b.txt", "b");
+  HostFile("C/Tree/Sub/Deep/c.txt", "c");
+  files_.SetAttributes("C:\\Tree\\Sub\\b.txt", kAttrReadOnly);
+  ASSERT_TRUE(files_.DeleteTree("C:\\Tree").ok());
+  EXPECT_FALSE(files_.Exists("C:\\Tree"));
+
+  HostFile("C/Tree/Sub/used.txt", "u");
+  HostFile("C/Tree/free.txt", "f");
+  files_.LockFile("C:\\Tree\\Sub\\used.txt");
+  EXPECT_EQ(files_.DeleteTree("C:\\Tree").error, kErrorSharingViolation);
+  EXPECT_FALSE(files_.Exists("C:\\Tree\\free.txt"));  // the rest still went
+  EXPECT_TRUE(files_.Exists("C:\\Tree\\Sub\\used.txt"));
+  EXPECT_TRUE(files_.DeleteTree("C:\\Nothing").not_found());
+
+  // A linked folder inside goes as a link; what it points to stays.
+  HostFile("C/Elsewhere/precious.txt", "p");
+  HostFile("C/Tree2/own.txt", "o");
+  fs::create_directory_symlink(dir_.path() / "C/Elsewhere", dir_.path() / "C/Tree2/link");
+  ASSERT_TRUE(files_.DeleteTree("C:\\Tree2").ok());
+  EXPECT_FALSE(files_.Exists("C:\\Tree2"));
+  EXPECT_EQ(Text("C:\\Elsewhere\\precious.txt"), "p");
+}
+
 TEST_F(SimFileSystemTest, PlantedFilesAndVersionInfo) {
   ASSERT_TRUE(files_.PlantFile("C:\\Windows\\system32\\drivers\\etc\\hosts", "127.0.0.1").ok());
   EXPECT_EQ(Text("C:\\WINDOWS\\SYSTEM32\\DRIVERS\\ETC\\HOSTS"), "127.0.0.1");

@@ -89,7 +89,7 @@ TEST_F(AppPaths, RecordFields) {
   EXPECT_EQ(rec.Title, "The Key: " + key_path);
   EXPECT_EQ(rec.Description,
             "Application does not have executable file \"Tool.exe\" at C:\\Tools\\tool.exe");
-  EXPECT_EQ(RepairAppPaths(rec).kind, RepairKind::DeleteKeyTree);
+  EXPECT_EQ(RepairAppPaths(rec).kind, ChangeKind::DeleteKeyTree);
   EXPECT_EQ(RepairAppPaths(rec).path, std::string(kAppPaths) + "\\Tool.exe");
 }
 

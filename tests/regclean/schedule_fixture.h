@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "platform/sim/link_target.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/sim/link_target.h"
 #include "platform/sim/sim_scheduler.h"
 #include "platform/system_info.h"
 #include "regclean/schedule_jobs.h"
@@ -70,6 +70,10 @@ class MemoryFiles final : public platform::FileSystem {
   }
   platform::Status CreateDirectory(std::string_view) override { return {}; }
   platform::Status RemoveDirectory(std::string_view) override { return {}; }
+  platform::Status DeleteToRecycleBin(std::string_view path) override { return DeleteFile(path); }
+  platform::Status OverwriteFile(std::string_view, uint64_t, const std::vector<uint8_t>&) override {
+    return platform::Status::Error(platform::kErrorAccessDenied);
+  }
   std::optional<platform::FileVersionInfo> VersionInfo(std::string_view) override {
     return std::nullopt;
   }

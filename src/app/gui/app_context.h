@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "app/app_config.h"
@@ -10,7 +8,6 @@
 #include "core/scan_state.h"
 #include "platform/machine.h"
 #include "platform/restore_points.h"
-#include "platform/scheduler.h"
 
 namespace corvane::app {
 
@@ -26,8 +23,6 @@ struct AppContext {
   AppResources& dm;
   AppConfig config;
   std::string program_path;  // the program file's full path
-  // Connects to the machine's Task Scheduler (the Scheduled page).
-  std::function<std::unique_ptr<platform::Scheduler>()> make_scheduler;
   // Windows System Restore, beside the machine (nullptr: none to reach).
   platform::RestorePoints* restore_points = nullptr;
 };

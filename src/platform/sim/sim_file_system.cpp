@@ -481,10 +481,64 @@ Status SimFileSystem::RemoveDirectory(std::string_view path) {
   for (const auto& m : mounts_)
     if (m.prefix.StartsWith(r->win)) return Status::Error(kErrorAccessDenied);  // a mount point
   std::error_code ec;
-  if (!fs::is_empty(r->host, ec)) return Status::Error(kErrorDirNotEmpty);
+  // A link goes by itself, as a junction does on Windows.
+  if (!fs::is_symlink(r->host, ec) && !fs::is_empty(r->host, ec))
+    return Status::Error(kErrorDirNotEmpty);
   fs::remove(r->host, ec);
   if (ec) return FromHostError(ec, kErrorAccessDenied);
   attributes_.erase(r->win.Key());
+  return Status::Ok();
+}
+
+Status SimFileSystem::DeleteTree(std::string_view dir) {
+  // Host links list as plain folders; the walk must not go through one.
+  if (auto r = Resolve(dir); r && r->exists && r->is_dir) {
+    std::error_code ec;
+    if (fs::is_symlink(r->host, ec)) return RemoveDirectory(dir);
+  }
+  return FileSystem::DeleteTree(dir);
+}
+
+Status SimFileSystem::DeleteToRecycleBin(std::string_view path) {
+  auto r = Resolve(path);
+  if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
+  if (r->win.IsRoot() || IsDenied(r->win)) return Status::Error(kErrorAccessDenied);
+  if (IsLocked(r->win)) return Status::Error(kErrorSharingViolation);
+  for (const auto& m : mounts_)
+    if (m.prefix.StartsWith(r->win)) return Status::Error(kErrorAccessDenied);  // a mount point
+  const std::string bin = std::string(1, r->win.drive) + ":\\$Recycle.Bin";
+  if (r->win.StartsWith(*ParseWinPath(bin))) return Status::Error(kErrorAccessDenied);
+  std::string folder;
+  for (size_t n = recycled_.size() + 1;; ++n) {
+    folder = JoinPath(bin, std::to_string(n));
+    if (!Exists(folder)) break;
+  }
+  if (Status s = CreateDirectory(folder); !s.ok()) return s;
+  const std::string stored = JoinPath(folder, r->win.parts.back());
+  const Status moved = MoveFile(r->win.Text(), stored);
+  if (!moved.ok()) {
+    RemoveDirectory(folder);
+    return moved;
+  }
+  recycled_.push_back({r->win.Text(), stored});
+  return Status::Ok();
+}
+
+Status SimFileSystem::OverwriteFile(std::string_view path, uint64_t offset,
+                                    const std::vector<uint8_t>& data) {
+  auto r = Resolve(path);
+  if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
+  if (r->is_dir) return Status::Error(kErrorAccessDenied);
+  if (Status s = CheckWritable(*r); !s.ok()) return s;
+  std::error_code ec;
+  const auto size = fs::file_size(r->host, ec);
+  if (!ec && offset + data.size() > size && IsFull(r->win)) return Status::Error(kErrorDiskFull);
+  std::fstream out(r->host, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) return Status::Error(kErrorAccessDenied);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  out.close();
+  if (!out) return Status::Error(kErrorDiskFull);
   return Status::Ok();
 }
 

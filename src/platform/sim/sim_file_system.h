@@ -18,7 +18,6 @@ namespace corvane::platform::sim {
 inline constexpr uint32_t kErrorNotSameDevice = 17;
 inline constexpr uint32_t kErrorFileExists = 80;
 inline constexpr uint32_t kErrorDirNotEmpty = 145;
-inline constexpr uint32_t kErrorDirectoryName = 267;  // "The directory name is invalid."
 
 // The file system of a simulated machine: Windows paths mapped onto host
 // folders. Each drive letter (and any other mounted Windows folder, such as
@@ -58,7 +57,14 @@ class SimFileSystem final : public FileSystem {
   Status MoveFile(std::string_view from, std::string_view to) override;
   Status DeleteFile(std::string_view path) override;
   Status CreateDirectory(std::string_view path) override;
+  // A host symbolic link goes by itself, as a junction does on Windows.
   Status RemoveDirectory(std::string_view path) override;
+  Status DeleteTree(std::string_view dir) override;
+  // Moves the file or folder into the drive's "$Recycle.Bin" folder, each
+  // deletion in a numbered folder of its own under its own name.
+  Status DeleteToRecycleBin(std::string_view path) override;
+  Status OverwriteFile(std::string_view path, uint64_t offset,
+                       const std::vector<uint8_t>& data) override;
   std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;
   std::optional<std::string> ShortcutTarget(std::string_view lnk_path) override;
 
@@ -76,6 +82,14 @@ class SimFileSystem final : public FileSystem {
   Status PlantFile(std::string_view path, std::string_view content = {});
   Status SetWriteTime(std::string_view path, const DateTime& local_time);
   void SetVersionInfo(std::string_view path, FileVersionInfo info);
+
+  // What went to the Recycle Bin, oldest first: where it was and where the
+  // bin keeps it.
+  struct RecycledItem {
+    std::string original;
+    std::string stored;
+  };
+  const std::vector<RecycledItem>& recycled() const { return recycled_; }
 
  private:
   struct MountPoint {
@@ -130,6 +144,7 @@ class SimFileSystem final : public FileSystem {
   std::set<std::string> locked_;
   std::vector<WinPath> denied_;
   std::set<char> full_drives_;
+  std::vector<RecycledItem> recycled_;
 };
 
 }  // namespace corvane::platform::sim

@@ -10,12 +10,15 @@
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_scheduler.h"
+#include "platform/sim/sim_services.h"
 #include "platform/sim/sim_restore_points.h"
 #include "platform/sim/sim_system_info.h"
 
 namespace corvane::platform::sim {
 
-// A whole simulated PC: registry, files, system facts, clock and processes,
+// A whole simulated PC: registry, files, system facts, clock, processes,
+// services (kept in its registry) and task scheduler,
 // handed to engines as a platform::Machine. The Registry Editor's command
 // lines are acted out on it (see regedit_emulation.h).
 class SimMachine {
@@ -33,6 +36,8 @@ class SimMachine {
   SimSystemInfo& system() { return system_; }
   SimClock& clock() { return clock_; }
   SimProcesses& processes() { return processes_; }
+  SimServices& services() { return services_; }
+  SimScheduler& scheduler() { return scheduler_; }
   // System Restore sits beside the Machine, not in it: only the backup tools use it.
   SimRestorePoints& restore_points() { return restore_points_; }
 
@@ -67,8 +72,10 @@ class SimMachine {
   SimSystemInfo system_;
   SimClock clock_;
   SimProcesses processes_;
+  SimServices services_{registry_};
+  SimScheduler scheduler_;
   SimRestorePoints restore_points_;
-  Machine machine_{registry_, files_, system_, clock_, processes_};
+  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_};
 };
 
 // Loads a machine folder:

@@ -5,6 +5,8 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_scheduler.h"
+#include "platform/win32/win32_services.h"
 #include "platform/win32/win32_restore_points.h"
 #include "platform/win32/win32_system_info.h"
 
@@ -24,6 +26,8 @@ class LiveMachine {
   Win32SystemInfo& system() { return system_; }
   Win32Clock& clock() { return clock_; }
   Win32Processes& processes() { return processes_; }
+  Win32Services& services() { return services_; }
+  Win32Scheduler& scheduler() { return scheduler_; }
   // System Restore sits beside the Machine, not in it: only the backup tools use it.
   Win32RestorePoints& restore_points() { return restore_points_; }
 
@@ -33,8 +37,10 @@ class LiveMachine {
   Win32SystemInfo system_;
   Win32Clock clock_;
   Win32Processes processes_;
+  Win32Services services_;
+  Win32Scheduler scheduler_;
   Win32RestorePoints restore_points_;
-  Machine machine_{registry_, files_, system_, clock_, processes_};
+  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_};
 };
 
 }  // namespace corvane::platform::win32

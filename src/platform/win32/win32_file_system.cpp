@@ -2,6 +2,8 @@
 
 #include "platform/win32/win.h"
 
+#include <shellapi.h>
+
 #include "platform/win32/handles.h"
 #include "platform/win32/time_convert.h"
 #include "platform/win32/wide.h"
@@ -136,6 +138,43 @@ Status Win32FileSystem::CreateDirectory(std::string_view path) {
 
 Status Win32FileSystem::RemoveDirectory(std::string_view path) {
   return FromBool(RemoveDirectoryW(ToWide(path).c_str()));
+}
+
+Status Win32FileSystem::DeleteToRecycleBin(std::string_view path) {
+  // The shell reads wildcards in its source list: a name with one would
+  // delete whatever else matches. A relative path would be taken from the
+  // current folder, and the bin only takes full paths.
+  if (path.find_first_of("*?") != std::string_view::npos || path.size() < 3 || path[1] != ':' ||
+      path[2] != '\\')
+    return Status::Error(kErrorInvalidParameter);
+  const std::wstring wide = ToWide(WithoutTrailingBackslash(std::string(path)));
+  if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return LastError();
+  std::wstring from = wide;
+  from.push_back(L'\0');  // the list ends with a second NUL
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  const int result = SHFileOperationW(&op);
+  if (result != 0) {
+    // Below 0x71 the shell passes Win32 errors on; its own codes above tell
+    // only that it failed.
+    return Status::Error(result < 0x71 ? static_cast<uint32_t>(result) : kErrorAccessDenied);
+  }
+  if (op.fAnyOperationsAborted) return Status::Error(kErrorAccessDenied);
+  return Status::Ok();
+}
+
+Status Win32FileSystem::OverwriteFile(std::string_view path, uint64_t offset,
+                                      const std::vector<uint8_t>& data) {
+  UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return LastError();
+  if (Status s = WriteAll(file.get(), data); !s.ok()) return s;
+  return FromBool(FlushFileBuffers(file.get()));
 }
 
 }  // namespace corvane::platform::win32

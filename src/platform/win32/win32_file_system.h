@@ -21,6 +21,10 @@ class Win32FileSystem : public FileSystem {
   Status DeleteFile(std::string_view path) override;
   Status CreateDirectory(std::string_view path) override;
   Status RemoveDirectory(std::string_view path) override;
+  // Through the shell's file operation, silently and without asking.
+  Status DeleteToRecycleBin(std::string_view path) override;
+  Status OverwriteFile(std::string_view path, uint64_t offset,
+                       const std::vector<uint8_t>& data) override;
   std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;
   // Through the shell's link object, as Windows itself resolves shortcuts.
   std::optional<std::string> ShortcutTarget(std::string_view lnk_path) override;

@@ -114,7 +114,7 @@ void ScanActiveX(CheckContext& ctx) {
     ScanTypeLibraries(ctx);
 }
 
-RepairStep RepairActiveX(const TContent& record) {
+ChangeStep RepairActiveX(const TContent& record) {
   // The row and the progress label show the key without the root name.
   std::string_view below(record.KeyPath);
   if (below.starts_with(kClassesRootName)) below.remove_prefix(kClassesRootName.size());

@@ -54,7 +54,7 @@ void ScanAppPaths(CheckContext& ctx) {
   });
 }
 
-RepairStep RepairAppPaths(const TContent& record) {
+ChangeStep RepairAppPaths(const TContent& record) {
   return DeleteKeyStep(record.KeyPath, record.KeyPath);
 }
 

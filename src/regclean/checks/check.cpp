@@ -53,8 +53,8 @@ std::optional<SplitKeyPath> SplitFullKeyPath(std::string_view full_key_path) {
   return SplitKeyPath{*root, std::string(platform::TrimKeyPath(rest))};
 }
 
-RepairStep DeleteKeyStep(std::string_view full_key_path, std::string name) {
-  RepairStep step;
+ChangeStep DeleteKeyStep(std::string_view full_key_path, std::string name) {
+  ChangeStep step;
   step.name = std::move(name);
   auto split = SplitFullKeyPath(full_key_path);
   if (!split) {
@@ -63,23 +63,23 @@ RepairStep DeleteKeyStep(std::string_view full_key_path, std::string name) {
     // Deleting a whole root is never what a problem means.
     step.refused = "a root key is never deleted";
   } else {
-    step.kind = RepairKind::DeleteKeyTree;
+    step.kind = ChangeKind::DeleteKeyTree;
     step.root = split->root;
     step.path = std::move(split->path);
   }
   return step;
 }
 
-RepairStep DeleteValueStep(std::string_view full_key_path, std::string_view value_name,
+ChangeStep DeleteValueStep(std::string_view full_key_path, std::string_view value_name,
                            std::string name) {
-  RepairStep step;
+  ChangeStep step;
   step.name = std::move(name);
   auto split = SplitFullKeyPath(full_key_path);
   if (!split) {
     step.refused = "the key path is not valid";
     return step;
   }
-  step.kind = RepairKind::DeleteValue;
+  step.kind = ChangeKind::DeleteValue;
   step.root = split->root;
   step.path = std::move(split->path);
   step.value_name = value_name == "default" ? std::string() : std::string(value_name);

@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shared_functions.h"
+#include "changes/change_step.h"
 #include "core/progress.h"
 #include "core/scan_state.h"
-#include "app/shared_functions.h"
 #include "platform/machine.h"
 #include "regclean/checks/path_functions.h"
 #include "regclean/records.h"
@@ -95,30 +96,15 @@ struct CheckContext {
   const ScanShared& ClassLists();
 };
 
-// What repairing one record does. Every section's repair entry describes the
-// step for a record; the repair pipeline backs up exactly what the step
-// removes and then performs it, so backup and repair never disagree.
-enum class RepairKind {
-  None,           // nothing to change (the row still reports the record as handled)
-  DeleteKeyTree,  // root\path with all its values and subkeys
-  DeleteValue,    // value_name of root\path ("" = the default value)
-  DeleteFile,     // file
-};
-
-struct RepairStep {
-  std::string name;  // outcome row Name and progress label
-  RepairKind kind = RepairKind::None;
-  core::RootKey root = core::RootKey::LocalMachine;
-  std::string path;  // below the root, no leading backslash
-  std::string value_name;
-  std::string file;
-  // Set when the record cannot be repaired safely; the outcome row then
-  // reads "Error: " + this and nothing is changed.
-  std::string refused;
-};
+// What repairing one record does: a step of the one vocabulary of changes.
+// Every section's repair entry describes the step for a record; the repair
+// pipeline backs up exactly what the step removes and then performs it, so
+// backup and repair never disagree.
+using changes::ChangeKind;
+using changes::ChangeStep;
 
 using ScanEntry = void (*)(CheckContext& ctx);
-using RepairEntry = RepairStep (*)(const TContent& record);
+using RepairEntry = ChangeStep (*)(const TContent& record);
 
 // One row per section: its scan entry (called once per call of the section
 // table) and its repair entry. nullptr entries mark a check not built yet.
@@ -144,8 +130,8 @@ std::optional<SplitKeyPath> SplitFullKeyPath(std::string_view full_key_path);
 
 // Helpers for repair entries: the step for deleting the key named by a full
 // KeyPath, or one value of it ("default" and "" name the default value).
-RepairStep DeleteKeyStep(std::string_view full_key_path, std::string name);
-RepairStep DeleteValueStep(std::string_view full_key_path, std::string_view value_name,
+ChangeStep DeleteKeyStep(std::string_view full_key_path, std::string name);
+ChangeStep DeleteValueStep(std::string_view full_key_path, std::string_view value_name,
                            std::string name);
 
 }  // namespace corvane::regclean

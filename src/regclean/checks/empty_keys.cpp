@@ -54,7 +54,7 @@ void ScanEmptyKeys(CheckContext& ctx) {
   WalkKeyTree(ctx, *ctx.root, ctx.start_path, walk);
 }
 
-RepairStep RepairEmptyKeys(const TContent& record) {
+ChangeStep RepairEmptyKeys(const TContent& record) {
   return DeleteKeyStep(record.KeyPath, record.KeyPath);
 }
 

@@ -155,7 +155,7 @@ void ScanFileAssociations(CheckContext& ctx) {
   }
 }
 
-RepairStep RepairFileAssociations(const TContent& record) {
+ChangeStep RepairFileAssociations(const TContent& record) {
   // The key tags carry the key below their root in KeyName.
   auto key_step = [&](RootKey root) {
     return DeleteKeyStep(std::string(core::RootKeyName(root)) + "\\" + record.KeyName,

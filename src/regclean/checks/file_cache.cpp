@@ -188,6 +188,16 @@ platform::Status CachedFileSystem::CreateDirectory(std::string_view path) {
 platform::Status CachedFileSystem::RemoveDirectory(std::string_view path) {
   return Changed(inner_.RemoveDirectory(path));
 }
+platform::Status CachedFileSystem::DeleteTree(std::string_view dir) {
+  return Changed(inner_.DeleteTree(dir));
+}
+platform::Status CachedFileSystem::DeleteToRecycleBin(std::string_view path) {
+  return Changed(inner_.DeleteToRecycleBin(path));
+}
+platform::Status CachedFileSystem::OverwriteFile(std::string_view path, uint64_t offset,
+                                                 const std::vector<uint8_t>& data) {
+  return Changed(inner_.OverwriteFile(path, offset, data));
+}
 
 CachedFileSystem& ScanFiles(CheckContext& ctx) {
   if (!ctx.shared.file_cache)

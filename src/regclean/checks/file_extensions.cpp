@@ -84,12 +84,12 @@ void ScanFileExtensions(CheckContext& ctx) {
     ScanOpenWithLists(ctx);
 }
 
-RepairStep RepairFileExtensions(const TContent& record) {
+ChangeStep RepairFileExtensions(const TContent& record) {
   if (record.KeyPath.starts_with(std::string(kCurrentUserName) + "\\")) {
     // One entry of an "Open With" list; KeyName is the value's own name, so a
     // value that happens to be called "default" is not mistaken for the
     // key's default value.
-    RepairStep step = DeleteValueStep(record.KeyPath, "", record.KeyPath);
+    ChangeStep step = DeleteValueStep(record.KeyPath, "", record.KeyPath);
     step.value_name = record.KeyName;
     return step;
   }

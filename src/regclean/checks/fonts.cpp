@@ -40,7 +40,7 @@ void ScanFonts(CheckContext& ctx) {
   });
 }
 
-RepairStep RepairFonts(const TContent& record) {
+ChangeStep RepairFonts(const TContent& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

@@ -44,7 +44,7 @@ void ScanHelpFiles(CheckContext& ctx) {
   }
 }
 
-RepairStep RepairHelpFiles(const TContent& record) {
+ChangeStep RepairHelpFiles(const TContent& record) {
   std::string_view shown = record.KeyPath;
   if (shown.starts_with("HKEY_LOCAL_MACHINE")) shown.remove_prefix(18);
   // The value named by ValueName, which is the help file's own value even

@@ -101,10 +101,10 @@ void ScanShortcuts(CheckContext& ctx) {
   }
 }
 
-RepairStep RepairShortcuts(const TContent& record) {
-  RepairStep step;
+ChangeStep RepairShortcuts(const TContent& record) {
+  ChangeStep step;
   step.name = record.KeyPath;
-  step.kind = RepairKind::DeleteFile;
+  step.kind = ChangeKind::DeleteFile;
   step.file = record.KeyName;
   return step;
 }

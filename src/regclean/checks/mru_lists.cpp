@@ -48,7 +48,7 @@ void ScanMruLists(CheckContext& ctx) {
   });
 }
 
-RepairStep RepairMruLists(const TContent& record) {
+ChangeStep RepairMruLists(const TContent& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

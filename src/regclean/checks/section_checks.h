@@ -10,72 +10,72 @@ namespace corvane::regclean {
 // Section 1, "ActiveX, OLE/COM Entries": the empty-value walk (first call),
 // then the type-library pass (second call).
 void ScanActiveX(CheckContext& ctx);
-RepairStep RepairActiveX(const TContent& record);
+ChangeStep RepairActiveX(const TContent& record);
 
 // Section 2, "Application Paths".
 void ScanAppPaths(CheckContext& ctx);
-RepairStep RepairAppPaths(const TContent& record);
+ChangeStep RepairAppPaths(const TContent& record);
 
 // Section 3, "Empty Registry Keys".
 void ScanEmptyKeys(CheckContext& ctx);
-RepairStep RepairEmptyKeys(const TContent& record);
+ChangeStep RepairEmptyKeys(const TContent& record);
 
 // Section 4, "File Extensions": empty extension keys (first call), then the
 // per-user "Open With" lists (second call).
 void ScanFileExtensions(CheckContext& ctx);
-RepairStep RepairFileExtensions(const TContent& record);
+ChangeStep RepairFileExtensions(const TContent& record);
 
 // Section 5, "Font Entries".
 void ScanFonts(CheckContext& ctx);
-RepairStep RepairFonts(const TContent& record);
+ChangeStep RepairFonts(const TContent& record);
 
 // Section 6, "Help Section".
 void ScanHelpFiles(CheckContext& ctx);
-RepairStep RepairHelpFiles(const TContent& record);
+ChangeStep RepairHelpFiles(const TContent& record);
 
 // Section 7, "Invalid File Associations": passes A to D, one per call. The
 // only section whose records carry a RepairAction tag.
 void ScanFileAssociations(CheckContext& ctx);
-RepairStep RepairFileAssociations(const TContent& record);
+ChangeStep RepairFileAssociations(const TContent& record);
 
 // Section 8, "Invalid Shortcuts": walks the fixed drives, not the registry.
 void ScanShortcuts(CheckContext& ctx);
-RepairStep RepairShortcuts(const TContent& record);
+ChangeStep RepairShortcuts(const TContent& record);
 
 // Section 9, "Most Recently Used Files".
 void ScanMruLists(CheckContext& ctx);
-RepairStep RepairMruLists(const TContent& record);
+ChangeStep RepairMruLists(const TContent& record);
 
 // Section 10, "Shared DLL's Sections".
 void ScanSharedDlls(CheckContext& ctx);
-RepairStep RepairSharedDlls(const TContent& record);
+ChangeStep RepairSharedDlls(const TContent& record);
 
 // Section 11, "Sounds Section".
 void ScanSounds(CheckContext& ctx);
-RepairStep RepairSounds(const TContent& record);
+ChangeStep RepairSounds(const TContent& record);
 
 // Section 12, "Start Menu Items".
 void ScanStartMenuItems(CheckContext& ctx);
-RepairStep RepairStartMenuItems(const TContent& record);
+ChangeStep RepairStartMenuItems(const TContent& record);
 
 // Section 13, "Startup Programs".
 void ScanStartupPrograms(CheckContext& ctx);
-RepairStep RepairStartupPrograms(const TContent& record);
+ChangeStep RepairStartupPrograms(const TContent& record);
 
 // Section 14, "System Services".
 void ScanServices(CheckContext& ctx);
-RepairStep RepairServices(const TContent& record);
+ChangeStep RepairServices(const TContent& record);
 
 // Section 15, "System Software Settings".
 void ScanSystemSoftware(CheckContext& ctx);
-RepairStep RepairSystemSoftware(const TContent& record);
+ChangeStep RepairSystemSoftware(const TContent& record);
 
 // Section 16, "Uninstall Entries".
 void ScanUninstallEntries(CheckContext& ctx);
-RepairStep RepairUninstallEntries(const TContent& record);
+ChangeStep RepairUninstallEntries(const TContent& record);
 
 // Section 17, "User Software Settings".
 void ScanUserSoftware(CheckContext& ctx);
-RepairStep RepairUserSoftware(const TContent& record);
+ChangeStep RepairUserSoftware(const TContent& record);
 
 }  // namespace corvane::regclean

@@ -77,7 +77,7 @@ void ScanSharedDlls(CheckContext& ctx) {
   });
 }
 
-RepairStep RepairSharedDlls(const TContent& record) {
+ChangeStep RepairSharedDlls(const TContent& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

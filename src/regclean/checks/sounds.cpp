@@ -32,7 +32,7 @@ void ScanSounds(CheckContext& ctx) {
   });
 }
 
-RepairStep RepairSounds(const TContent& record) {
+ChangeStep RepairSounds(const TContent& record) {
   return DeleteValueStep(record.KeyPath, "default", record.KeyPath);
 }
 

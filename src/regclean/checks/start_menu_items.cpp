@@ -47,9 +47,9 @@ void ScanStartMenuItems(CheckContext& ctx) {
 
 // Only the subkey records delete anything; a value record's key goes with
 // its subkey's record, and alone it changes nothing.
-RepairStep RepairStartMenuItems(const TContent& record) {
+ChangeStep RepairStartMenuItems(const TContent& record) {
   if (record.ValueData == kWholeKey) return DeleteKeyStep(record.KeyPath, record.KeyPath);
-  RepairStep step;
+  ChangeStep step;
   step.name = record.KeyPath;
   return step;
 }

@@ -63,7 +63,7 @@ void ScanStartupPrograms(CheckContext& ctx) {
   }
 }
 
-RepairStep RepairStartupPrograms(const TContent& record) {
+ChangeStep RepairStartupPrograms(const TContent& record) {
   return DeleteKeyStep(record.KeyPath, record.KeyPath);
 }
 

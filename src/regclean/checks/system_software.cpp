@@ -13,8 +13,8 @@ void ScanSystemSoftware(CheckContext& ctx) {
   ScanSoftwareSettings(ctx, kSystem);
 }
 
-RepairStep RepairSystemSoftware(const TContent& record) {
-  RepairStep step = DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
+ChangeStep RepairSystemSoftware(const TContent& record) {
+  ChangeStep step = DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
   if (record.AuxText == kValueNamedDefault) step.value_name = "default";
   return step;
 }

@@ -49,7 +49,7 @@ void ScanUninstallEntries(CheckContext& ctx) {
 }
 
 // Removes only the uninstall command; the rest of the entry stays.
-RepairStep RepairUninstallEntries(const TContent& record) {
+ChangeStep RepairUninstallEntries(const TContent& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

@@ -12,10 +12,10 @@ void ScanUserSoftware(CheckContext& ctx) {
   ScanSoftwareSettings(ctx, kUser);
 }
 
-RepairStep RepairUserSoftware(const TContent& record) {
+ChangeStep RepairUserSoftware(const TContent& record) {
   // This check records the default value as "", so a value really named
   // "default" is that value and not the key's default value.
-  RepairStep step = DeleteValueStep(record.KeyPath, "", record.KeyPath);
+  ChangeStep step = DeleteValueStep(record.KeyPath, "", record.KeyPath);
   step.value_name = record.ValueName;
   return step;
 }

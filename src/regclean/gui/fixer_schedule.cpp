@@ -17,9 +17,8 @@ constexpr uint16_t kDayBits[7] = {platform::kMonday,   platform::kTuesday, platf
 void TRegistryFixerForm::ShowSchedule() {
   if (!schedule_) {
     if (make_scheduler) scheduler_ = make_scheduler();
-    if (!scheduler_ && ctx_.make_scheduler) scheduler_ = ctx_.make_scheduler();
-    if (!scheduler_) return;
-    jobs_ = std::make_unique<ScheduledJobs>(*scheduler_, ctx_.machine.files, ctx_.machine.system);
+    platform::Scheduler& scheduler = scheduler_ ? *scheduler_ : ctx_.machine.scheduler;
+    jobs_ = std::make_unique<ScheduledJobs>(scheduler, ctx_.machine.files, ctx_.machine.system);
     schedule_ = std::make_unique<ScheduleModel>(*jobs_, ctx_.machine.clock);
   }
   schedule_->Open(ctx_.scan_state);

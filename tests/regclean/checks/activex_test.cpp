@@ -192,9 +192,9 @@ TEST_F(ActiveX, RepairDeletesTheOffendingKeysAndNamesThemWithoutTheRoot) {
 TEST(ActiveXRepair, StepDeletesBelowTheClassesRoot) {
   TContent rec;
   rec.KeyPath = "HKEY_CLASSES_ROOT\\CLSID\\{G}\\TypeLib";
-  const RepairStep step = RepairActiveX(rec);
+  const ChangeStep step = RepairActiveX(rec);
   EXPECT_EQ(step.name, "\\CLSID\\{G}\\TypeLib");
-  EXPECT_EQ(step.kind, RepairKind::DeleteKeyTree);
+  EXPECT_EQ(step.kind, ChangeKind::DeleteKeyTree);
   EXPECT_EQ(step.root, RootKey::ClassesRoot);
   EXPECT_EQ(step.path, "CLSID\\{G}\\TypeLib");
   EXPECT_TRUE(step.refused.empty());

@@ -332,25 +332,25 @@ TEST(FileAssociationsRepair, EachTagChoosesItsRootAndAction) {
     const char* key_name;
     const char* key_path;
     const char* value_name;
-    RepairKind kind;
+    ChangeKind kind;
     RootKey root;
     const char* path;
     const char* deleted_value;
   };
   const Case cases[] = {
-      {"delkey", "\\.bar", "HKEY_CLASSES_ROOT\\.bar", "default", RepairKind::DeleteKeyTree,
+      {"delkey", "\\.bar", "HKEY_CLASSES_ROOT\\.bar", "default", ChangeKind::DeleteKeyTree,
        RootKey::ClassesRoot, ".bar", ""},
       {"delkey2", "\\SOFTWARE\\Classes\\x\\CurVer",
-       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\x\\CurVer", "default", RepairKind::DeleteKeyTree,
+       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\x\\CurVer", "default", ChangeKind::DeleteKeyTree,
        RootKey::LocalMachine, "SOFTWARE\\Classes\\x\\CurVer", ""},
       {"deluser", "\\Software\\Classes\\x\\shell", "HKEY_CURRENT_USER\\Software\\Classes\\x\\shell",
-       "default", RepairKind::DeleteKeyTree, RootKey::CurrentUser, "Software\\Classes\\x\\shell",
+       "default", ChangeKind::DeleteKeyTree, RootKey::CurrentUser, "Software\\Classes\\x\\shell",
        ""},
       {"delvalue", "\\\\Software\\Classes\\x\\shell\\open\\command",
        "HKEY_LOCAL_MACHINE\\Software\\Classes\\x\\shell\\open\\command", "command",
-       RepairKind::DeleteValue, RootKey::LocalMachine, "Software\\Classes\\x\\shell\\open\\command",
+       ChangeKind::DeleteValue, RootKey::LocalMachine, "Software\\Classes\\x\\shell\\open\\command",
        "command"},
-      {"", ".foo", "HKEY_CLASSES_ROOT\\.foo", "default", RepairKind::DeleteValue,
+      {"", ".foo", "HKEY_CLASSES_ROOT\\.foo", "default", ChangeKind::DeleteValue,
        RootKey::ClassesRoot, ".foo", ""},
   };
   for (const Case& c : cases) {
@@ -359,7 +359,7 @@ TEST(FileAssociationsRepair, EachTagChoosesItsRootAndAction) {
     rec.KeyName = c.key_name;
     rec.KeyPath = c.key_path;
     rec.ValueName = c.value_name;
-    const RepairStep step = RepairFileAssociations(rec);
+    const ChangeStep step = RepairFileAssociations(rec);
     EXPECT_EQ(step.name, c.key_path) << c.action;
     EXPECT_TRUE(step.refused.empty()) << c.action;
     EXPECT_EQ(step.kind, c.kind) << c.action;

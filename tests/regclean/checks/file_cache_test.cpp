@@ -53,6 +53,10 @@ class CountingFiles final : public platform::FileSystem {
   Status DeleteFile(std::string_view p) override { return inner_.DeleteFile(p); }
   Status CreateDirectory(std::string_view p) override { return inner_.CreateDirectory(p); }
   Status RemoveDirectory(std::string_view p) override { return inner_.RemoveDirectory(p); }
+  Status DeleteToRecycleBin(std::string_view p) override { return inner_.DeleteToRecycleBin(p); }
+  Status OverwriteFile(std::string_view p, uint64_t o, const std::vector<uint8_t>& d) override {
+    return inner_.OverwriteFile(p, o, d);
+  }
   std::optional<platform::FileVersionInfo> VersionInfo(std::string_view p) override {
     return inner_.VersionInfo(p);
   }

@@ -54,7 +54,7 @@ TEST_F(Fonts, IgnoredFontIsSkippedAndRepairRemovesTheOthers) {
   EXPECT_EQ(found.size(), 2u);
   EXPECT_FALSE(found.count("B"));
 
-  EXPECT_EQ(RepairFonts(found["A"]).kind, RepairKind::DeleteValue);
+  EXPECT_EQ(RepairFonts(found["A"]).kind, ChangeKind::DeleteValue);
   Repair();
   EXPECT_EQ(Outcomes().size(), 2u);
   EXPECT_EQ(Outcomes()[0].Name, kKeyPath);

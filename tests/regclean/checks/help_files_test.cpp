@@ -73,9 +73,9 @@ TEST_F(HelpFiles, RepairRemovesTheValueAndNamesTheKeyWithoutItsRoot) {
   ASSERT_EQ(Section(kHelp).Count(), 1);
   EXPECT_EQ(Section(kHelp).Items(0).Content.KeyName, "foo.hlp");
 
-  const RepairStep step = RepairHelpFiles(Section(kHelp).Items(0).Content);
+  const ChangeStep step = RepairHelpFiles(Section(kHelp).Items(0).Content);
   EXPECT_EQ(step.name, std::string("\\") + kHelpKey);
-  EXPECT_EQ(step.kind, RepairKind::DeleteValue);
+  EXPECT_EQ(step.kind, ChangeKind::DeleteValue);
 
   Repair();
   ASSERT_EQ(Outcomes().size(), 1u);

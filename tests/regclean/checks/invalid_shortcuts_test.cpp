@@ -131,8 +131,8 @@ TEST_F(InvalidShortcuts, RepairDeletesTheShortcutFileOnly) {
   Link("C:\\Desk\\Gone.lnk", "C:\\Apps\\gone.exe");
   Link("C:\\Desk\\Also.lnk", "C:\\Apps\\also.exe");
   ASSERT_EQ(Scan(kShortcuts).size(), 2u);
-  const RepairStep step = RepairShortcuts(driver.contents().Section(kShortcuts).Items(1).Content);
-  EXPECT_EQ(step.kind, RepairKind::DeleteFile);
+  const ChangeStep step = RepairShortcuts(driver.contents().Section(kShortcuts).Items(1).Content);
+  EXPECT_EQ(step.kind, ChangeKind::DeleteFile);
   EXPECT_EQ(step.file, "C:\\Desk\\Gone.lnk");
 
   // One is already gone by hand: still repaired.

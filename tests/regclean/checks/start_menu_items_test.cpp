@@ -61,7 +61,7 @@ TEST_F(StartMenuItems, RepairingOnlyValueRecordsChangesNothing) {
   EXPECT_EQ(rows.size(), 3u);
   for (const auto& row : rows) EXPECT_NE(row.find("-> Repaired Successfully"), std::string::npos);
   EXPECT_EQ(tm.Snapshot(), before);
-  EXPECT_EQ(RepairStartMenuItems(section.Items(2).Content).kind, RepairKind::None);
+  EXPECT_EQ(RepairStartMenuItems(section.Items(2).Content).kind, ChangeKind::None);
 }
 
 TEST_F(StartMenuItems, RepairingASubkeyRecordDeletesItWithItsValues) {

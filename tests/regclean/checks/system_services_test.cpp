@@ -24,8 +24,8 @@ TEST_F(SystemServices, ARecordWouldLoseOnlyItsValue) {
   TContent rec;
   rec.KeyPath = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Broken";
   rec.ValueName = "ImagePath";
-  const RepairStep step = RepairServices(rec);
-  EXPECT_EQ(step.kind, RepairKind::DeleteValue);
+  const ChangeStep step = RepairServices(rec);
+  EXPECT_EQ(step.kind, ChangeKind::DeleteValue);
   EXPECT_EQ(step.root, RootKey::LocalMachine);
   EXPECT_EQ(step.path, "SYSTEM\\CurrentControlSet\\Services\\Broken");
   EXPECT_EQ(step.value_name, "ImagePath");

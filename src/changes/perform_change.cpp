@@ -1,0 +1,148 @@
+#include "changes/perform_change.h"
+
+#include "changes/catalog_rules.h"
+#include "changes/file_wipe.h"
+#include "changes/outcome_text.h"
+
+namespace corvane::changes {
+namespace {
+
+using platform::Status;
+
+struct Result {
+  ChangeResult result = ChangeResult::Done;
+  uint32_t error = 0;
+  std::optional<uint32_t> exit_code;
+};
+
+Result Failed(const Status& status) {
+  return {ChangeResult::Failed, status.error};
+}
+
+// A deletion of something already gone has nothing left to do.
+Result Deleted(const Status& status) {
+  if (status.ok()) return {};
+  if (status.not_found()) return {ChangeResult::AlreadyDone};
+  return Failed(status);
+}
+
+// A service call: one that is not installed is not present.
+Result ServiceResult(const Status& status, uint32_t already_code) {
+  if (status.ok()) return {};
+  if (status.error == platform::kErrorServiceDoesNotExist) return {ChangeResult::NotPresent};
+  if (status.error == already_code) return {ChangeResult::AlreadyDone};
+  return Failed(status);
+}
+
+std::unique_ptr<platform::RegKey> OpenKey(platform::Registry& registry, const ChangeStep& step,
+                                          bool create, Status& error) {
+  return registry.Open(step.root, step.path, platform::KeyAccess::ReadWrite, create,
+                       platform::RegView::Default, &error);
+}
+
+Result DeleteValue(platform::Registry& registry, const ChangeStep& step) {
+  Status error;
+  auto key = OpenKey(registry, step, false, error);
+  if (!key) return Deleted(error.ok() ? Status::Error(platform::kErrorFileNotFound) : error);
+  return Deleted(key->DeleteValue(step.value_name));
+}
+
+Result SetValue(platform::Registry& registry, const ChangeStep& step, bool create) {
+  Status error;
+  auto key = OpenKey(registry, step, create, error);
+  if (!key) {
+    if (!create && (error.ok() || error.not_found())) return {ChangeResult::NotPresent};
+    return Failed(error.ok() ? Status::Error(platform::kErrorFileNotFound) : error);
+  }
+  const Status written = key->Write(step.value_name, *step.value);
+  return written.ok() ? Result{} : Failed(written);
+}
+
+// Removes the keys from path up to (not including) created_below while they
+// are empty: what a set created and its undo takes away again.
+void RemoveCreatedKeys(platform::Registry& registry, const ChangeStep& step) {
+  const std::string stop(platform::TrimKeyPath(step.created_below));
+  std::string path(platform::TrimKeyPath(step.path));
+  while (path.size() > stop.size()) {
+    {
+      auto key = registry.OpenRead(step.root, path);
+      if (!key) break;
+      const platform::KeyInfo info = key->Info();
+      if (info.subkey_count != 0 || info.value_count != 0) break;
+    }
+    if (!registry.DeleteKeyTree(step.root, path).ok()) break;
+    const size_t cut = path.rfind('\\');
+    if (cut == std::string::npos) break;
+    path.resize(cut);
+  }
+}
+
+Result RestoreValue(platform::Registry& registry, const ChangeStep& step) {
+  if (step.value) return SetValue(registry, step, true);
+  Result r = DeleteValue(registry, step);
+  if (r.result != ChangeResult::Failed && !step.created_below.empty())
+    RemoveCreatedKeys(registry, step);
+  return r;
+}
+
+Result RunCommand(platform::Processes& processes, const ChangeStep& step) {
+  const platform::ProcessResult run = processes.Start(step.command, step.show, step.wait);
+  if (!run.status.ok()) return Failed(run.status);
+  Result r;
+  r.exit_code = run.exit_code;
+  if (step.wait && run.exit_code && *run.exit_code != 0) r.result = ChangeResult::Failed;
+  return r;
+}
+
+Result Perform(platform::Machine& machine, const ChangeStep& step) {
+  switch (step.kind) {
+    case ChangeKind::None:
+      return {};
+    case ChangeKind::DeleteValue:
+      return DeleteValue(machine.registry, step);
+    case ChangeKind::DeleteKeyTree:
+      return Deleted(machine.registry.DeleteKeyTree(step.root, step.path));
+    case ChangeKind::SetValue:
+      return SetValue(machine.registry, step, step.create_key);
+    case ChangeKind::RestoreValue:
+      return RestoreValue(machine.registry, step);
+    case ChangeKind::DeleteFile:
+      return Deleted(machine.files.DeleteFile(step.file));
+    case ChangeKind::RecycleFile:
+      return Deleted(machine.files.DeleteToRecycleBin(step.file));
+    case ChangeKind::WipeFile:
+      return Deleted(WipeFile(machine, step.file, step.wipe_passes));
+    case ChangeKind::DeleteFolder:
+      return Deleted(machine.files.DeleteTree(step.file));
+    case ChangeKind::ServiceSetStart:
+      return ServiceResult(machine.services.SetStartType(step.service, step.start_type), 0);
+    case ChangeKind::ServiceStart:
+      return ServiceResult(machine.services.Start(step.service),
+                           platform::kErrorServiceAlreadyRunning);
+    case ChangeKind::ServiceStop:
+      return ServiceResult(machine.services.Stop(step.service), platform::kErrorServiceNotActive);
+    case ChangeKind::RunCommand:
+      return RunCommand(machine.processes, step);
+  }
+  return Failed(Status::Error(platform::kErrorInvalidParameter));
+}
+
+}  // namespace
+
+ChangeOutcome PerformChange(platform::Machine& machine, const ChangeStep& step) {
+  ChangeOutcome out;
+  std::string refused = step.refused;
+  if (refused.empty()) refused = UnsafeStepReason(step);
+  if (!refused.empty()) {
+    out.result = ChangeResult::Refused;
+  } else {
+    const Result r = Perform(machine, step);
+    out.result = r.result;
+    out.error = r.error;
+    out.exit_code = r.exit_code;
+  }
+  out.text = OutcomeText(out.result, out.error, refused, out.exit_code);
+  return out;
+}
+
+}  // namespace corvane::changes
