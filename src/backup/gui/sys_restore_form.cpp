@@ -105,10 +105,11 @@ HWND TSysRestoreForm::MainWindow() const {
 }
 
 void TSysRestoreForm::FormShow() {
-  if (points_ && ServiceCheckApplies(ctx_.machine.system.Version()) &&
-      points_->RestoreServiceRunning() == false &&
-      ui::ShowMessage(MainWindow(), W(kServiceQuestion), MB_YESNO | MB_ICONWARNING) == IDYES)
-    EnableSystemRestoreService(ctx_.machine.registry, *points_);
+  if (RestoreServiceNeedsEnabling(ctx_.machine.system.Version(), ctx_.machine.services) &&
+      ui::ShowMessage(MainWindow(), W(kServiceQuestion), MB_YESNO | MB_ICONWARNING) == IDYES &&
+      !EnableSystemRestoreService(ctx_.machine.registry, ctx_.machine.services).ok())
+    ui::ShowMessage(MainWindow(), L"The System Restore service could not be started.",
+                    MB_OK | MB_ICONWARNING);
   LoadList();
 }
 
