@@ -53,19 +53,23 @@ std::optional<uint32_t> ParseSequenceNumber(std::string_view text) {
   return n;
 }
 
-bool ServiceCheckApplies(const platform::WindowsVersion& version) {
-  return version.major < 6;
+bool RestoreServiceNeedsEnabling(const platform::WindowsVersion& version,
+                                 platform::Services& services) {
+  if (version.major >= 6) return false;
+  platform::ServiceState state;
+  return services.QueryState(kRestoreServiceName, state).ok() &&
+         state != platform::ServiceState::Running;
 }
 
 platform::Status EnableSystemRestoreService(platform::Registry& registry,
-                                            platform::RestorePoints& points) {
+                                            platform::Services& services) {
   platform::Status error;
   auto key = registry.Open(
       core::RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore",
       platform::KeyAccess::ReadWrite, true, platform::RegView::Default, &error);
   if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
   if (auto status = key->WriteDword("DisableSR", 0); !status.ok()) return status;
-  return points.StartRestoreService();
+  return services.Start(kRestoreServiceName);
 }
 
 bool RemovalSupported(const platform::WindowsVersion& version) {

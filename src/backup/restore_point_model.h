@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/restore_points.h"
+#include "platform/services.h"
 #include "platform/system_info.h"
 
 namespace corvane::backup {
@@ -68,11 +69,15 @@ std::string RowDateText(const RestorePointRow& row, std::string (*format)(const 
 // A sequence number as the methods take it; nullopt for anything but digits.
 std::optional<uint32_t> ParseSequenceNumber(std::string_view text);
 
-// The System Restore service is checked on Windows before Vista only.
-bool ServiceCheckApplies(const platform::WindowsVersion& version);
+// The System Restore service, "srservice", is checked on Windows before
+// Vista only: true when its state can be read and it is not running, so the
+// user is asked whether to enable it.
+inline constexpr std::string_view kRestoreServiceName = "srservice";
+bool RestoreServiceNeedsEnabling(const platform::WindowsVersion& version,
+                                 platform::Services& services);
 // Turns System Restore on ("DisableSR" = 0) and starts its service.
 platform::Status EnableSystemRestoreService(platform::Registry& registry,
-                                            platform::RestorePoints& points);
+                                            platform::Services& services);
 
 // Whether removal is attempted on this Windows version.
 bool RemovalSupported(const platform::WindowsVersion& version);

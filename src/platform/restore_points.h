@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,8 @@ struct RestorePointCall {
 };
 
 // Windows System Restore: the WMI class for the list, creation and restore,
-// the restore client library for removal, the "srservice" service of the
-// older systems, and the reboot a restore needs.
+// the restore client library for removal, and the reboot a restore needs.
+// Its service ("srservice" on the older systems) is one of the Services.
 class RestorePoints {
  public:
   RestorePoints() = default;
@@ -49,10 +48,6 @@ class RestorePoints {
   virtual RestorePointCall Restore(uint32_t sequence) = 0;
   // SRRemoveRestorePoint(sequence) of SrClient.dll.
   virtual RestorePointCall Remove(uint32_t sequence) = 0;
-
-  // Whether the "srservice" service runs; nullopt when its status cannot be read.
-  virtual std::optional<bool> RestoreServiceRunning() = 0;
-  virtual Status StartRestoreService() = 0;
 
   // Restarts Windows at once, forcing programs to close.
   virtual Status Reboot() = 0;

@@ -4,7 +4,7 @@
 
 #include "backup/wmi_date_time.h"
 #include "platform/sim/sim_clock.h"
-#include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_restore_points.h"
 
 namespace corvane::backup {
@@ -130,15 +130,21 @@ TEST(RestorePointActions, RemovalFollowsTheWindowsVersion) {
   }
 }
 
-TEST(RestorePointService, EnablingWritesDisableSrAndStartsTheService) {
-  platform::sim::SimRegistry registry;
-  platform::sim::SimRestorePoints points;
-  points.SetRestoreServiceRunning(false);
-  EXPECT_TRUE(ServiceCheckApplies({5, 1, 2600}));
-  EXPECT_FALSE(ServiceCheckApplies({6, 1, 7601}));
-  ASSERT_TRUE(EnableSystemRestoreService(registry, points).ok());
-  EXPECT_EQ(points.service_starts(), 1);
-  EXPECT_EQ(registry
+TEST(RestorePointService, AStoppedServiceOnXpIsEnabledAndStarted) {
+  platform::sim::SimMachine sim;
+  auto& m = sim.machine();
+  const platform::WindowsVersion xp{5, 1, 2600}, win7{6, 1, 7601};
+  EXPECT_FALSE(RestoreServiceNeedsEnabling(xp, m.services));  // not installed
+  sim.Key(core::RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\srservice")
+      .Dword("Start", platform::kServiceAutoStart);
+  EXPECT_TRUE(RestoreServiceNeedsEnabling(xp, m.services));
+  EXPECT_FALSE(RestoreServiceNeedsEnabling(win7, m.services));  // Vista on: not checked
+  sim.Key(core::RootKey::LocalMachine,
+          "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore")
+      .Dword("DisableSR", 1);
+  ASSERT_TRUE(EnableSystemRestoreService(m.registry, m.services).ok());
+  EXPECT_FALSE(RestoreServiceNeedsEnabling(xp, m.services));
+  EXPECT_EQ(m.registry
                 .OpenRead(core::RootKey::LocalMachine,
                           "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore")
                 ->ReadDword("DisableSR"),

@@ -9,6 +9,7 @@
 #include "backup/gui/sys_restore_form.h"
 #include "backup/restore_point_model.h"
 #include "gui_fixture.h"
+#include "platform/sim/sim_restore_points.h"
 #include "regclean/program_files.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
@@ -24,7 +25,11 @@ class BackupFormsTest : public GuiTest {
     data.first_param.clear();
     ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT type) {
       messages.emplace_back(text);
-      return (type & MB_YESNO) ? answer : IDOK;
+      if (!(type & MB_YESNO)) return IDOK;
+      return text == L"System was successfully restored.\rYou have to reboot you PC to enable the "
+                     L"changes."
+                 ? IDNO
+                 : answer;
     });
     form.on_terminate = [] {};
     ASSERT_TRUE(form.Create());
@@ -33,6 +38,7 @@ class BackupFormsTest : public GuiTest {
   }
   void TearDown() override {
     ui::SetMessageHook(nullptr);
+    ui::SetInputHook(nullptr);
     for (const auto& file : planted) live.files().DeleteFile(file);
   }
 
@@ -145,6 +151,54 @@ TEST_F(BackupFormsTest, TheRestorePointWindowSaysWhenSystemRestoreIsMissing) {
     EXPECT_FALSE(window->abNotAvailable.visible());
     EXPECT_TRUE(window->BackupButton.enabled());
   }
+}
+
+TEST_F(BackupFormsTest, RestorePointsAreCreatedRestoredWithoutRebootAndRemoved) {
+  platform::sim::SimRestorePoints points;
+  points.Add({"Old point", "20240101000000.000000+000", "0", "7"});
+  points.Add({"Cancelled setup", "20240102000000.000000+000", "13", "8"});
+  ctx.restore_points = &points;
+  std::vector<std::wstring> asked;
+  ui::SetInputHook([&](std::wstring_view title, std::wstring_view prompt) {
+    asked.emplace_back(std::wstring(title) + L"|" + std::wstring(prompt));
+    return std::optional<std::wstring>(L"Before the tweak");
+  });
+  answer = IDYES;
+  form.PageButtonClick(Navigation::kBackup);
+  form.ToolButtonClick(ToolIndex(L"btnRestorePoint"));
+  auto* window =
+      dynamic_cast<backup::TSysRestoreForm*>(form.tool_window(ToolIndex(L"btnRestorePoint")));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->available());
+  ASSERT_EQ(window->rows().size(), 1u);  // the cancelled one is not listed
+
+  ClickOn(window->BackupButton.hwnd());
+  EXPECT_EQ(asked, std::vector<std::wstring>{L"Please Enter|System Backup Name"});
+  EXPECT_EQ(messages.back(), L"The system backup was created successfully!");
+  ASSERT_EQ(window->rows().size(), 2u);
+  EXPECT_EQ(window->rows()[1].description, "Before the tweak");
+  EXPECT_EQ(window->RestoreListView.row_count(), 2);
+
+  // Restore, and No to the reboot: Windows keeps running, the list is read again.
+  window->RestoreListView.Select(1);
+  ClickOn(window->RestoreButton.hwnd());
+  EXPECT_EQ(points.restored(), std::vector<uint32_t>{9});
+  EXPECT_EQ(points.reboots(), 0);
+  EXPECT_EQ(messages.back(),
+            L"System was successfully restored.\rYou have to reboot you PC to enable the changes.");
+  EXPECT_EQ(window->rows().size(), 2u);
+
+  window->RestoreListView.Select(0);
+  ClickOn(window->DeleteButton.hwnd());
+  EXPECT_EQ(messages.back(), L"The system restore point was removed successfully!");
+  ASSERT_EQ(window->rows().size(), 1u);
+  EXPECT_EQ(window->rows()[0].description, "Before the tweak");
+
+  // Nothing selected: Restore says so, untitled.
+  window->RestoreListView.Select(-1);
+  ClickOn(window->RestoreButton.hwnd());
+  EXPECT_EQ(messages.back(), L"There are no items to restore!");
+  form.PageButtonClick(Navigation::kHome);  // the window goes before the points do
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ class TRegBackupForm : public app::ToolWindow {
   ui::Label LabelCategory, LabelSize, LabelType, LabelStatus;
   ui::PictureButton BackupBtn, RestoreBtn, RemoveBtn;
 
+ protected:
+  bool PaintsItself() const override { return true; }
+  void Paint(HDC dc, const RECT& client) override;
+
  private:
   void RestoreListBoxDrawItem(HDC dc, const RECT& r, int index, bool selected);
   // The horizontal extent under a header label, in the list box's pixels.

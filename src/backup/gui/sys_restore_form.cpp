@@ -5,6 +5,7 @@
 #include "ui/input_box.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
+#include "ui/paint.h"
 
 namespace corvane::backup {
 namespace {
@@ -56,13 +57,13 @@ bool TSysRestoreForm::CreateIn(HWND host) {
     return false;
   set_name(L"TSysRestoreForm");
   HWND h = hwnd();
-  Memo1.Create(h, R(8, 8, kWidth - 16, 56), W(kRestorePointIntro));
+  Memo1.Create(h, R(8, 6, kWidth - 16, 66), W(kRestorePointIntro));
   Memo1.set_name(L"Memo1");
-  abNotAvailable.Create(h, R(8, 70, kWidth - 16, 20), W(kNotAvailableText), ui::UiFont(9, true),
+  abNotAvailable.Create(h, R(8, 74, kWidth - 16, 20), W(kNotAvailableText), ui::UiFont(9, true),
                         app::kFaultRed, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   abNotAvailable.set_name(L"abNotAvailable");
   abNotAvailable.Show(false);
-  RestoreListView.Create(h, R(8, 94, kWidth - 16, 284));
+  RestoreListView.Create(h, R(8, 96, kWidth - 16, 282));
   RestoreListView.set_name(L"RestoreListView");
   // "Description" takes the width the date column leaves.
   RestoreListView.AddColumn(L"Description", kWidth - 16 - kDateColumn - 19);
@@ -95,15 +96,20 @@ bool TSysRestoreForm::CreateIn(HWND host) {
   return true;
 }
 
+void TSysRestoreForm::Paint(HDC dc, const RECT& client) {
+  ui::FillSolid(dc, client, app::kPage);
+}
+
 HWND TSysRestoreForm::MainWindow() const {
   return GetAncestor(hwnd(), GA_ROOT);
 }
 
 void TSysRestoreForm::FormShow() {
-  if (points_ && ServiceCheckApplies(ctx_.machine.system.Version()) &&
-      points_->RestoreServiceRunning() == false &&
-      ui::ShowMessage(MainWindow(), W(kServiceQuestion), MB_YESNO | MB_ICONWARNING) == IDYES)
-    EnableSystemRestoreService(ctx_.machine.registry, *points_);
+  if (RestoreServiceNeedsEnabling(ctx_.machine.system.Version(), ctx_.machine.services) &&
+      ui::ShowMessage(MainWindow(), W(kServiceQuestion), MB_YESNO | MB_ICONWARNING) == IDYES &&
+      !EnableSystemRestoreService(ctx_.machine.registry, ctx_.machine.services).ok())
+    ui::ShowMessage(MainWindow(), L"The System Restore service could not be started.",
+                    MB_OK | MB_ICONWARNING);
   LoadList();
 }
 

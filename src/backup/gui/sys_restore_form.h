@@ -42,6 +42,10 @@ class TSysRestoreForm : public app::ToolWindow {
   ui::Label abNotAvailable;
   ui::PictureButton RefreshButton, BackupButton, RestoreButton, DeleteButton;
 
+ protected:
+  bool PaintsItself() const override { return true; }
+  void Paint(HDC dc, const RECT& client) override;
+
  private:
   void LoadList();
   HWND MainWindow() const;

@@ -61,17 +61,6 @@ RestorePointCall SimRestorePoints::Remove(uint32_t sequence) {
   return {Status::Ok(), 0};
 }
 
-std::optional<bool> SimRestorePoints::RestoreServiceRunning() {
-  return service_running_;
-}
-
-Status SimRestorePoints::StartRestoreService() {
-  if (!service_running_) return Status::Error(kErrorAccessDenied);
-  ++service_starts_;
-  service_running_ = true;
-  return Status::Ok();
-}
-
 Status SimRestorePoints::Reboot() {
   ++reboots_;
   return Status::Ok();

@@ -18,8 +18,6 @@ class SimRestorePoints final : public RestorePoints {
   RestorePointCall Create(const std::string& description) override;
   RestorePointCall Restore(uint32_t sequence) override;
   RestorePointCall Remove(uint32_t sequence) override;
-  std::optional<bool> RestoreServiceRunning() override;
-  Status StartRestoreService() override;
   Status Reboot() override;
 
   // Adds a point as it stands (any field may be empty or odd).
@@ -31,15 +29,12 @@ class SimRestorePoints final : public RestorePoints {
   void FailCreate(uint32_t result) { create_result_ = result; }
   void FailRestore(uint32_t result) { restore_result_ = result; }
   void FailRemove(uint32_t result) { remove_result_ = result; }
-  // nullopt: the service's status cannot be read.
-  void SetRestoreServiceRunning(std::optional<bool> running) { service_running_ = running; }
 
   // The stamp given to created points (WMI date-time, UTC offset included).
   void SetCreationTime(std::string wmi_time) { creation_time_ = std::move(wmi_time); }
 
   const std::vector<uint32_t>& restored() const { return restored_; }
   int reboots() const { return reboots_; }
-  int service_starts() const { return service_starts_; }
 
   // The points as machine folders keep them: [Point N] sections with
   // Description, CreationTime, Type and SequenceNumber; [SystemRestore]
@@ -53,11 +48,9 @@ class SimRestorePoints final : public RestorePoints {
   uint32_t create_result_ = 0;
   uint32_t restore_result_ = 0;
   uint32_t remove_result_ = 0;
-  std::optional<bool> service_running_ = true;
   std::string creation_time_ = "20240315100000.000000+000";
   std::vector<uint32_t> restored_;
   int reboots_ = 0;
-  int service_starts_ = 0;
 };
 
 }  // namespace corvane::platform::sim

@@ -124,24 +124,6 @@ HRESULT Put(IWbemClassObject* object, const wchar_t* name, const Variant& value)
   return object->Put(name, 0, const_cast<VARIANT*>(&value.get()), 0);
 }
 
-class ServiceHandle {
- public:
-  explicit ServiceHandle(SC_HANDLE h = nullptr) : h_(h) {}
-  ServiceHandle(const ServiceHandle&) = delete;
-  ServiceHandle& operator=(const ServiceHandle&) = delete;
-  ~ServiceHandle() {
-    if (h_) {
-      const DWORD error = GetLastError();
-      CloseServiceHandle(h_);
-      SetLastError(error);
-    }
-  }
-  SC_HANDLE get() const { return h_; }
-
- private:
-  SC_HANDLE h_;
-};
-
 }  // namespace
 
 Status Win32RestorePoints::List(std::vector<RestorePoint>& points) {
@@ -202,24 +184,6 @@ RestorePointCall Win32RestorePoints::Remove(uint32_t sequence) {
       reinterpret_cast<void*>(GetProcAddress(library.get(), "SRRemoveRestorePoint")));
   if (!remove) return {Status::Error(kErrorNotSupported), 0};
   return {Status::Ok(), remove(sequence)};
-}
-
-std::optional<bool> Win32RestorePoints::RestoreServiceRunning() {
-  ServiceHandle manager(OpenSCManagerW(nullptr, SERVICES_ACTIVE_DATABASEW, SC_MANAGER_CONNECT));
-  if (!manager.get()) return std::nullopt;
-  ServiceHandle service(OpenServiceW(manager.get(), L"srservice", SERVICE_QUERY_STATUS));
-  SERVICE_STATUS status{};
-  if (!service.get() || !QueryServiceStatus(service.get(), &status)) return std::nullopt;
-  return status.dwCurrentState == SERVICE_RUNNING;
-}
-
-Status Win32RestorePoints::StartRestoreService() {
-  ServiceHandle manager(OpenSCManagerW(nullptr, SERVICES_ACTIVE_DATABASEW, SC_MANAGER_CONNECT));
-  if (!manager.get()) return Status::Error(GetLastError());
-  ServiceHandle service(OpenServiceW(manager.get(), L"srservice", SERVICE_START));
-  if (!service.get() || !StartServiceW(service.get(), 0, nullptr))
-    return Status::Error(GetLastError());
-  return Status::Ok();
 }
 
 Status Win32RestorePoints::Reboot() {

@@ -5,8 +5,8 @@
 namespace corvane::platform::win32 {
 
 // System Restore through WMI (root\default, class SystemRestore) over COM,
-// SRRemoveRestorePoint from SrClient.dll loaded for the call, the service
-// manager for "srservice", and ExitWindowsEx for the reboot. Where WMI has no
+// SRRemoveRestorePoint from SrClient.dll loaded for the call, and
+// ExitWindowsEx for the reboot. Where WMI has no
 // SystemRestore class (Windows Server) or one without its methods (Wine),
 // every call reports kErrorNotSupported.
 class Win32RestorePoints final : public RestorePoints {
@@ -15,8 +15,6 @@ class Win32RestorePoints final : public RestorePoints {
   RestorePointCall Create(const std::string& description) override;
   RestorePointCall Restore(uint32_t sequence) override;
   RestorePointCall Remove(uint32_t sequence) override;
-  std::optional<bool> RestoreServiceRunning() override;
-  Status StartRestoreService() override;
   Status Reboot() override;
 };
 
