@@ -5,6 +5,7 @@
 #include "ui/dpi.h"
 #include "ui/form.h"
 #include "ui/image_view.h"
+#include "ui/picture_button.h"
 #include "ui/picture_resource.h"
 
 namespace corvane::gui_test {
@@ -63,6 +64,36 @@ TEST_F(KitTest, WaitHintShowsItsTextOnTop) {
   int dpi = ui::DpiOf(hint->hwnd());
   EXPECT_EQ(rc.right, ui::Scale(409, dpi));
   EXPECT_EQ(rc.bottom, ui::Scale(48, dpi));
+}
+
+TEST_F(KitTest, PictureButtonsAreTabStopsThatEnterAndSpaceClick) {
+  int first_clicks = 0, second_clicks = 0;
+  ui::PictureButton first, second;
+  ASSERT_TRUE(first.Create(host.hwnd(), RECT{0, 100, 80, 30}, L"Start", [&] { ++first_clicks; }));
+  ASSERT_TRUE(
+      second.Create(host.hwnd(), RECT{90, 100, 80, 30}, L"Start", [&] { ++second_clicks; }));
+  ShowWindow(host.hwnd(), SW_SHOW);
+  // A plain picture is no stop; a clickable one is.
+  EXPECT_EQ(GetWindowLongW(image.hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
+  EXPECT_NE(GetWindowLongW(first.hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
+
+  SetFocus(first.hwnd());
+  PressKey(host.hwnd(), VK_TAB);
+  EXPECT_EQ(GetFocus(), second.hwnd());
+  PressKey(host.hwnd(), VK_TAB);  // wraps past the plain picture
+  EXPECT_EQ(GetFocus(), first.hwnd());
+
+  PressKey(host.hwnd(), VK_SPACE);
+  EXPECT_EQ(first_clicks, 1);
+  PressKey(host.hwnd(), VK_RETURN);
+  EXPECT_EQ(first_clicks, 2);
+  EXPECT_EQ(second_clicks, 0);
+  // A held key repeats its key-down: still one click.
+  SendMessageW(first.hwnd(), WM_KEYDOWN, VK_SPACE, 1 | (1 << 30));
+  EXPECT_EQ(first_clicks, 2);
+  first.Enable(false);
+  SendMessageW(first.hwnd(), WM_KEYDOWN, VK_SPACE, 1);
+  EXPECT_EQ(first_clicks, 2);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ std::unique_ptr<app::ToolWindow> MakeRegBackupForm(app::AppContext& ctx) {
 }
 
 bool TRegBackupForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN))
+  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+              WS_EX_CONTROLPARENT))
     return false;
   set_name(L"TRegBackupForm");
   HWND h = hwnd();

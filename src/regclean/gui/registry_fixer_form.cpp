@@ -49,7 +49,8 @@ std::unique_ptr<app::ToolWindow> MakeRegistryFixerForm(app::AppContext& ctx) {
 }
 
 bool TRegistryFixerForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)) {
+  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+              WS_EX_CONTROLPARENT)) {
     return false;
   }
   set_name(L"TRegistryFixerForm");
