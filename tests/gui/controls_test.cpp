@@ -3,8 +3,11 @@
 #include <commctrl.h>
 
 #include "app/gui/app_resources.h"
+#include "app/gui/tool_table.h"
 #include "gui_fixture.h"
+#include "ui/dpi.h"
 #include "ui/form.h"
+#include "ui/gdi.h"
 #include "ui/image_view.h"
 #include "ui/list_view.h"
 #include "ui/owner_list_box.h"
@@ -123,6 +126,37 @@ TEST_F(ControlsTest, ToolButtonAndTabPicturesCarryTheirCaptions) {
 
   dm.TabPicture(0, L"Scan", tab);
   EXPECT_TRUE(tab.has_picture());
+}
+
+// Every caption of the tool catalog fits its button in the strip (117 x 35
+// design pixels) at 100 % and 150 %, measured here by DrawText itself.
+TEST_F(ControlsTest, EveryToolCaptionFitsItsButtonAtBothDpis) {
+  ui::WindowDc screen(nullptr);
+  for (int dpi : {96, 144}) {
+    const SIZE button{ui::Scale(117, dpi), ui::Scale(35, dpi)};
+    const SIZE area = app::AppResources::ToolCaptionArea(button, dpi);
+    ASSERT_GT(area.cx, button.cx * 9 / 10);
+    for (const app::ToolRow& row : app::Tools()) {
+      SCOPED_TRACE(testing::Message() << "dpi " << dpi << ", caption " << row.button);
+      const ui::FittedCaption fit = app::AppResources::ToolCaptionLayout(row.caption, button, dpi);
+      EXPECT_GE(fit.font.points, 7);
+      ASSERT_FALSE(fit.lines.empty());
+      std::wstring joined;
+      int height = 0;
+      ui::Selected font(screen.get(), ui::GetFont(fit.font, dpi));
+      for (const std::wstring& line : fit.lines) {
+        if (!joined.empty()) joined += L' ';
+        joined += line;
+        RECT r{0, 0, 0, 0};
+        DrawTextW(screen.get(), line.c_str(), static_cast<int>(line.size()), &r,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        EXPECT_LE(r.right, area.cx) << static_cast<int>(line.size());
+        height += r.bottom;
+      }
+      EXPECT_EQ(joined, row.caption);  // nothing dropped at the break
+      EXPECT_LE(height, area.cy);
+    }
+  }
 }
 
 }  // namespace
