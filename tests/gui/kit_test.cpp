@@ -5,6 +5,7 @@
 #include "ui/dpi.h"
 #include "ui/form.h"
 #include "ui/image_view.h"
+#include "ui/long_operation.h"
 #include "ui/picture_button.h"
 #include "ui/picture_resource.h"
 
@@ -94,6 +95,56 @@ TEST_F(KitTest, PictureButtonsAreTabStopsThatEnterAndSpaceClick) {
   first.Enable(false);
   SendMessageW(first.hwnd(), WM_KEYDOWN, VK_SPACE, 1);
   EXPECT_EQ(first_clicks, 2);
+}
+
+// A close request while the work runs arrives as a message; the runner's
+// pump handles it, the request cancels through the scan state, and the
+// window is busy and without input exactly as long as the work runs.
+TEST_F(KitTest, LongOperationPumpsWhileBusyAndACloseRequestCancelsTheWork) {
+  core::ScanState state;
+  ui::LongOperation operation(state, core::kRepairCancelled);
+  operation.RequestStop();  // nothing runs: nothing to stop
+  EXPECT_EQ(state.value, core::kIdle);
+  image.SetOnClick([&] { operation.RequestStop(); });
+
+  ui::LongOperation::Options run;
+  run.disabled_window = host.hwnd();
+  run.interval_ms = 0;
+  uint64_t shown = 0;
+  run.on_progress = [&](const ui::PumpingProgress& progress) { shown = progress.ticks(); };
+  bool busy_inside = false, disabled_inside = false;
+  constexpr int kLimit = 100000;
+  const int ticks = operation.Run(run, [&](ui::PumpingProgress& progress) {
+    busy_inside = operation.busy();
+    disabled_inside = !IsWindowEnabled(host.hwnd());
+    PostMessageW(image.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageW(image.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    int n = 0;
+    while (n < kLimit && !state.repair_cancelled()) {
+      progress.Tick();
+      ++n;
+    }
+    return n;
+  });
+  EXPECT_TRUE(busy_inside);
+  EXPECT_TRUE(disabled_inside);
+  EXPECT_EQ(state.value, core::kRepairCancelled);
+  EXPECT_LT(ticks, kLimit);
+  EXPECT_GT(shown, 0u);
+  EXPECT_FALSE(operation.busy());
+  EXPECT_TRUE(IsWindowEnabled(host.hwnd()));
+  operation.RequestStop();  // finished: the state is left alone
+  state.value = core::kIdle;
+  operation.RequestStop();
+  EXPECT_EQ(state.value, core::kIdle);
+
+  // A scan's own stop request is not turned into a cancel.
+  {
+    const ui::LongOperation::BusyScope busy(operation);
+    state.value = core::kStopRequested;
+    operation.RequestStop();
+    EXPECT_EQ(state.value, core::kStopRequested);
+  }
 }
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include "regclean/gui/registry_fixer_form.h"
 #include "regclean/gui/repair_dialog_form.h"
 #include "regclean/repair_pipeline.h"
+#include "ui/long_operation.h"
 #include "ui/message_box.h"
 
 namespace corvane::regclean {
 
 void TRegistryFixerForm::RepairBtnClick() {
-  if (busy_ || !model_.CanRepair()) return;
-  busy_ = true;
+  if (operation_.busy() || !model_.CanRepair()) return;
+  const ui::LongOperation::BusyScope busy(operation_);
   Repair();
-  busy_ = false;
 }
 
 void TRegistryFixerForm::Repair() {
@@ -23,9 +23,10 @@ void TRegistryFixerForm::Repair() {
 
   // The full export is offered once, before the first repair.
   if (ctx_.settings.first_backup_due) {
-    TFirstFullBackupDialog dialog([&machine] {
-      ui::PumpingProgress progress;
-      return ExportFullRegistry(machine, NewFullBackupFile(machine), progress);
+    TFirstFullBackupDialog dialog([this, &machine] {
+      return operation_.Run({}, [&machine](ui::PumpingProgress& progress) {
+        return ExportFullRegistry(machine, NewFullBackupFile(machine), progress);
+      });
     });
     if (dialog.Create(main)) {
       dialog.ShowModal();
@@ -53,18 +54,19 @@ void TRegistryFixerForm::Repair() {
   }
 
   TRepairDialogForm dialog(ctx_.scan_state);
-  // The progress window is the only one that takes input while it shows.
-  EnableWindow(main, FALSE);
   dialog.Create(main);
-  ui::PumpingProgress progress;
-  progress.on_due = [&] {
+  ui::LongOperation::Options run;
+  // The progress window is the only one that takes input while it shows.
+  run.disabled_window = main;
+  run.on_progress = [&](const ui::PumpingProgress& progress) {
     dialog.SetRepairText(core::ToWide(progress.current()));
     FinishListView.SetRowCount(driver_.outcomes().Count());
   };
-  pipeline.Repair(progress);
+  operation_.Run(run, [&](ui::PumpingProgress& progress) {
+    pipeline.Repair(progress);
+    pipeline.WriteResult();
+  });
   FinishListView.SetRowCount(driver_.outcomes().Count());
-  pipeline.WriteResult();
-  EnableWindow(main, TRUE);
   dialog.Destroy();
   SetActiveWindow(main);
 

@@ -278,7 +278,8 @@ void TRegistryFixerForm::Paint(HDC dc, const RECT& client) {
 
 LRESULT TRegistryFixerForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kStartScanMessage) {
-    if (!busy_ && model_.tab() == FixerTab::kScan && model_.step() == ScanStep::kOptions) {
+    if (!operation_.busy() && model_.tab() == FixerTab::kScan &&
+        model_.step() == ScanStep::kOptions) {
       ScanNowBtnClick();
     }
     return 0;
@@ -293,8 +294,8 @@ void TRegistryFixerForm::StartScan() {
 void TRegistryFixerForm::RequestStop() {
   if (ctx_.scan_state.value == core::kScanning) {
     ctx_.scan_state.value = core::kStopRequested;
-  } else if (busy_ && ctx_.scan_state.value != core::kStopRequested) {
-    ctx_.scan_state.value = core::kRepairCancelled;
+  } else {
+    operation_.RequestStop();
   }
 }
 
@@ -465,7 +466,7 @@ void TRegistryFixerForm::BackBtnClick() {
 }
 
 void TRegistryFixerForm::FinishBtnClick() {
-  if (busy_) return;
+  if (operation_.busy()) return;
   model_.FinishOrBack();
   ProblemsListBox.Reset(0);
   FinishListView.SetRowCount(0);
