@@ -5,7 +5,10 @@
 #include "ui/dpi.h"
 #include "ui/form.h"
 #include "ui/image_view.h"
+#include "ui/label.h"
+#include "ui/layout_table.h"
 #include "ui/long_operation.h"
+#include "ui/panel.h"
 #include "ui/picture_button.h"
 #include "ui/picture_resource.h"
 
@@ -145,6 +148,71 @@ TEST_F(KitTest, LongOperationPumpsWhileBusyAndACloseRequestCancelsTheWork) {
     operation.RequestStop();
     EXPECT_EQ(state.value, core::kStopRequested);
   }
+}
+
+TEST_F(KitTest, LayoutTableBuildsNamedScaledControlsWithTheirHandlers) {
+  using Kind = ui::ControlKind;
+  ui::Panel panel;
+  ui::Label label, link;
+  ui::ImageView picture;
+  ui::PictureButton button;
+  int clicks = 0, link_clicks = 0;
+  const ui::ControlRow rows[] = {
+      {.control = panel,
+       .name = L"Area",
+       .kind = Kind::kPanel,
+       .rect = RECT{10, 110, 190, 190},
+       .color = RGB(1, 2, 3),
+       .drags_window = true},
+      {.control = label, .name = L"Caption", .rect = RECT{12, 112, 100, 130}, .content = L"Hello"},
+      {.control = link,
+       .kind = Kind::kLink,
+       .rect = RECT{12, 132, 100, 150},
+       .content = L"Help",
+       .on_click = [&] { ++link_clicks; },
+       .visible = false},
+      {.control = picture,
+       .name = L"Logo",
+       .kind = Kind::kPicture,
+       .rect = RECT{120, 112, 150, 142},
+       .content = L"Start"},
+      {.control = button,
+       .name = L"Go",
+       .kind = Kind::kPictureButton,
+       .rect = RECT{120, 150, 180, 180},
+       .content = L"Start",
+       .on_click = [&] { ++clicks; }},
+  };
+  ASSERT_TRUE(ui::BuildControls(host.hwnd(), rows));
+  EXPECT_EQ(Find(host.hwnd(), L"Area"), &panel);
+  EXPECT_EQ(Find(host.hwnd(), L"Caption"), &label);
+  EXPECT_EQ(Find(host.hwnd(), L"Logo"), &picture);
+  EXPECT_EQ(Find(host.hwnd(), L"Go"), &button);
+  EXPECT_EQ(panel.color(), RGB(1, 2, 3));
+  EXPECT_EQ(label.text(), L"Hello");
+  EXPECT_FALSE(link.visible());
+  EXPECT_EQ(picture.picture_name(), L"Start");
+  EXPECT_EQ(button.base_name(), L"Start");
+
+  // Placed at the design rectangle, scaled by the host's DPI.
+  const int dpi = ui::DpiOf(host.hwnd());
+  RECT r;
+  GetWindowRect(button.hwnd(), &r);
+  MapWindowPoints(nullptr, host.hwnd(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, ui::Scale(120, dpi));
+  EXPECT_EQ(r.bottom, ui::Scale(180, dpi));
+
+  ClickOn(button.hwnd());
+  ClickOn(link.hwnd());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(link_clicks, 1);
+
+  // A row whose kind does not match its control is refused.
+  ui::Label other;
+  const ui::ControlRow wrong[] = {
+      {.control = other, .kind = Kind::kPictureButton, .rect = RECT{0, 0, 10, 10}}};
+  EXPECT_FALSE(ui::BuildControls(host.hwnd(), wrong));
+  EXPECT_FALSE(other.exists());
 }
 
 }  // namespace
