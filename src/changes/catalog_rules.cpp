@@ -30,8 +30,8 @@ bool IsFileKind(ChangeKind kind) {
 }
 
 bool IsServiceKind(ChangeKind kind) {
-  return kind == ChangeKind::SetServiceStart || kind == ChangeKind::StartService ||
-         kind == ChangeKind::StopService;
+  return kind == ChangeKind::ServiceSetStart || kind == ChangeKind::ServiceStart ||
+         kind == ChangeKind::ServiceStop;
 }
 
 std::string_view TrimBackslashes(std::string_view path) {

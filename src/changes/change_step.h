@@ -12,7 +12,8 @@ namespace corvane::changes {
 // Everything a tool does to the machine is one of these. A tool describes its
 // change as a step; PerformChange (perform_change.h) carries it out, so that
 // backups, outcome rows and the fault switches of the simulated machine cover
-// every tool alike.
+// every tool alike. (The service kinds are named so that windows.h's
+// StartService macro cannot rename them.)
 enum class ChangeKind {
   None,             // nothing to change (the outcome still reads as done)
   DeleteValue,      // value_name of root\path ("" = the default value)
@@ -23,9 +24,9 @@ enum class ChangeKind {
   RecycleFile,      // file (or folder) to the Recycle Bin
   WipeFile,         // file overwritten wipe_passes times, renamed, deleted
   DeleteFolder,     // file names a folder, deleted with everything in it
-  SetServiceStart,  // service's start type = start_type
-  StartService,     // service
-  StopService,      // service
+  ServiceSetStart,  // service's start type = start_type
+  ServiceStart,     // service
+  ServiceStop,      // service
   RunCommand,       // command through the machine's processes
 };
 

@@ -35,7 +35,9 @@ Status WipeFile(platform::Machine& machine, std::string_view path, int passes) {
   platform::FileSystem& files = machine.files;
   const auto attributes = files.GetAttributes(path);
   if (!attributes) return Status::Error(platform::kErrorFileNotFound);
-  if ((*attributes & platform::kAttrDirectory) != 0)
+  // A read-only file is refused before a byte is written, whoever runs this
+  // (an administrator's write could otherwise get through).
+  if ((*attributes & (platform::kAttrDirectory | platform::kAttrReadOnly)) != 0)
     return Status::Error(platform::kErrorAccessDenied);
   const auto size = files.FileSize(path);
   if (!size) return Status::Error(platform::kErrorAccessDenied);

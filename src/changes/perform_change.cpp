@@ -114,12 +114,12 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
       return Deleted(WipeFile(machine, step.file, step.wipe_passes));
     case ChangeKind::DeleteFolder:
       return Deleted(machine.files.DeleteTree(step.file));
-    case ChangeKind::SetServiceStart:
+    case ChangeKind::ServiceSetStart:
       return ServiceResult(machine.services.SetStartType(step.service, step.start_type), 0);
-    case ChangeKind::StartService:
+    case ChangeKind::ServiceStart:
       return ServiceResult(machine.services.Start(step.service),
                            platform::kErrorServiceAlreadyRunning);
-    case ChangeKind::StopService:
+    case ChangeKind::ServiceStop:
       return ServiceResult(machine.services.Stop(step.service), platform::kErrorServiceNotActive);
     case ChangeKind::RunCommand:
       return RunCommand(machine.processes, step);

@@ -7,6 +7,7 @@
 #include "headless/json_writer.h"
 #include "headless/terminal_progress.h"
 #include "regclean/full_export.h"
+#include "regclean/repair_flow.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
 #include "regclean/sections.h"
@@ -137,37 +138,35 @@ int RunScan(const CliArgs& args, MachineHandle& handle, CliIo& io) {
 
 int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
-  const app::AppSettings settings = app::LoadSettings(m.registry, app::AppConfig{});
+  app::AppSettings settings = app::LoadSettings(m.registry, app::AppConfig{});
   core::ScanState state;
   ScanDriver driver(m, state, ExcludedList(m));
   TerminalProgress progress(io.err, io.progress_line);
   if (!Scan(args, driver, progress, io)) return kExitError;
 
-  const bool any = driver.contents().TotalCount() > 0;
+  regclean::RepairPipeline pipeline(m, state, driver.contents(), driver.outcomes(),
+                                    driver.checks());
   std::optional<regclean::FullExportResult> full;
-  if (any && settings.first_backup_due) {
+  regclean::RepairFlowHooks hooks;
+  hooks.offer_first_backup = [&] {
     progress.SetLabel("Full registry backup");
     full = regclean::ExportFullRegistry(m, regclean::NewFullBackupFile(m), progress);
     progress.Clear();
-    // A failed export stays due, so the next repair offers it again.
-    if (full->ok()) regclean::MarkFirstBackupOffered(m.registry);
-  }
+    return full->ok();
+  };
+  hooks.before_repair = [&](const regclean::RepairPipeline&) { progress.SetLabel("Repairing"); };
 
-  regclean::RepairPipeline pipeline(m, state, driver.contents(), driver.outcomes(),
-                                    driver.checks());
+  const bool any = driver.contents().TotalCount() > 0;
   int exit_code = kExitOk;
   std::string error;
   if (any) {
-    const auto& backup = pipeline.Backup(!settings.skip_auto_backup);
-    if (!backup.ok) {
-      error = "the repair backup could not be written: " + backup.error + "; nothing was repaired";
+    const auto flow = regclean::RunRepairFlow(pipeline, m.registry, settings, hooks, progress);
+    progress.Clear();
+    if (!flow.repaired) {
+      error = "the repair backup could not be written: " + flow.error + "; nothing was repaired";
       exit_code = kExitError;
-    } else {
-      progress.SetLabel("Repairing");
-      pipeline.Repair(progress);
-      progress.Clear();
-      pipeline.WriteResult();
-      if (pipeline.failed() > 0) exit_code = kExitSomeFailed;
+    } else if (pipeline.failed() > 0) {
+      exit_code = kExitSomeFailed;
     }
   }
   if (auto saved = handle.Save(); !saved.ok()) {

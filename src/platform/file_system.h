@@ -104,7 +104,7 @@ class FileSystem {
   // the attribute first. A junction or link inside is removed itself, never
   // followed. Goes on past entries it cannot delete and reports the first
   // failure; a missing folder reports not_found().
-  Status DeleteTree(std::string_view dir);
+  virtual Status DeleteTree(std::string_view dir);
 
   Status WriteText(std::string_view path, std::string_view text) {
     return WriteFile(path, std::vector<uint8_t>(text.begin(), text.end()));

@@ -37,12 +37,15 @@ void RepairPipeline::Repair(core::ProgressSink& progress) {
     progress.Current(p.step.name);
     TRepairRec& row = outcomes_.Items(outcomes_.Add()).Content;
     row.Name = p.step.name;
+    bool repaired = false;
     if (!p.backup_problem.empty()) {
       row.Status = "Error: not repaired, " + p.backup_problem + " for the backup";
     } else {
-      row.Status = RepairStatusText(changes::PerformChange(machine_, p.step));
+      const changes::ChangeOutcome outcome = changes::PerformChange(machine_, p.step);
+      repaired = outcome.succeeded();
+      row.Status = RepairStatusText(outcome);
     }
-    if (row.Status == kRepairedSuccessfully)
+    if (repaired)
       ++repaired_[static_cast<size_t>(p.section - 1)];
     else
       ++failed_;

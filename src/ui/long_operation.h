@@ -6,6 +6,7 @@
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/scan_state.h"
 #include "ui/pumping_progress.h"
@@ -71,9 +72,14 @@ class LongOperation {
   // A close while busy: asks the work to stop, unless a stop is asked already.
   void RequestStop();
 
+  // Takes input away from a window from now until the running work ends (a
+  // step of the work that first asks questions, then runs long).
+  void DisableUntilDone(HWND window);
+
  private:
   void RunOnWindowThread(const Options& options, const std::function<void(PumpingProgress&)>& work);
 
+  std::vector<HWND> disabled_;  // by the running work, in order
   core::ScanState* state_ = nullptr;
   uint8_t stop_ = core::kStopRequested;
   int busy_ = 0;

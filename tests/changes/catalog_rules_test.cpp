@@ -58,7 +58,7 @@ TEST(CatalogRules, StepsThatMayNeverRun) {
       {{.kind = ChangeKind::DeleteFolder, .file = "\\\\server\\share"}, false},
       {{.kind = ChangeKind::DeleteFolder, .file = "C:\\\\"}, false},
       {{.kind = ChangeKind::WipeFile, .file = "secret.txt"}, false},
-      {{.kind = ChangeKind::SetServiceStart, .service = ""}, false},
+      {{.kind = ChangeKind::ServiceSetStart, .service = ""}, false},
       {{.kind = ChangeKind::RunCommand, .command = "regsvr32.exe /s x.dll"}, true},
   };
   for (const auto& c : cases)

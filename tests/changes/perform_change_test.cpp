@@ -154,7 +154,7 @@ TEST_F(PerformChangeTest, RefusedStepsChangeNothing) {
        .root = RootKey::CurrentUser,
        .path = "Software\\Acme",
        .value_name = "Keep"},
-      {.kind = ChangeKind::StopService, .service = "..\\Spooler"},
+      {.kind = ChangeKind::ServiceStop, .service = "..\\Spooler"},
       {.kind = ChangeKind::RunCommand},
   };
   const auto before = tm.Snapshot();
@@ -233,17 +233,17 @@ TEST_F(PerformChangeTest, ServiceSteps) {
     ChangeResult result;
   };
   const Case cases[] = {
-      {{.kind = ChangeKind::StartService, .service = "spooler"}, ChangeResult::Done},
-      {{.kind = ChangeKind::StartService, .service = "Spooler"}, ChangeResult::AlreadyDone},
-      {{.kind = ChangeKind::StopService, .service = "Spooler"}, ChangeResult::Done},
-      {{.kind = ChangeKind::StopService, .service = "Spooler"}, ChangeResult::AlreadyDone},
-      {{.kind = ChangeKind::StartService, .service = "Themes"}, ChangeResult::Failed},  // disabled
-      {{.kind = ChangeKind::SetServiceStart, .service = "Themes", .start_type = 2},
+      {{.kind = ChangeKind::ServiceStart, .service = "spooler"}, ChangeResult::Done},
+      {{.kind = ChangeKind::ServiceStart, .service = "Spooler"}, ChangeResult::AlreadyDone},
+      {{.kind = ChangeKind::ServiceStop, .service = "Spooler"}, ChangeResult::Done},
+      {{.kind = ChangeKind::ServiceStop, .service = "Spooler"}, ChangeResult::AlreadyDone},
+      {{.kind = ChangeKind::ServiceStart, .service = "Themes"}, ChangeResult::Failed},  // disabled
+      {{.kind = ChangeKind::ServiceSetStart, .service = "Themes", .start_type = 2},
        ChangeResult::Done},
-      {{.kind = ChangeKind::StartService, .service = "Themes"}, ChangeResult::Done},
-      {{.kind = ChangeKind::SetServiceStart, .service = "Missing", .start_type = 4},
+      {{.kind = ChangeKind::ServiceStart, .service = "Themes"}, ChangeResult::Done},
+      {{.kind = ChangeKind::ServiceSetStart, .service = "Missing", .start_type = 4},
        ChangeResult::NotPresent},
-      {{.kind = ChangeKind::StopService, .service = "Missing"}, ChangeResult::NotPresent},
+      {{.kind = ChangeKind::ServiceStop, .service = "Missing"}, ChangeResult::NotPresent},
   };
   for (const Case& c : cases) {
     const ChangeOutcome out = Do(c.step);
@@ -259,7 +259,7 @@ TEST_F(PerformChangeTest, ServiceSteps) {
       tm.registry().KeyExists(RootKey::LocalMachine, std::string(kServices) + "\\Missing"));
 
   services.FailCalls("Spooler", platform::kErrorAccessDenied);
-  EXPECT_EQ(Do({.kind = ChangeKind::StartService, .service = "Spooler"}).error,
+  EXPECT_EQ(Do({.kind = ChangeKind::ServiceStart, .service = "Spooler"}).error,
             platform::kErrorAccessDenied);
 }
 

@@ -311,6 +311,14 @@ TEST_F(SimFileSystemTest, DeleteTreeTakesReadOnlyEntriesAndReportsWhatStays) {
   EXPECT_FALSE(files_.Exists("C:\\Tree\\free.txt"));  // the rest still went
   EXPECT_TRUE(files_.Exists("C:\\Tree\\Sub\\used.txt"));
   EXPECT_TRUE(files_.DeleteTree("C:\\Nothing").not_found());
+
+  // A linked folder inside goes as a link; what it points to stays.
+  HostFile("C/Elsewhere/precious.txt", "p");
+  HostFile("C/Tree2/own.txt", "o");
+  fs::create_directory_symlink(dir_.path() / "C/Elsewhere", dir_.path() / "C/Tree2/link");
+  ASSERT_TRUE(files_.DeleteTree("C:\\Tree2").ok());
+  EXPECT_FALSE(files_.Exists("C:\\Tree2"));
+  EXPECT_EQ(Text("C:\\Elsewhere\\precious.txt"), "p");
 }
 
 TEST_F(SimFileSystemTest, PlantedFilesAndVersionInfo) {

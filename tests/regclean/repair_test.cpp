@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "formats/reg_file.h"
 #include "regclean/checks/section_checks.h"
 #include "regclean/program_files.h"
+#include "regclean/repair_flow.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
 #include "regclean/scan_result.h"
@@ -286,6 +288,67 @@ TEST_F(Repair, CancelInSectionThreeLeavesTheRestAndCountsOnlyWhatWasDone) {
   EXPECT_EQ(result.ReadInteger("Clean", "File Extensions"), 0);
   EXPECT_EQ(result.ReadInteger("Scan", "File Extensions"), 1);
   EXPECT_FALSE(result.ReadString("Last Clean", "Last Time").empty());
+}
+
+}  // namespace
+}  // namespace corvane::regclean
+
+namespace corvane::regclean {
+namespace {
+
+// The flow both front ends run: the first-backup offer is marked done in one
+// place, by one rule, and a repair backup that fails stops everything.
+TEST_F(Repair, FlowMarksTheFirstBackupOfferByOneRule) {
+  struct Case {
+    bool due;
+    bool offer_done;  // what the front end's offer reports
+    bool disk_full;
+    bool offered;
+    bool still_due;
+    bool repaired;
+  } cases[] = {
+      {true, true, false, true, false, true},
+      {true, false, false, true, true, true},  // an export that failed stays due
+      {false, true, false, false, false, true},
+      {true, true, true, true, false, false},  // offer made, but no repair backup
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.due << c.offer_done << c.disk_full);
+    test::TestMachine machine;
+    const std::string path = std::string(kAppPaths) + "\\a.exe";
+    machine.Key(RootKey::LocalMachine, path).String("", "C:\\Gone\\a.exe");
+    core::ScanState scan_state;
+    ScanDriver scan{machine.machine(), scan_state, {}, kTestChecks};
+    scan.SetAllSelected(true);
+    core::NullProgress progress;
+    scan.ScanNow(progress);
+    RepairPipeline repair{machine.machine(), scan_state, scan.contents(), scan.outcomes(),
+                          kTestChecks};
+    if (c.disk_full) machine.files().SetDiskFull('C');
+
+    app::AppSettings settings = app::LoadSettings(machine.machine().registry, app::AppConfig{});
+    settings.first_backup_due = c.due;
+    int offers = 0, announced = 0;
+    RepairFlowHooks hooks;
+    hooks.offer_first_backup = [&] {
+      ++offers;
+      return c.offer_done;
+    };
+    hooks.before_repair = [&](const RepairPipeline&) { ++announced; };
+    const RepairFlowResult flow =
+        RunRepairFlow(repair, machine.machine().registry, settings, hooks, progress);
+
+    EXPECT_EQ(offers, c.offered ? 1 : 0);
+    EXPECT_EQ(settings.first_backup_due, c.still_due);
+    if (c.due) {
+      EXPECT_EQ(app::LoadSettings(machine.machine().registry, app::AppConfig{}).first_backup_due,
+                c.still_due);
+    }
+    EXPECT_EQ(flow.repaired, c.repaired);
+    EXPECT_EQ(flow.error.empty(), c.repaired);
+    EXPECT_EQ(announced, c.repaired ? 1 : 0);
+    EXPECT_EQ(machine.machine().registry.KeyExists(RootKey::LocalMachine, path), !c.repaired);
+  }
 }
 
 }  // namespace

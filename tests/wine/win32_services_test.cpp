@@ -44,7 +44,7 @@ TEST(Win32Services, AMissingServiceIsNotPresent) {
   EXPECT_EQ(services.QueryState("CorvaneNoSuchService", state).error, kErrorServiceDoesNotExist);
   const changes::ChangeOutcome out = changes::PerformChange(
       Live().machine(),
-      {.kind = changes::ChangeKind::StopService, .service = "CorvaneNoSuchService"});
+      {.kind = changes::ChangeKind::ServiceStop, .service = "CorvaneNoSuchService"});
   EXPECT_EQ(out.result, changes::ChangeResult::NotPresent) << out.text;
 }
 
@@ -63,7 +63,7 @@ TEST(Win32Services, StartTypeChangesAndComesBack) {
 
   // Starting a service that runs already asks nothing of it.
   const changes::ChangeOutcome out = changes::PerformChange(
-      Live().machine(), {.kind = changes::ChangeKind::StartService, .service = kRunning});
+      Live().machine(), {.kind = changes::ChangeKind::ServiceStart, .service = kRunning});
   EXPECT_EQ(out.result, changes::ChangeResult::AlreadyDone) << out.text;
 }
 

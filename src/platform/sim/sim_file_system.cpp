@@ -481,11 +481,22 @@ Status SimFileSystem::RemoveDirectory(std::string_view path) {
   for (const auto& m : mounts_)
     if (m.prefix.StartsWith(r->win)) return Status::Error(kErrorAccessDenied);  // a mount point
   std::error_code ec;
-  if (!fs::is_empty(r->host, ec)) return Status::Error(kErrorDirNotEmpty);
+  // A link goes by itself, as a junction does on Windows.
+  if (!fs::is_symlink(r->host, ec) && !fs::is_empty(r->host, ec))
+    return Status::Error(kErrorDirNotEmpty);
   fs::remove(r->host, ec);
   if (ec) return FromHostError(ec, kErrorAccessDenied);
   attributes_.erase(r->win.Key());
   return Status::Ok();
+}
+
+Status SimFileSystem::DeleteTree(std::string_view dir) {
+  // Host links list as plain folders; the walk must not go through one.
+  if (auto r = Resolve(dir); r && r->exists && r->is_dir) {
+    std::error_code ec;
+    if (fs::is_symlink(r->host, ec)) return RemoveDirectory(dir);
+  }
+  return FileSystem::DeleteTree(dir);
 }
 
 Status SimFileSystem::DeleteToRecycleBin(std::string_view path) {

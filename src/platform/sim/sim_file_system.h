@@ -57,7 +57,9 @@ class SimFileSystem final : public FileSystem {
   Status MoveFile(std::string_view from, std::string_view to) override;
   Status DeleteFile(std::string_view path) override;
   Status CreateDirectory(std::string_view path) override;
+  // A host symbolic link goes by itself, as a junction does on Windows.
   Status RemoveDirectory(std::string_view path) override;
+  Status DeleteTree(std::string_view dir) override;
   // Moves the file or folder into the drive's "$Recycle.Bin" folder, each
   // deletion in a numbered folder of its own under its own name.
   Status DeleteToRecycleBin(std::string_view path) override;

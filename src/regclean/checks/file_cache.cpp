@@ -188,6 +188,9 @@ platform::Status CachedFileSystem::CreateDirectory(std::string_view path) {
 platform::Status CachedFileSystem::RemoveDirectory(std::string_view path) {
   return Changed(inner_.RemoveDirectory(path));
 }
+platform::Status CachedFileSystem::DeleteTree(std::string_view dir) {
+  return Changed(inner_.DeleteTree(dir));
+}
 platform::Status CachedFileSystem::DeleteToRecycleBin(std::string_view path) {
   return Changed(inner_.DeleteToRecycleBin(path));
 }

@@ -5,6 +5,7 @@
 #include "regclean/gui/first_backup_dialog.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "regclean/gui/repair_dialog_form.h"
+#include "regclean/repair_flow.h"
 #include "regclean/repair_pipeline.h"
 #include "ui/long_operation.h"
 #include "ui/message_box.h"
@@ -21,51 +22,47 @@ void TRegistryFixerForm::Repair() {
   HWND main = GetAncestor(hwnd(), GA_ROOT);
   platform::Machine& machine = ctx_.machine;
 
+  RepairFlowHooks hooks;
   // The full export is offered once, before the first repair.
-  if (ctx_.settings.first_backup_due) {
-    TFirstFullBackupDialog dialog([this, &machine] {
+  hooks.offer_first_backup = [&] {
+    TFirstFullBackupDialog offer([this, &machine] {
       return operation_.Run({}, [&machine](ui::PumpingProgress& progress) {
         return ExportFullRegistry(machine, NewFullBackupFile(machine), progress);
       });
     });
-    if (dialog.Create(main)) {
-      dialog.ShowModal();
-      if (dialog.model().MarkOfferDone()) {
-        MarkFirstBackupOffered(machine.registry);
-        ctx_.settings.first_backup_due = false;
-      }
-    }
-  }
-
-  RepairPipeline pipeline(machine, ctx_.scan_state, driver_.contents(), driver_.outcomes(),
-                          driver_.checks());
-  const RepairBackupResult& backup = pipeline.Backup(!ctx_.settings.skip_auto_backup);
-  if (!backup.ok) {
-    // Nothing is repaired without the backup that could undo it.
-    ui::ShowMessage(main,
-                    core::ToWide("The registry backup could not be written (" + backup.error +
-                                 "), so nothing was repaired."),
-                    MB_OK | MB_ICONERROR);
-    return;
-  }
-  if (pipeline.backup_enabled()) {
-    ui::ShowMessage(main, core::ToWide(BackupInfoMessage(backup.folder)),
-                    MB_OK | MB_ICONINFORMATION);
-  }
-
+    if (!offer.Create(main)) return false;
+    offer.ShowModal();
+    return offer.model().MarkOfferDone();
+  };
   TRepairDialogForm dialog(ctx_.scan_state);
-  dialog.Create(main);
+  hooks.before_repair = [&](const RepairPipeline& pipeline) {
+    if (pipeline.backup_enabled()) {
+      ui::ShowMessage(main, core::ToWide(BackupInfoMessage(pipeline.backup().folder)),
+                      MB_OK | MB_ICONINFORMATION);
+    }
+    // The progress window is the only one that takes input while it shows.
+    operation_.DisableUntilDone(main);
+    dialog.Create(main);
+  };
   ui::LongOperation::Options run;
-  // The progress window is the only one that takes input while it shows.
-  run.disabled_window = main;
   run.on_progress = [&](const ui::PumpingProgress& progress) {
     dialog.SetRepairText(core::ToWide(progress.current()));
     FinishListView.SetRowCount(driver_.outcomes().Count());
   };
-  operation_.Run(run, [&](ui::PumpingProgress& progress) {
-    pipeline.Repair(progress);
-    pipeline.WriteResult();
+
+  RepairPipeline pipeline(machine, ctx_.scan_state, driver_.contents(), driver_.outcomes(),
+                          driver_.checks());
+  const RepairFlowResult flow = operation_.Run(run, [&](ui::PumpingProgress& progress) {
+    return RunRepairFlow(pipeline, machine.registry, ctx_.settings, hooks, progress);
   });
+  if (!flow.repaired) {
+    // Nothing is repaired without the backup that could undo it.
+    ui::ShowMessage(main,
+                    core::ToWide("The registry backup could not be written (" + flow.error +
+                                 "), so nothing was repaired."),
+                    MB_OK | MB_ICONERROR);
+    return;
+  }
   FinishListView.SetRowCount(driver_.outcomes().Count());
   dialog.Destroy();
   SetActiveWindow(main);
