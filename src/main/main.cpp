@@ -3,8 +3,9 @@
 
 #include "platform/win32/win.h"
 
-#include "main/live_session.h"
 #include "app/gui/main_form.h"
+#include "main/live_session.h"
+#include "ui/message_loop.h"
 #include "ui/runtime.h"
 
 using namespace corvane;
@@ -19,10 +20,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   ShowWindow(main_form.hwnd(), show == SW_HIDE ? SW_SHOWNORMAL : show);
   UpdateWindow(main_form.hwnd());
 
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return static_cast<int>(msg.wParam);
+  return ui::RunMessageLoop(main_form.hwnd());
 }

@@ -24,7 +24,10 @@ bool Form::CreateForm(HWND owner, int width, int height, std::wstring_view capti
   background_ = background;
   std::wstring title(caption);
   DWORD style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
-  if (!Create(owner, RECT{0, 0, width, height}, style, 0, title.c_str())) return false;
+  // Tab reaches the controls inside child panels and tool windows.
+  if (!Create(owner, RECT{0, 0, width, height}, style, WS_EX_CONTROLPARENT, title.c_str())) {
+    return false;
+  }
   // The size is known in design pixels; the DPI only now that the window exists.
   int dpi = DpiOf(hwnd());
   int w = Scale(width, dpi), h = Scale(height, dpi);
@@ -122,6 +125,11 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       OnCloseRequest();
       return 0;
+    case WM_COMMAND:
+      // Enter or Escape turned into IDOK / IDCANCEL by the dialog manager, not
+      // a control's own notification: no control of ours is told it was clicked.
+      if (lp && GetDlgCtrlID(reinterpret_cast<HWND>(lp)) != static_cast<int>(LOWORD(wp))) return 0;
+      break;
     default:
       break;
   }

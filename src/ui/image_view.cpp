@@ -10,7 +10,8 @@ constexpr uint8_t kDisabledOpacity = 140;
 }  // namespace
 
 bool ImageView::Create(HWND parent, const RECT& design, bool visible) {
-  return Window::Create(parent, design, WS_CHILD | (visible ? WS_VISIBLE : 0));
+  DWORD style = WS_CHILD | (visible ? WS_VISIBLE : 0) | (on_click_ ? WS_TABSTOP : 0);
+  return Window::Create(parent, design, style);
 }
 
 void ImageView::SetPicture(std::shared_ptr<const Bitmap> picture) {
@@ -45,6 +46,54 @@ void ImageView::StopAnimation() {
 void ImageView::SetOnClick(std::function<void()> on_click) {
   on_click_ = std::move(on_click);
   hand_cursor_ = static_cast<bool>(on_click_);
+  UpdateTabStop();
+}
+
+void ImageView::UpdateTabStop() {
+  if (!hwnd()) return;
+  LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
+  LONG wanted = on_click_ ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+  if (wanted != style) SetWindowLongW(hwnd(), GWL_STYLE, wanted);
+}
+
+namespace {
+bool IsClickKey(WPARAM key) {
+  return key == VK_RETURN || key == VK_SPACE;
+}
+}  // namespace
+
+LRESULT ImageView::KeyboardMessage(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+  *handled = true;
+  switch (msg) {
+    case WM_GETDLGCODE: {
+      // Enter and Space come to the picture instead of the dialog manager,
+      // which would otherwise turn Enter into the window's default command.
+      const MSG* key = reinterpret_cast<const MSG*>(lp);
+      if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+          IsClickKey(key->wParam)) {
+        return DLGC_WANTMESSAGE;
+      }
+      return 0;
+    }
+    case WM_KEYDOWN:
+      // Auto-repeat (bit 30: the key was already down) clicks once only.
+      if (IsClickKey(wp) && !(lp & (1 << 30))) {
+        if (IsWindowEnabled(hwnd())) OnClick();
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (IsClickKey(wp)) return 0;
+      break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate();
+      break;
+    default:
+      break;
+  }
+  *handled = false;
+  return 0;
 }
 
 LRESULT ImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -55,6 +104,11 @@ LRESULT ImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (msg == WM_NCHITTEST && !on_click_ && !drags_window_) return HTTRANSPARENT;
+  if (on_click_) {
+    bool handled = false;
+    LRESULT r = KeyboardMessage(msg, wp, lp, &handled);
+    if (handled) return r;
+  }
   return DefaultHandling(msg, wp, lp);
 }
 
@@ -62,9 +116,17 @@ void ImageView::Paint(HDC dc, const RECT& client) {
   PaintParentBackground(hwnd(), dc);
   const Bitmap* pic = picture_.get();
   if (animation_ && !animation_->frames.empty()) pic = &animation_->frames[frame_];
-  if (!pic) return;
-  uint8_t opacity = IsWindowEnabled(hwnd()) ? 255 : kDisabledOpacity;
-  pic->Draw(dc, 0, 0, client.right, client.bottom, opacity);
+  if (pic) {
+    uint8_t opacity = IsWindowEnabled(hwnd()) ? 255 : kDisabledOpacity;
+    pic->Draw(dc, 0, 0, client.right, client.bottom, opacity);
+  }
+  if (on_click_ && GetFocus() == hwnd()) {
+    RECT mark = client;
+    InflateRect(&mark, -2, -2);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    DrawFocusRect(dc, &mark);
+  }
 }
 
 bool LoadJpegResource(ImageView& image, std::wstring_view name) {

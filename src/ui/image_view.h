@@ -13,6 +13,8 @@ namespace corvane::ui {
 // A picture control: a still picture or an animated one, drawn to fill the
 // control, with an optional click handler. Disabled, it draws faded.
 // `tag` is the picture buttons' selection mark: 1 keeps the current picture.
+// A clickable picture is a tab stop: it shows a focus mark while focused and
+// Enter or Space clicks it, so picture buttons and tabs work by keyboard.
 class ImageView : public Window {
  public:
   bool Create(HWND parent, const RECT& design, bool visible = true);
@@ -26,6 +28,7 @@ class ImageView : public Window {
   void set_picture_name(std::wstring name) { picture_name_ = std::move(name); }
 
   void SetOnClick(std::function<void()> on_click);
+  bool clickable() const { return static_cast<bool>(on_click_); }
   int tag = 0;
 
  protected:
@@ -38,6 +41,8 @@ class ImageView : public Window {
 
  private:
   void StopAnimation();
+  void UpdateTabStop();
+  LRESULT KeyboardMessage(UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 
   std::shared_ptr<const Bitmap> picture_;
   std::shared_ptr<const Animation> animation_;

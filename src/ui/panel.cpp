@@ -9,7 +9,8 @@ namespace corvane::ui {
 bool Panel::Create(HWND parent, const RECT& design, COLORREF color, bool visible) {
   color_ = color;
   DWORD style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
-  return Window::Create(parent, design, style);
+  // Tab walks into the panel's controls.
+  return Window::Create(parent, design, style, WS_EX_CONTROLPARENT);
 }
 
 void Panel::SetColor(COLORREF color) {

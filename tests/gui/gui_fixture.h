@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/live_session.h"
+#include "ui/message_loop.h"
 #include "ui/pumping_progress.h"
 #include "ui/window.h"
 
@@ -23,6 +24,16 @@ class GuiTest : public testing::Test, protected app::LiveSession {
     LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+  }
+
+  // A key pressed and released on the focused control, handled by the
+  // program's message loop for the window `main_window`.
+  static void PressKey(HWND main_window, WPARAM key) {
+    HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ui::DispatchLoopMessage(main_window, msg);
   }
 
   template <typename T = ui::Window>

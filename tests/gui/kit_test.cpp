@@ -5,6 +5,11 @@
 #include "ui/dpi.h"
 #include "ui/form.h"
 #include "ui/image_view.h"
+#include "ui/label.h"
+#include "ui/layout_table.h"
+#include "ui/long_operation.h"
+#include "ui/panel.h"
+#include "ui/picture_button.h"
 #include "ui/picture_resource.h"
 
 namespace corvane::gui_test {
@@ -63,6 +68,151 @@ TEST_F(KitTest, WaitHintShowsItsTextOnTop) {
   int dpi = ui::DpiOf(hint->hwnd());
   EXPECT_EQ(rc.right, ui::Scale(409, dpi));
   EXPECT_EQ(rc.bottom, ui::Scale(48, dpi));
+}
+
+TEST_F(KitTest, PictureButtonsAreTabStopsThatEnterAndSpaceClick) {
+  int first_clicks = 0, second_clicks = 0;
+  ui::PictureButton first, second;
+  ASSERT_TRUE(first.Create(host.hwnd(), RECT{0, 100, 80, 30}, L"Start", [&] { ++first_clicks; }));
+  ASSERT_TRUE(
+      second.Create(host.hwnd(), RECT{90, 100, 80, 30}, L"Start", [&] { ++second_clicks; }));
+  ShowWindow(host.hwnd(), SW_SHOW);
+  // A plain picture is no stop; a clickable one is.
+  EXPECT_EQ(GetWindowLongW(image.hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
+  EXPECT_NE(GetWindowLongW(first.hwnd(), GWL_STYLE) & WS_TABSTOP, 0);
+
+  SetFocus(first.hwnd());
+  PressKey(host.hwnd(), VK_TAB);
+  EXPECT_EQ(GetFocus(), second.hwnd());
+  PressKey(host.hwnd(), VK_TAB);  // wraps past the plain picture
+  EXPECT_EQ(GetFocus(), first.hwnd());
+
+  PressKey(host.hwnd(), VK_SPACE);
+  EXPECT_EQ(first_clicks, 1);
+  PressKey(host.hwnd(), VK_RETURN);
+  EXPECT_EQ(first_clicks, 2);
+  EXPECT_EQ(second_clicks, 0);
+  // A held key repeats its key-down: still one click.
+  SendMessageW(first.hwnd(), WM_KEYDOWN, VK_SPACE, 1 | (1 << 30));
+  EXPECT_EQ(first_clicks, 2);
+  first.Enable(false);
+  SendMessageW(first.hwnd(), WM_KEYDOWN, VK_SPACE, 1);
+  EXPECT_EQ(first_clicks, 2);
+}
+
+// A close request while the work runs arrives as a message; the runner's
+// pump handles it, the request cancels through the scan state, and the
+// window is busy and without input exactly as long as the work runs.
+TEST_F(KitTest, LongOperationPumpsWhileBusyAndACloseRequestCancelsTheWork) {
+  core::ScanState state;
+  ui::LongOperation operation(state, core::kRepairCancelled);
+  operation.RequestStop();  // nothing runs: nothing to stop
+  EXPECT_EQ(state.value, core::kIdle);
+  image.SetOnClick([&] { operation.RequestStop(); });
+
+  ui::LongOperation::Options run;
+  run.disabled_window = host.hwnd();
+  run.interval_ms = 0;
+  uint64_t shown = 0;
+  run.on_progress = [&](const ui::PumpingProgress& progress) { shown = progress.ticks(); };
+  bool busy_inside = false, disabled_inside = false;
+  constexpr int kLimit = 100000;
+  const int ticks = operation.Run(run, [&](ui::PumpingProgress& progress) {
+    busy_inside = operation.busy();
+    disabled_inside = !IsWindowEnabled(host.hwnd());
+    PostMessageW(image.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageW(image.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    int n = 0;
+    while (n < kLimit && !state.repair_cancelled()) {
+      progress.Tick();
+      ++n;
+    }
+    return n;
+  });
+  EXPECT_TRUE(busy_inside);
+  EXPECT_TRUE(disabled_inside);
+  EXPECT_EQ(state.value, core::kRepairCancelled);
+  EXPECT_LT(ticks, kLimit);
+  EXPECT_GT(shown, 0u);
+  EXPECT_FALSE(operation.busy());
+  EXPECT_TRUE(IsWindowEnabled(host.hwnd()));
+  operation.RequestStop();  // finished: the state is left alone
+  state.value = core::kIdle;
+  operation.RequestStop();
+  EXPECT_EQ(state.value, core::kIdle);
+
+  // A scan's own stop request is not turned into a cancel.
+  {
+    const ui::LongOperation::BusyScope busy(operation);
+    state.value = core::kStopRequested;
+    operation.RequestStop();
+    EXPECT_EQ(state.value, core::kStopRequested);
+  }
+}
+
+TEST_F(KitTest, LayoutTableBuildsNamedScaledControlsWithTheirHandlers) {
+  using Kind = ui::ControlKind;
+  ui::Panel panel;
+  ui::Label label, link;
+  ui::ImageView picture;
+  ui::PictureButton button;
+  int clicks = 0, link_clicks = 0;
+  const ui::ControlRow rows[] = {
+      {.control = panel,
+       .name = L"Area",
+       .kind = Kind::kPanel,
+       .rect = RECT{10, 110, 190, 190},
+       .color = RGB(1, 2, 3),
+       .drags_window = true},
+      {.control = label, .name = L"Caption", .rect = RECT{12, 112, 100, 130}, .content = L"Hello"},
+      {.control = link,
+       .kind = Kind::kLink,
+       .rect = RECT{12, 132, 100, 150},
+       .content = L"Help",
+       .on_click = [&] { ++link_clicks; },
+       .visible = false},
+      {.control = picture,
+       .name = L"Logo",
+       .kind = Kind::kPicture,
+       .rect = RECT{120, 112, 150, 142},
+       .content = L"Start"},
+      {.control = button,
+       .name = L"Go",
+       .kind = Kind::kPictureButton,
+       .rect = RECT{120, 150, 180, 180},
+       .content = L"Start",
+       .on_click = [&] { ++clicks; }},
+  };
+  ASSERT_TRUE(ui::BuildControls(host.hwnd(), rows));
+  EXPECT_EQ(Find(host.hwnd(), L"Area"), &panel);
+  EXPECT_EQ(Find(host.hwnd(), L"Caption"), &label);
+  EXPECT_EQ(Find(host.hwnd(), L"Logo"), &picture);
+  EXPECT_EQ(Find(host.hwnd(), L"Go"), &button);
+  EXPECT_EQ(panel.color(), RGB(1, 2, 3));
+  EXPECT_EQ(label.text(), L"Hello");
+  EXPECT_FALSE(link.visible());
+  EXPECT_EQ(picture.picture_name(), L"Start");
+  EXPECT_EQ(button.base_name(), L"Start");
+
+  // Placed at the design rectangle, scaled by the host's DPI.
+  const int dpi = ui::DpiOf(host.hwnd());
+  RECT r;
+  GetWindowRect(button.hwnd(), &r);
+  MapWindowPoints(nullptr, host.hwnd(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, ui::Scale(120, dpi));
+  EXPECT_EQ(r.bottom, ui::Scale(180, dpi));
+
+  ClickOn(button.hwnd());
+  ClickOn(link.hwnd());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(link_clicks, 1);
+
+  // A row whose kind does not match its control is refused.
+  ui::Label other;
+  const ui::ControlRow wrong[] = {
+      {.control = other, .kind = Kind::kPictureButton, .rect = RECT{0, 0, 10, 10}}};
+  EXPECT_FALSE(ui::BuildControls(host.hwnd(), wrong));
+  EXPECT_FALSE(other.exists());
 }
 
 }  // namespace

@@ -129,6 +129,35 @@ TEST_F(MainFormTest, PageButtonShowsItsHoverPictureUntilTheMouseLeaves) {
   EXPECT_EQ(home.picture_name(), L"Home1");
 }
 
+TEST_F(MainFormTest, TabWalksThroughThePanelsAndSpaceOrEnterPressesAPageButton) {
+  // Focusing activates the window: no job name (the test program's first
+  // argument) may turn it to the Scan page meanwhile.
+  data.first_param.clear();
+  HWND close = Find(form.hwnd(), L"wsCloseBtn")->hwnd();
+  SetFocus(close);
+  ASSERT_EQ(GetFocus(), close);
+  // From the title area's last button into the left column, then down it.
+  const wchar_t* order[] = {L"HomeBtn", L"ScanBtn", L"BackupBtn"};
+  for (const wchar_t* name : order) {
+    PressKey(form.hwnd(), VK_TAB);
+    EXPECT_EQ(GetFocus(), Find(form.hwnd(), name)->hwnd()) << name;
+  }
+  PressKey(form.hwnd(), VK_SPACE);
+  EXPECT_EQ(form.navigation().page(), Navigation::kBackup);
+  SetFocus(form.page_button(Navigation::kOptimize).hwnd());
+  PressKey(form.hwnd(), VK_RETURN);
+  EXPECT_EQ(form.navigation().page(), Navigation::kOptimize);
+  // Shift+Tab goes back.
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  PressKey(form.hwnd(), VK_TAB);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(GetFocus(), form.page_button(Navigation::kBackup).hwnd());
+}
+
 TEST_F(MainFormTest, PrivateMessageAndCloseButtonEndTheProgram) {
   SendMessageW(form.hwnd(), app::TCorvaneMainForm::kTerminateMessage, 0, 0);
   EXPECT_EQ(terminated, 1);

@@ -1,5 +1,6 @@
 #include "app/gui/app_resources.h"
 
+#include "ui/caption_fit.h"
 #include "ui/dpi.h"
 #include "ui/fonts.h"
 #include "ui/gdi.h"
@@ -11,21 +12,33 @@ namespace {
 
 constexpr int kTabWidth = 80;
 constexpr int kToolButtonWidth = 117;
+// Tool-button captions: white bold, raised 4 pixels above the centre, kept
+// clear of the button's rounded ends.
+const ui::FontSpec kToolCaptionFont{L"MS Sans Serif", 9, true};
+constexpr int kToolCaptionRaise = 4;
+constexpr int kToolCaptionMargin = 2;
 
-// A picture of the control's size: the list cell scaled, the caption on top.
-ui::Bitmap Compose(const ui::ImageList& list, int index, const ui::ImageView& image,
-                   std::wstring_view caption, const ui::FontSpec& font, COLORREF color, int raise) {
+SIZE PictureSize(const ui::ImageList& list, int index, const ui::ImageView& image) {
   RECT rc{};
   GetClientRect(image.hwnd(), &rc);
-  int dpi = image.dpi();
   ui::Bitmap cell = list.Picture(index);
-  ui::Bitmap out = ui::ScaledCopy(cell, rc.right > 0 ? rc.right : cell.width(),
-                                  rc.bottom > 0 ? rc.bottom : cell.height());
+  return SIZE{rc.right > 0 ? rc.right : cell.width(), rc.bottom > 0 ? rc.bottom : cell.height()};
+}
+
+// The caption's area on a tool button of `button` pixels.
+RECT CaptionRect(SIZE button, int dpi) {
+  int margin = ui::Scale(kToolCaptionMargin, dpi);
+  return RECT{margin, 0, button.cx - margin, button.cy - 2 * ui::Scale(kToolCaptionRaise, dpi)};
+}
+
+// A picture of `size`: the list cell scaled, the caption on top in `area`.
+ui::Bitmap Compose(const ui::ImageList& list, int index, SIZE size, int dpi,
+                   const ui::FittedCaption& caption, const RECT& area, COLORREF color) {
+  ui::Bitmap out = ui::ScaledCopy(list.Picture(index), size.cx, size.cy);
   if (!out) return out;
   ui::MemoryDc dc;
   ui::Selected sel(dc.get(), out.handle());
-  RECT text{0, 0, out.width(), out.height() - 2 * ui::Scale(raise, dpi)};
-  ui::DrawTextIn(dc.get(), caption, text, font, dpi, color, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  ui::DrawCaption(dc.get(), caption, area, dpi, color);
   // GDI text leaves alpha at 0; the cells are opaque pictures.
   GdiFlush();
   for (int i = 0; i < out.width() * out.height(); ++i) out.pixels()[i] |= 0xff000000u;
@@ -42,20 +55,37 @@ AppResources::AppResources()
           ui::ImageList::FromStrip(L"ToolButtonsInactive", kToolButtonWidth, ui::kDesignDpi)) {}
 
 void AppResources::TabPicture(int index, std::wstring_view caption, ui::ImageView& image) {
-  ui::FontSpec font{L"Times New Roman", 9, index == 0};
-  auto pic = Compose(tab_images_, index, image, caption, font, RGB(0, 0, 0), 0);
+  ui::FittedCaption one_line;
+  one_line.font = ui::FontSpec{L"Times New Roman", 9, index == 0};
+  one_line.lines.emplace_back(caption);
+  const SIZE size = PictureSize(tab_images_, index, image);
+  auto pic = Compose(tab_images_, index, size, image.dpi(), one_line, RECT{0, 0, size.cx, size.cy},
+                     RGB(0, 0, 0));
   image.SetPicture(std::make_shared<const ui::Bitmap>(std::move(pic)));
   image.set_picture_name(L"");
 }
 
 void AppResources::ToolButtonPicture(bool active, int index, ui::ImageView& image,
                                      std::wstring_view caption) {
-  ui::FontSpec font{L"MS Sans Serif", 9, true};
   const ui::ImageList& list = active ? active_buttons_ : inactive_buttons_;
-  auto pic = Compose(list, index, image, caption, font, RGB(255, 255, 255), 4);
+  const SIZE size = PictureSize(list, index, image);
+  const int dpi = image.dpi();
+  auto pic = Compose(list, index, size, dpi, ToolCaptionLayout(caption, size, dpi),
+                     CaptionRect(size, dpi), RGB(255, 255, 255));
   image.SetPicture(std::make_shared<const ui::Bitmap>(std::move(pic)));
   image.set_picture_name(L"");
   image.Show(true);
+}
+
+ui::FittedCaption AppResources::ToolCaptionLayout(std::wstring_view caption, SIZE button, int dpi) {
+  const RECT area = CaptionRect(button, dpi);
+  return ui::FitCaption(caption, kToolCaptionFont, dpi,
+                        SIZE{area.right - area.left, area.bottom - area.top});
+}
+
+SIZE AppResources::ToolCaptionArea(SIZE button, int dpi) {
+  const RECT area = CaptionRect(button, dpi);
+  return SIZE{area.right - area.left, area.bottom - area.top};
 }
 
 std::shared_ptr<const ui::Bitmap> AppResources::StatPicture(int index) const {

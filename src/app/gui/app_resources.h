@@ -7,6 +7,7 @@
 
 #include "core/date_time.h"
 #include "ui/bitmap.h"
+#include "ui/caption_fit.h"
 #include "ui/image_list.h"
 #include "ui/image_view.h"
 #include "ui/timer.h"
@@ -42,7 +43,12 @@ class AppResources {
   void TabPicture(int index, std::wstring_view caption, ui::ImageView& image);
   // Tool-button picture: cell `index` of the active or inactive list with the
   // caption in white bold MS Sans Serif 9, 4 pixels above the centre; shows it.
+  // A caption too long for the button is drawn smaller or on two lines.
   void ToolButtonPicture(bool active, int index, ui::ImageView& image, std::wstring_view caption);
+  // How a caption is laid out on a tool button of `button` pixels at a DPI,
+  // and the area (pixels) it has to fit in.
+  static ui::FittedCaption ToolCaptionLayout(std::wstring_view caption, SIZE button, int dpi);
+  static SIZE ToolCaptionArea(SIZE button, int dpi);
   // Pictures 11 (section clean) and 12 (section has faults) of the status list.
   std::shared_ptr<const ui::Bitmap> StatPicture(int index) const;
 

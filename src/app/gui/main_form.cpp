@@ -9,6 +9,7 @@
 #include "app/gui/tool_table.h"
 #include "core/wide.h"
 #include "ui/layout.h"
+#include "ui/layout_table.h"
 #include "ui/message_box.h"
 #include "ui/picture_resource.h"
 
@@ -65,26 +66,59 @@ bool TCorvaneMainForm::Create() {
   const ui::FontSpec link_font{L"Arial", 9, true};
 
   // Title area: drags the window.
-  title_panel_.Create(h, R(0, 0, kWidth, kTitleHeight), kNavyLight);
-  title_panel_.SetPicture(ui::JpegPicture(L"TitleBar"));
-  title_panel_.set_drags_window(true);
-  title_panel_.set_name(L"TitalePanel");
-  HWND title = title_panel_.hwnd();
-  version_label_.Create(title, R(192, 18, 40, 18), L"5.0", ui::UiFont(9, true), RGB(170, 214, 220),
-                        DT_LEFT | DT_SINGLELINE);
-  options_link_.Create(title, R(612, 40, 56, 18), L"Options", link_font, kWhite,
-                       DT_CENTER | DT_SINGLELINE);
-  options_link_.SetOnClick([this] { OptionsBtnClick(); }, true);
-  options_link_.set_name(L"OptionsBtn");
-  help_link_.Create(title, R(674, 40, 40, 18), L"Help", link_font, kWhite,
-                    DT_CENTER | DT_SINGLELINE);
-  help_link_.SetOnClick([this] { HelpBtnClick(); }, true);
-  help_link_.set_name(L"HelpBtn");
-  wsMinimizedBtn.Create(title, R(718, 8, 24, 24), L"bMinimize",
-                        [this] { ShowWindow(hwnd(), SW_MINIMIZE); });
-  wsMinimizedBtn.set_name(L"wsMinimizedBtn");
-  wsCloseBtn.Create(title, R(746, 8, 24, 24), L"bClose", [this] { Terminate(); });
-  wsCloseBtn.set_name(L"wsCloseBtn");
+  using Kind = ui::ControlKind;
+  const ui::ControlRow title_area[] = {
+      {.control = title_panel_,
+       .name = L"TitalePanel",
+       .kind = Kind::kPanel,
+       .rect = R(0, 0, kWidth, kTitleHeight),
+       .content = L"TitleBar",
+       .color = kNavyLight,
+       .drags_window = true},
+  };
+  const ui::ControlRow title_controls[] = {
+      {.control = version_label_,
+       .kind = Kind::kLabel,
+       .rect = R(192, 18, 40, 18),
+       .content = L"5.0",
+       .font = ui::UiFont(9, true),
+       .color = RGB(170, 214, 220),
+       .format = DT_LEFT | DT_SINGLELINE},
+      {.control = options_link_,
+       .name = L"OptionsBtn",
+       .kind = Kind::kLink,
+       .rect = R(612, 40, 56, 18),
+       .content = L"Options",
+       .font = link_font,
+       .color = kWhite,
+       .format = DT_CENTER | DT_SINGLELINE,
+       .on_click = [this] { OptionsBtnClick(); }},
+      {.control = help_link_,
+       .name = L"HelpBtn",
+       .kind = Kind::kLink,
+       .rect = R(674, 40, 40, 18),
+       .content = L"Help",
+       .font = link_font,
+       .color = kWhite,
+       .format = DT_CENTER | DT_SINGLELINE,
+       .on_click = [this] { HelpBtnClick(); }},
+      {.control = wsMinimizedBtn,
+       .name = L"wsMinimizedBtn",
+       .kind = Kind::kPictureButton,
+       .rect = R(718, 8, 24, 24),
+       .content = L"bMinimize",
+       .on_click = [this] { ShowWindow(hwnd(), SW_MINIMIZE); }},
+      {.control = wsCloseBtn,
+       .name = L"wsCloseBtn",
+       .kind = Kind::kPictureButton,
+       .rect = R(746, 8, 24, 24),
+       .content = L"bClose",
+       .on_click = [this] { Terminate(); }},
+  };
+  if (!ui::BuildControls(h, title_area) ||
+      !ui::BuildControls(title_panel_.hwnd(), title_controls)) {
+    return false;
+  }
 
   // Left column: the page buttons.
   left_panel_.Create(h, R(0, kTitleHeight, kLeftWidth, kHeight - kTitleHeight - kFooterHeight),

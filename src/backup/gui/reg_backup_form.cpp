@@ -42,7 +42,8 @@ std::unique_ptr<app::ToolWindow> MakeRegBackupForm(app::AppContext& ctx) {
 }
 
 bool TRegBackupForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN))
+  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+              WS_EX_CONTROLPARENT))
     return false;
   set_name(L"TRegBackupForm");
   HWND h = hwnd();
@@ -97,15 +98,14 @@ void TRegBackupForm::FormShow() {
 }
 
 void TRegBackupForm::BackupBtnClick() {
-  if (busy_) return;
-  busy_ = true;
+  if (operation_.busy()) return;
   regclean::FullExportResult result;
   {
     auto wait = app::ShowWaitHint(MainWindow(), W(kWaitText));
-    ui::PumpingProgress progress;
-    result = MakeFullBackup(ctx_.machine, progress);
+    result = operation_.Run({}, [this](ui::PumpingProgress& progress) {
+      return MakeFullBackup(ctx_.machine, progress);
+    });
   }
-  busy_ = false;
   if (!hwnd()) return;
   if (result.ok())
     FormShow();
@@ -114,7 +114,7 @@ void TRegBackupForm::BackupBtnClick() {
 }
 
 void TRegBackupForm::RestoreBtnClick() {
-  if (busy_) return;
+  if (operation_.busy()) return;
   const int index = RestoreListBox.selected();
   if (index < 0 || index >= static_cast<int>(entries_.size())) {
     ui::ShowMessage(MainWindow(), W(kSelectFirstText));
@@ -122,21 +122,21 @@ void TRegBackupForm::RestoreBtnClick() {
   }
   if (ui::ShowMessage(MainWindow(), W(kRestoreQuestion), MB_YESNO | MB_ICONINFORMATION) != IDYES)
     return;
-  busy_ = true;
   RestoreOutcome outcome;
   {
     auto wait = app::ShowWaitHint(MainWindow(), W(kWaitText));
-    ui::PumpingProgress progress;
-    outcome = RestoreBackup(ctx_.machine, entries_[index].FilePath, progress);
+    const std::string file = entries_[index].FilePath;
+    outcome = operation_.Run({}, [this, &file](ui::PumpingProgress& progress) {
+      return RestoreBackup(ctx_.machine, file, progress);
+    });
   }
-  busy_ = false;
   if (!hwnd()) return;
   ui::ShowMessage(MainWindow(), W(outcome.message),
                   MB_OK | (outcome.ok ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 void TRegBackupForm::RemoveBtnClick() {
-  if (busy_) return;
+  if (operation_.busy()) return;
   const int index = RestoreListBox.selected();
   if (index < 0 || index >= static_cast<int>(entries_.size())) {
     ui::ShowMessage(MainWindow(), W(kSelectFirstText));

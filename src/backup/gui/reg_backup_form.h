@@ -7,6 +7,7 @@
 #include "app/gui/tool_window.h"
 #include "backup/backup_files.h"
 #include "ui/label.h"
+#include "ui/long_operation.h"
 #include "ui/owner_list_box.h"
 #include "ui/picture_button.h"
 
@@ -21,7 +22,7 @@ class TRegBackupForm : public app::ToolWindow {
   ~TRegBackupForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return busy_; }
+  bool Busy() const override { return operation_.busy(); }
 
   void FormShow();
   void BackupBtnClick();
@@ -48,7 +49,8 @@ class TRegBackupForm : public app::ToolWindow {
   app::AppContext& ctx_;
   std::vector<TBackupData> entries_;
   std::vector<HICON> icons_;  // one shell icon per entry
-  bool busy_ = false;
+  // The backup and the restore: nothing to stop, a close waits for them.
+  ui::LongOperation operation_;
 };
 
 std::unique_ptr<app::ToolWindow> MakeRegBackupForm(app::AppContext& ctx);

@@ -53,7 +53,8 @@ std::unique_ptr<app::ToolWindow> MakeSysRestoreForm(app::AppContext& ctx) {
 }
 
 bool TSysRestoreForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN))
+  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+              WS_EX_CONTROLPARENT))
     return false;
   set_name(L"TSysRestoreForm");
   HWND h = hwnd();

@@ -7,15 +7,15 @@
 #include "regclean/gui/repair_dialog_form.h"
 #include "regclean/repair_flow.h"
 #include "regclean/repair_pipeline.h"
+#include "ui/long_operation.h"
 #include "ui/message_box.h"
 
 namespace corvane::regclean {
 
 void TRegistryFixerForm::RepairBtnClick() {
-  if (busy_ || !model_.CanRepair()) return;
-  busy_ = true;
+  if (operation_.busy() || !model_.CanRepair()) return;
+  const ui::LongOperation::BusyScope busy(operation_);
   Repair();
-  busy_ = false;
 }
 
 void TRegistryFixerForm::Repair() {
@@ -25,9 +25,10 @@ void TRegistryFixerForm::Repair() {
   RepairFlowHooks hooks;
   // The full export is offered once, before the first repair.
   hooks.offer_first_backup = [&] {
-    TFirstFullBackupDialog offer([&machine] {
-      ui::PumpingProgress progress;
-      return ExportFullRegistry(machine, NewFullBackupFile(machine), progress);
+    TFirstFullBackupDialog offer([this, &machine] {
+      return operation_.Run({}, [&machine](ui::PumpingProgress& progress) {
+        return ExportFullRegistry(machine, NewFullBackupFile(machine), progress);
+      });
     });
     if (!offer.Create(main)) return false;
     offer.ShowModal();
@@ -40,19 +41,20 @@ void TRegistryFixerForm::Repair() {
                       MB_OK | MB_ICONINFORMATION);
     }
     // The progress window is the only one that takes input while it shows.
-    EnableWindow(main, FALSE);
+    operation_.DisableUntilDone(main);
     dialog.Create(main);
   };
-  ui::PumpingProgress progress;
-  progress.on_due = [&] {
+  ui::LongOperation::Options run;
+  run.on_progress = [&](const ui::PumpingProgress& progress) {
     dialog.SetRepairText(core::ToWide(progress.current()));
     FinishListView.SetRowCount(driver_.outcomes().Count());
   };
 
   RepairPipeline pipeline(machine, ctx_.scan_state, driver_.contents(), driver_.outcomes(),
                           driver_.checks());
-  const RepairFlowResult flow =
-      RunRepairFlow(pipeline, machine.registry, ctx_.settings, hooks, progress);
+  const RepairFlowResult flow = operation_.Run(run, [&](ui::PumpingProgress& progress) {
+    return RunRepairFlow(pipeline, machine.registry, ctx_.settings, hooks, progress);
+  });
   if (!flow.repaired) {
     // Nothing is repaired without the backup that could undo it.
     ui::ShowMessage(main,
@@ -62,7 +64,6 @@ void TRegistryFixerForm::Repair() {
     return;
   }
   FinishListView.SetRowCount(driver_.outcomes().Count());
-  EnableWindow(main, TRUE);
   dialog.Destroy();
   SetActiveWindow(main);
 

@@ -20,13 +20,13 @@ void TRegistryFixerForm::StopTimers() {
 }
 
 void TRegistryFixerForm::ScanNowBtnClick() {
-  if (busy_) return;
+  if (operation_.busy()) return;
   if (!driver_.AnySelected()) {
     ui::ShowMessage(GetAncestor(hwnd(), GA_ROOT), core::ToWide(kNothingSelectedMessage),
                     MB_OK | MB_ICONWARNING);
     return;
   }
-  busy_ = true;
+  const ui::LongOperation::BusyScope busy(operation_);
   // Step 1 with every display reset.
   driver_.ClearAll();
   model_.list().Clear();
@@ -64,7 +64,6 @@ void TRegistryFixerForm::ScanNowBtnClick() {
   ShowHealth();
   ShowProblems();
   ShowStep();
-  busy_ = false;
 }
 
 void TRegistryFixerForm::AbortScanBtnClick() {

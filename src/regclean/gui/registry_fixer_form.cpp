@@ -9,6 +9,7 @@
 #include "regclean/sections.h"
 #include "ui/dpi.h"
 #include "ui/layout.h"
+#include "ui/layout_table.h"
 #include "ui/paint.h"
 #include "ui/picture_resource.h"
 
@@ -49,7 +50,8 @@ std::unique_ptr<app::ToolWindow> MakeRegistryFixerForm(app::AppContext& ctx) {
 }
 
 bool TRegistryFixerForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN)) {
+  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+              WS_EX_CONTROLPARENT)) {
     return false;
   }
   set_name(L"TRegistryFixerForm");
@@ -102,55 +104,125 @@ bool TRegistryFixerForm::CreateIn(HWND host) {
 void TRegistryFixerForm::CreateScanPage() {
   HWND page = scan_page_.hwnd();
   const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
+  using Kind = ui::ControlKind;
 
-  picStep.Create(page, R(14, 6, 64, 64));
-  picStep.set_name(L"picStep");
-  abTitle.Create(page, R(90, 6, 360, 24), L"", ui::UiFont(12, true), kText, kSingleLine);
-  abTitle.set_name(L"abTitle");
-  abInstruction.Create(page, R(90, 32, 528, 18), L"", plain, kText, kSingleLine);
-  abInstruction.set_name(L"abInstruction");
-  abStep.Create(page, R(90, 54, 200, 18), L"", bold, app::kTeal, kSingleLine);
-  abStep.set_name(L"abStep");
-
-  // The health rating shares the step's line, on the right.
-  health_caption_.Create(page, R(356, 54, 108, 18), L"Registry health:", plain, kMuted,
-                         DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  // The step's picture, title and instruction; the health rating shares the
+  // step's line, on the right; the step's body pages below.
+  std::vector<ui::ControlRow> header = {
+      {.control = picStep, .name = L"picStep", .kind = Kind::kPicture, .rect = R(14, 6, 64, 64)},
+      {.control = abTitle,
+       .name = L"abTitle",
+       .rect = R(90, 6, 360, 24),
+       .font = ui::UiFont(12, true),
+       .color = kText,
+       .format = kSingleLine},
+      {.control = abInstruction,
+       .name = L"abInstruction",
+       .rect = R(90, 32, 528, 18),
+       .font = plain,
+       .color = kText,
+       .format = kSingleLine},
+      {.control = abStep,
+       .name = L"abStep",
+       .rect = R(90, 54, 200, 18),
+       .font = bold,
+       .color = app::kTeal,
+       .format = kSingleLine},
+      {.control = health_caption_,
+       .rect = R(356, 54, 108, 18),
+       .content = L"Registry health:",
+       .font = plain,
+       .color = kMuted,
+       .format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE},
+  };
   for (int i = 0; i < 5; ++i) {
-    Stars[i].Create(page, R(470 + i * 20, 54, 18, 18));
-    Stars[i].set_name(Numbered(L"Start", i + 1));
+    header.push_back({.control = Stars[i],
+                      .name = Numbered(L"Start", i + 1),
+                      .kind = Kind::kPicture,
+                      .rect = R(470 + i * 20, 54, 18, 18)});
   }
-  picUnknown.Create(page, R(470, 52, 118, 22));
-  picUnknown.set_name(L"picUnknown");
-  ui::LoadJpegResource(picUnknown, L"picUnknown");
-  abPCHealth.Create(page, R(574, 54, 44, 18), L"", bold, kText, kSingleLine);
-  abPCHealth.set_name(L"abPCHealth");
-
-  options_page_.Create(page, R(0, kHeaderHeight, kWidth, kBodyHeight), kPage);
-  options_page_.set_name(L"OptionsPage");
-  repair_page_.Create(page, R(0, kHeaderHeight, kWidth, kBodyHeight), kPage, false);
-  repair_page_.set_name(L"RepairPage");
-  finish_page_.Create(page, R(0, kHeaderHeight, kWidth, kBodyHeight), kPage, false);
-  finish_page_.set_name(L"FinishPage");
+  const ui::ControlRow body[] = {
+      {.control = picUnknown,
+       .name = L"picUnknown",
+       .kind = Kind::kPicture,
+       .rect = R(470, 52, 118, 22),
+       .content = L"picUnknown"},
+      {.control = abPCHealth,
+       .name = L"abPCHealth",
+       .rect = R(574, 54, 44, 18),
+       .font = bold,
+       .color = kText,
+       .format = kSingleLine},
+      {.control = options_page_,
+       .name = L"OptionsPage",
+       .kind = Kind::kPanel,
+       .rect = R(0, kHeaderHeight, kWidth, kBodyHeight),
+       .color = kPage},
+      {.control = repair_page_,
+       .name = L"RepairPage",
+       .kind = Kind::kPanel,
+       .rect = R(0, kHeaderHeight, kWidth, kBodyHeight),
+       .color = kPage,
+       .visible = false},
+      {.control = finish_page_,
+       .name = L"FinishPage",
+       .kind = Kind::kPanel,
+       .rect = R(0, kHeaderHeight, kWidth, kBodyHeight),
+       .color = kPage,
+       .visible = false},
+  };
+  ui::BuildControls(page, header);
+  ui::BuildControls(page, body);
   CreateOptionsPage();
   CreateResultPages();
 
   // The bottom row: Select All on the left, the step's buttons on the right.
   const int bottom = kHeaderHeight + kBodyHeight + 2;
-  cbSelectAll.Create(page, R(14, bottom + 8, 16, 16));
-  cbSelectAll.set_name(L"cbSelectAll");
-  cbSelectAll.SetOnClick([this] { cbSelectAllClick(); });
-  abSelectAll.Create(page, R(34, bottom + 6, 100, 20), L"Select All", bold, kText, kSingleLine);
-  abSelectAll.SetOnClick([this] { cbSelectAllClick(); });
-  ScanNowBtn.Create(page, R(498, bottom, 120, 32), L"ScanNow", [this] { ScanNowBtnClick(); });
-  ScanNowBtn.set_name(L"ScanNowBtn");
-  AbortScanBtn.Create(page, R(518, bottom + 1, 100, 30), L"Abort", [this] { AbortScanBtnClick(); });
-  AbortScanBtn.set_name(L"AbortScanBtn");
-  BackBtn.Create(page, R(410, bottom + 1, 100, 30), L"Back", [this] { BackBtnClick(); });
-  BackBtn.set_name(L"BackBtn");
-  RepairBtn.Create(page, R(518, bottom + 1, 100, 30), L"Repair", [this] { RepairBtnClick(); });
-  RepairBtn.set_name(L"RepairBtn");
-  FinishBtn.Create(page, R(518, bottom + 1, 100, 30), L"Finish", [this] { FinishBtnClick(); });
-  FinishBtn.set_name(L"FinishBtn");
+  const ui::ControlRow bottom_row[] = {
+      {.control = cbSelectAll,
+       .name = L"cbSelectAll",
+       .kind = Kind::kPicture,
+       .rect = R(14, bottom + 8, 16, 16),
+       .on_click = [this] { cbSelectAllClick(); }},
+      {.control = abSelectAll,
+       .rect = R(34, bottom + 6, 100, 20),
+       .content = L"Select All",
+       .font = bold,
+       .color = kText,
+       .format = kSingleLine,
+       .on_click = [this] { cbSelectAllClick(); }},
+      {.control = ScanNowBtn,
+       .name = L"ScanNowBtn",
+       .kind = Kind::kPictureButton,
+       .rect = R(498, bottom, 120, 32),
+       .content = L"ScanNow",
+       .on_click = [this] { ScanNowBtnClick(); }},
+      {.control = AbortScanBtn,
+       .name = L"AbortScanBtn",
+       .kind = Kind::kPictureButton,
+       .rect = R(518, bottom + 1, 100, 30),
+       .content = L"Abort",
+       .on_click = [this] { AbortScanBtnClick(); }},
+      {.control = BackBtn,
+       .name = L"BackBtn",
+       .kind = Kind::kPictureButton,
+       .rect = R(410, bottom + 1, 100, 30),
+       .content = L"Back",
+       .on_click = [this] { BackBtnClick(); }},
+      {.control = RepairBtn,
+       .name = L"RepairBtn",
+       .kind = Kind::kPictureButton,
+       .rect = R(518, bottom + 1, 100, 30),
+       .content = L"Repair",
+       .on_click = [this] { RepairBtnClick(); }},
+      {.control = FinishBtn,
+       .name = L"FinishBtn",
+       .kind = Kind::kPictureButton,
+       .rect = R(518, bottom + 1, 100, 30),
+       .content = L"Finish",
+       .on_click = [this] { FinishBtnClick(); }},
+  };
+  ui::BuildControls(page, bottom_row);
 }
 
 void TRegistryFixerForm::CreateOptionsPage() {
@@ -277,7 +349,8 @@ void TRegistryFixerForm::Paint(HDC dc, const RECT& client) {
 
 LRESULT TRegistryFixerForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kStartScanMessage) {
-    if (!busy_ && model_.tab() == FixerTab::kScan && model_.step() == ScanStep::kOptions) {
+    if (!operation_.busy() && model_.tab() == FixerTab::kScan &&
+        model_.step() == ScanStep::kOptions) {
       ScanNowBtnClick();
     }
     return 0;
@@ -292,8 +365,8 @@ void TRegistryFixerForm::StartScan() {
 void TRegistryFixerForm::RequestStop() {
   if (ctx_.scan_state.value == core::kScanning) {
     ctx_.scan_state.value = core::kStopRequested;
-  } else if (busy_ && ctx_.scan_state.value != core::kStopRequested) {
-    ctx_.scan_state.value = core::kRepairCancelled;
+  } else {
+    operation_.RequestStop();
   }
 }
 
@@ -464,7 +537,7 @@ void TRegistryFixerForm::BackBtnClick() {
 }
 
 void TRegistryFixerForm::FinishBtnClick() {
-  if (busy_) return;
+  if (operation_.busy()) return;
   model_.FinishOrBack();
   ProblemsListBox.Reset(0);
   FinishListView.SetRowCount(0);

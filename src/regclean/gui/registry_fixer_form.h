@@ -19,6 +19,7 @@
 #include "ui/image_view.h"
 #include "ui/label.h"
 #include "ui/list_view.h"
+#include "ui/long_operation.h"
 #include "ui/panel.h"
 #include "ui/picture_button.h"
 #include "ui/pumping_progress.h"
@@ -40,7 +41,7 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   bool CreateIn(HWND host) override;
   // Scans once the window has been shown (posted, so the page paints first).
   void StartScan() override;
-  bool Busy() const override { return busy_; }
+  bool Busy() const override { return operation_.busy(); }
   void RequestStop() override;
 
   // Events of the window's controls.
@@ -166,7 +167,8 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   ui::ImageList problem_images_;
   ui::PumpingProgress progress_;
   int running_section_ = 0;
-  bool busy_ = false;
+  // The scan and the repair; a close while the repair runs cancels it.
+  ui::LongOperation operation_{ctx_.scan_state, core::kRepairCancelled};
   std::vector<bool> ignore_marks_;  // the Exclude page's check marks, shown only
 
   ui::Panel scan_page_, exclude_page_, scheduled_page_;
