@@ -22,7 +22,6 @@ using app::Navigation;
 class BackupFormsTest : public GuiTest {
  protected:
   void SetUp() override {
-    data.first_param.clear();
     ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT type) {
       messages.emplace_back(text);
       if (!(type & MB_YESNO)) return IDOK;

@@ -14,6 +14,10 @@ namespace corvane::gui_test {
 // The program's shared state on the live (Wine) machine, as main sets it up.
 class GuiTest : public testing::Test, protected app::LiveSession {
  protected:
+  // The test program's own arguments name no scheduled job: left in place,
+  // they would turn the main window to a scan on its first activation.
+  GuiTest() { data.first_param.clear(); }
+
   // Handles what is waiting, as the message loop would.
   static void Pump() { ui::PumpMessages(); }
 

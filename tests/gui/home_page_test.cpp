@@ -1,7 +1,7 @@
 #include "app/gui/main_form.h"
 #include "formats/ini_file.h"
-#include "platform/ini_files.h"
 #include "gui_fixture.h"
+#include "platform/ini_files.h"
 #include "regclean/sections.h"
 
 namespace corvane::gui_test {
@@ -41,8 +41,7 @@ TEST_F(HomePageTest, ShowsOpenFaultsPerSectionAndTheRating) {
   result.WriteInteger("Scan", "Application Paths", 4);  // all repaired
   result.WriteInteger("Clean", "Application Paths", 4);
   result.WriteInteger("Scan", "Sounds Section", 3);  // still open
-  core::DateTime two_days_ago =
-      core::DateTime::FromSerial(live.clock().Now().ToSerial() - 2.0);
+  core::DateTime two_days_ago = core::DateTime::FromSerial(live.clock().Now().ToSerial() - 2.0);
   result.WriteDateTime("Scan Time", "Last Scan", two_days_ago);
   ASSERT_TRUE(platform::SaveIniFile(live.files(), path, result).ok());
 

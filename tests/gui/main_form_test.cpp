@@ -130,9 +130,6 @@ TEST_F(MainFormTest, PageButtonShowsItsHoverPictureUntilTheMouseLeaves) {
 }
 
 TEST_F(MainFormTest, TabWalksThroughThePanelsAndSpaceOrEnterPressesAPageButton) {
-  // Focusing activates the window: no job name (the test program's first
-  // argument) may turn it to the Scan page meanwhile.
-  data.first_param.clear();
   HWND close = Find(form.hwnd(), L"wsCloseBtn")->hwnd();
   SetFocus(close);
   ASSERT_EQ(GetFocus(), close);

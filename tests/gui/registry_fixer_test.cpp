@@ -37,7 +37,6 @@ constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App 
 class RegistryFixerTest : public GuiTest {
  protected:
   void SetUp() override {
-    data.first_param.clear();           // the test program's own arguments name no job
     settings.first_backup_due = false;  // the first-backup offer has its own test
     settings.skip_auto_backup = true;
     CleanProgramFolder();
