@@ -39,6 +39,9 @@ class FileSystemScratch {
 struct FileSystemBackend {
   std::string name;
   std::function<std::unique_ptr<FileSystemScratch>()> make;
+  // Windows refuses to copy or rename a file over a read-only one (access
+  // denied); Wine replaces it. Where false, those cases are not checked.
+  bool replace_refuses_read_only_target = true;
 };
 
 inline void PrintTo(const FileSystemBackend& backend, std::ostream* os) {
@@ -172,10 +175,12 @@ TEST_P(FileSystemSuite, ReadOnlyFileRefusesDeletionAndOverwrite) {
   Plant("other.txt", "other");
 
   EXPECT_EQ(fs().DeleteFile(Path("locked.txt")).error, kErrorAccessDenied);
-  EXPECT_FALSE(fs().MoveFile(Path("other.txt"), Path("locked.txt")).ok());
-  EXPECT_FALSE(fs().CopyFile(Path("other.txt"), Path("locked.txt"), true).ok());
+  if (GetParam().replace_refuses_read_only_target) {
+    EXPECT_EQ(fs().CopyFile(Path("other.txt"), Path("locked.txt"), true).error, kErrorAccessDenied);
+    EXPECT_EQ(fs().MoveFile(Path("other.txt"), Path("locked.txt")).error, kErrorAccessDenied);
+    EXPECT_TRUE(fs().FileExists(Path("other.txt")));
+  }
   EXPECT_EQ(Text("locked.txt"), "keep");
-  EXPECT_TRUE(fs().FileExists(Path("other.txt")));
 
   ASSERT_TRUE(fs().SetAttributes(Path("locked.txt"), kAttrNormal).ok());
   EXPECT_TRUE(fs().DeleteFile(Path("locked.txt")).ok());

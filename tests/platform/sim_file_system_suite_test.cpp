@@ -24,7 +24,7 @@ class SimScratch : public FileSystemScratch {
 
 INSTANTIATE_TEST_SUITE_P(Sim, FileSystemSuite,
                          ::testing::Values(FileSystemBackend{
-                             "SimFileSystem", [] { return std::make_unique<SimScratch>(); }}),
+                             "SimFileSystem", [] { return std::make_unique<SimScratch>(); }, true}),
                          FileSystemBackendName);
 
 }  // namespace

@@ -18,7 +18,9 @@ class LiveScratch : public FileSystemScratch {
 
 INSTANTIATE_TEST_SUITE_P(Win32, FileSystemSuite,
                          testing::Values(FileSystemBackend{
-                             "Win32", [] { return std::make_unique<LiveScratch>(); }}),
+                             "Win32", [] { return std::make_unique<LiveScratch>(); },
+                             // Wine copies and renames over a read-only file; Windows refuses.
+                             !wine_tests::RunningOnWine()}),
                          FileSystemBackendName);
 
 }  // namespace
