@@ -75,6 +75,26 @@ TEST_F(HiveFileTest, ClassesHiveMergesIntoClassesRoot) {
   EXPECT_EQ(Read(RootKey::ClassesRoot, ".txt", ""), RawValue::String("txtfile"));
 }
 
+// Types beyond REG_QWORD (device property types in SYSTEM, or any odd word a
+// damaged hive holds) come through as they are; reading them through hivex's
+// enum was undefined behaviour.
+TEST_F(HiveFileTest, ValueTypesBeyondTheKnownOnesAreKept) {
+  const auto file =
+      std::filesystem::path(CORVANE_SOURCE_DIR) / "tests" / "fixtures" / "hives" / "odd-types.hiv";
+  std::vector<HiveKey> keys;
+  std::string error;
+  ASSERT_TRUE(ReadHiveFile(file, "odd-types.hiv", keys, error)) << error;
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[1].path, "Properties");
+  ASSERT_EQ(keys[1].values.size(), 2u);
+  EXPECT_EQ(keys[1].values[0].first, "Low");
+  EXPECT_EQ(keys[1].values[0].second.type, 0x1001u);
+  EXPECT_EQ(keys[1].values[0].second.data, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(keys[1].values[1].first, "High");
+  EXPECT_EQ(keys[1].values[1].second.type, 0xFFFF0012u);
+  EXPECT_EQ(keys[1].values[1].second.data, (std::vector<uint8_t>{9, 0, 0, 0}));
+}
+
 TEST_F(HiveFileTest, DamagedAndTruncatedHivesAreRefusedByName) {
   CORVANE_UNPACK_HIVE_OR_SKIP(corrupt, "corrupted_system_hive", dir_.path());
   CORVANE_UNPACK_HIVE_OR_SKIP(user, "NTUSER.DAT", dir_.path());

@@ -130,7 +130,11 @@ class Walker {
         return false;
       }
       RawValue raw;
-      raw.type = static_cast<uint32_t>(type);
+      // hivex stores the hive's type word as it is, and real hives hold types
+      // beyond hive_type's range (device property types such as 0xFFFF0012):
+      // its bytes are read, never its value as an enum.
+      static_assert(sizeof(type) == sizeof(raw.type));
+      std::memcpy(&raw.type, &type, sizeof raw.type);
       if (data) raw.data.assign(data.get(), data.get() + len);
       key.values.emplace_back(std::string(name.get()), std::move(raw));
     }

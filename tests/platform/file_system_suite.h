@@ -1,0 +1,294 @@
+#pragma once
+
+// File system behaviour every backend must show, the simulated one natively
+// and the real one under Wine. Everything here holds on real Windows; where
+// the backends disagreed, Windows decided. Include this header in exactly one
+// source file of a test program and instantiate it:
+//
+//   using corvane::platform::testing_suite::FileSystemSuite;  // the macro wants a plain name
+//   INSTANTIATE_TEST_SUITE_P(Sim, FileSystemSuite, testing::Values(FileSystemBackend{...}),
+//                            FileSystemBackendName);
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/status.h"
+
+namespace corvane::platform::testing_suite {
+
+// Win32 codes the contract names beyond platform/status.h.
+inline constexpr uint32_t kErrorFileExists = 80;
+inline constexpr uint32_t kErrorDirNotEmpty = 145;
+
+// A file system and an empty scratch folder the test may do anything in;
+// destroying the object removes whatever the test left.
+class FileSystemScratch {
+ public:
+  virtual ~FileSystemScratch() = default;
+  virtual FileSystem& files() = 0;
+  virtual std::string dir() const = 0;  // a full Windows path, no trailing backslash
+};
+
+struct FileSystemBackend {
+  std::string name;
+  std::function<std::unique_ptr<FileSystemScratch>()> make;
+  // Windows refuses to copy or rename a file over a read-only one (access
+  // denied); Wine replaces it. Where false, those cases are not checked.
+  bool replace_refuses_read_only_target = true;
+};
+
+inline void PrintTo(const FileSystemBackend& backend, std::ostream* os) {
+  *os << backend.name;
+}
+
+inline std::string FileSystemBackendName(const ::testing::TestParamInfo<FileSystemBackend>& info) {
+  return info.param.name;
+}
+
+class FileSystemSuite : public ::testing::TestWithParam<FileSystemBackend> {
+ protected:
+  void SetUp() override { scratch_ = GetParam().make(); }
+
+  FileSystem& fs() { return scratch_->files(); }
+  std::string Path(std::string_view sub) { return JoinPath(scratch_->dir(), sub); }
+
+  static std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+  std::string Text(std::string_view sub) {
+    auto data = fs().ReadFile(Path(sub));
+    return data ? std::string(data->begin(), data->end()) : "<none>";
+  }
+  // Setup that the test cannot go on without.
+  void Plant(std::string_view sub, std::string_view text) {
+    ASSERT_TRUE(fs().WriteFile(Path(sub), Bytes(text)).ok()) << Path(sub);
+  }
+  std::vector<std::string> SortedNames(std::string_view sub) {
+    std::vector<std::string> names;
+    for (const auto& e : fs().List(Path(sub))) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::unique_ptr<FileSystemScratch> scratch_;
+};
+
+TEST_P(FileSystemSuite, AttributesOfFilesAndFolders) {
+  Plant("file.txt", "x");
+  ASSERT_TRUE(fs().CreateDirectory(Path("folder")).ok());
+
+  auto file = fs().GetAttributes(Path("file.txt"));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(*file & kAttrDirectory, 0u);
+  auto folder = fs().GetAttributes(Path("FOLDER"));  // names compare case-insensitively
+  ASSERT_TRUE(folder.has_value());
+  EXPECT_NE(*folder & kAttrDirectory, 0u);
+  EXPECT_TRUE(fs().FileExists(Path("FILE.TXT")));
+  EXPECT_FALSE(fs().DirectoryExists(Path("file.txt")));
+  EXPECT_TRUE(fs().DirectoryExists(Path("folder")));
+
+  ASSERT_TRUE(fs().SetAttributes(Path("file.txt"), kAttrHidden | kAttrReadOnly).ok());
+  EXPECT_EQ(*fs().GetAttributes(Path("file.txt")) & (kAttrHidden | kAttrReadOnly),
+            kAttrHidden | kAttrReadOnly);
+  ASSERT_TRUE(fs().SetAttributes(Path("file.txt"), kAttrNormal).ok());
+  EXPECT_EQ(*fs().GetAttributes(Path("file.txt")) & (kAttrHidden | kAttrReadOnly), 0u);
+
+  // A folder keeps its directory bit whatever attributes are set on it.
+  ASSERT_TRUE(fs().SetAttributes(Path("folder"), kAttrHidden).ok());
+  auto hidden_folder = fs().GetAttributes(Path("folder"));
+  ASSERT_TRUE(hidden_folder.has_value());
+  EXPECT_EQ(*hidden_folder & (kAttrDirectory | kAttrHidden), kAttrDirectory | kAttrHidden);
+
+  EXPECT_FALSE(fs().GetAttributes(Path("missing")).has_value());
+  EXPECT_FALSE(fs().GetAttributes(Path("missing\\below")).has_value());
+  EXPECT_TRUE(fs().SetAttributes(Path("missing"), kAttrHidden).not_found());
+}
+
+TEST_P(FileSystemSuite, ListsNamesKindsAndSizes) {
+  Plant("a.bin", std::string(1234, 'a'));
+  Plant("Ünï.txt", "");
+  ASSERT_TRUE(fs().CreateDirectory(Path("sub")).ok());
+  Plant("sub\\inner.txt", "inner");
+
+  auto entries = fs().List(scratch_->dir());
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "a.bin");
+  EXPECT_EQ(entries[0].size, 1234u);
+  EXPECT_FALSE(entries[0].is_directory());
+  EXPECT_EQ(entries[1].name, "sub");
+  EXPECT_TRUE(entries[1].is_directory());
+  EXPECT_EQ(entries[2].name, "Ünï.txt");
+  EXPECT_EQ(entries[2].size, 0u);
+
+  std::vector<std::string> brief;
+  EXPECT_TRUE(fs().ForEachEntryBrief(scratch_->dir(), [&](const DirEntry& e) {
+    brief.push_back(e.name + (e.is_directory() ? "\\" : ""));
+    return true;
+  }));
+  std::sort(brief.begin(), brief.end());
+  EXPECT_EQ(brief, (std::vector<std::string>{"a.bin", "sub\\", "Ünï.txt"}));
+
+  int visited = 0;
+  EXPECT_TRUE(fs().ForEachEntry(scratch_->dir(), [&](const DirEntry&) { return ++visited < 2; }));
+  EXPECT_EQ(visited, 2);  // stopped when asked
+  EXPECT_EQ(SortedNames("sub\\"), std::vector<std::string>{"inner.txt"});
+
+  const auto any = [](const DirEntry&) { return true; };
+  EXPECT_FALSE(fs().ForEachEntry(Path("missing"), any));
+  EXPECT_FALSE(fs().ForEachEntry(Path("a.bin"), any));  // a file is no folder
+}
+
+TEST_P(FileSystemSuite, WritesReplaceAndAppendsExtend) {
+  ASSERT_TRUE(fs().WriteFile(Path("f.txt"), Bytes("hello")).ok());
+  ASSERT_TRUE(fs().AppendFile(Path("F.TXT"), Bytes(", world")).ok());
+  EXPECT_EQ(Text("f.txt"), "hello, world");
+  EXPECT_EQ(fs().FileSize(Path("f.txt")), 12u);
+
+  ASSERT_TRUE(fs().WriteFile(Path("f.txt"), Bytes("x")).ok());  // replaces, shorter
+  EXPECT_EQ(Text("f.txt"), "x");
+  ASSERT_TRUE(fs().WriteFile(Path("empty"), {}).ok());
+  EXPECT_EQ(fs().ReadFile(Path("empty")), std::vector<uint8_t>{});
+  EXPECT_EQ(fs().FileSize(Path("empty")), 0u);
+  ASSERT_TRUE(fs().AppendFile(Path("new.log"), Bytes("line")).ok());  // appending creates
+  EXPECT_EQ(Text("new.log"), "line");
+
+  EXPECT_FALSE(fs().ReadFile(Path("missing")).has_value());
+  EXPECT_FALSE(fs().FileSize(Path("missing")).has_value());
+  EXPECT_FALSE(fs().FileSize(scratch_->dir()).has_value());  // a folder has no file size
+  EXPECT_FALSE(fs().ReadFile(scratch_->dir()).has_value());
+  // Writing into a folder that is not there does not create it.
+  EXPECT_TRUE(fs().WriteFile(Path("no\\such\\f.txt"), Bytes("x")).not_found());
+  EXPECT_TRUE(fs().AppendFile(Path("no\\such\\f.txt"), Bytes("x")).not_found());
+  EXPECT_FALSE(fs().Exists(Path("no")));
+}
+
+TEST_P(FileSystemSuite, ReadOnlyFileRefusesDeletionAndOverwrite) {
+  Plant("locked.txt", "keep");
+  ASSERT_TRUE(fs().SetAttributes(Path("locked.txt"), kAttrReadOnly).ok());
+  Plant("other.txt", "other");
+
+  EXPECT_EQ(fs().DeleteFile(Path("locked.txt")).error, kErrorAccessDenied);
+  if (GetParam().replace_refuses_read_only_target) {
+    EXPECT_EQ(fs().CopyFile(Path("other.txt"), Path("locked.txt"), true).error, kErrorAccessDenied);
+    EXPECT_EQ(fs().MoveFile(Path("other.txt"), Path("locked.txt")).error, kErrorAccessDenied);
+    EXPECT_TRUE(fs().FileExists(Path("other.txt")));
+  }
+  EXPECT_EQ(Text("locked.txt"), "keep");
+
+  ASSERT_TRUE(fs().SetAttributes(Path("locked.txt"), kAttrNormal).ok());
+  EXPECT_TRUE(fs().DeleteFile(Path("locked.txt")).ok());
+}
+
+TEST_P(FileSystemSuite, CopiesAndMoves) {
+  Plant("src.txt", "source");
+  Plant("dst.txt", "old");
+
+  EXPECT_EQ(fs().CopyFile(Path("src.txt"), Path("dst.txt"), false).error, kErrorFileExists);
+  EXPECT_EQ(Text("dst.txt"), "old");
+  EXPECT_TRUE(fs().CopyFile(Path("src.txt"), Path("dst.txt"), true).ok());
+  EXPECT_EQ(Text("dst.txt"), "source");
+  EXPECT_EQ(Text("src.txt"), "source");
+  EXPECT_TRUE(fs().CopyFile(Path("missing"), Path("x"), true).not_found());
+  EXPECT_FALSE(fs().Exists(Path("x")));
+  EXPECT_TRUE(fs().CopyFile(Path("src.txt"), Path("no\\such\\x"), true).not_found());
+
+  Plant("moved.txt", "new");
+  EXPECT_TRUE(fs().MoveFile(Path("moved.txt"), Path("dst.txt")).ok());  // replaces
+  EXPECT_EQ(Text("dst.txt"), "new");
+  EXPECT_FALSE(fs().Exists(Path("moved.txt")));
+  EXPECT_TRUE(fs().MoveFile(Path("missing"), Path("y")).not_found());
+  EXPECT_TRUE(fs().MoveFile(Path("dst.txt"), Path("no\\such\\y")).not_found());
+  EXPECT_EQ(Text("dst.txt"), "new");
+
+  // A folder moves with everything in it.
+  Plant("src.txt", "source");
+  ASSERT_TRUE(fs().CreateDirectory(Path("d1\\inner")).ok());
+  Plant("d1\\inner\\f.txt", "deep");
+  EXPECT_TRUE(fs().MoveFile(Path("d1"), Path("d2")).ok());
+  EXPECT_FALSE(fs().Exists(Path("d1")));
+  EXPECT_EQ(Text("d2\\inner\\f.txt"), "deep");
+}
+
+TEST_P(FileSystemSuite, DeletesFiles) {
+  Plant("f.txt", "x");
+  ASSERT_TRUE(fs().CreateDirectory(Path("folder")).ok());
+
+  EXPECT_TRUE(fs().DeleteFile(Path("F.txt")).ok());
+  EXPECT_FALSE(fs().Exists(Path("f.txt")));
+  EXPECT_TRUE(fs().DeleteFile(Path("f.txt")).not_found());
+  EXPECT_TRUE(fs().DeleteFile(Path("no\\such\\f.txt")).not_found());
+  EXPECT_FALSE(fs().DeleteFile(Path("folder")).ok());  // a folder is not deleted as a file
+  EXPECT_TRUE(fs().DirectoryExists(Path("folder")));
+}
+
+TEST_P(FileSystemSuite, CreatesAndRemovesFolders) {
+  EXPECT_TRUE(fs().CreateDirectory(Path("a\\b\\c\\")).ok());  // with its parents
+  EXPECT_TRUE(fs().DirectoryExists(Path("a\\b\\c")));
+  EXPECT_TRUE(fs().CreateDirectory(Path("a\\b\\c")).ok());  // already there
+  Plant("a\\b\\c\\f", "x");
+  EXPECT_FALSE(fs().CreateDirectory(Path("a\\b\\c\\f")).ok());     // a file has the name
+  EXPECT_FALSE(fs().CreateDirectory(Path("a\\b\\c\\f\\g")).ok());  // a file is in the way
+  EXPECT_TRUE(fs().FileExists(Path("a\\b\\c\\f")));
+
+  EXPECT_EQ(fs().RemoveDirectory(Path("a\\b\\c")).error, kErrorDirNotEmpty);
+  EXPECT_FALSE(fs().RemoveDirectory(Path("a\\b\\c\\f")).ok());  // a file is no folder
+  EXPECT_TRUE(fs().FileExists(Path("a\\b\\c\\f")));
+  ASSERT_TRUE(fs().DeleteFile(Path("a\\b\\c\\f")).ok());
+  EXPECT_TRUE(fs().RemoveDirectory(Path("A\\B\\C")).ok());
+  EXPECT_FALSE(fs().Exists(Path("a\\b\\c")));
+  EXPECT_TRUE(fs().RemoveDirectory(Path("a\\b\\c")).not_found());
+  EXPECT_TRUE(fs().DirectoryExists(Path("a\\b")));
+}
+
+TEST_P(FileSystemSuite, DeleteTreeTakesEverythingBelow) {
+  ASSERT_TRUE(fs().CreateDirectory(Path("tree\\one\\two")).ok());
+  ASSERT_TRUE(fs().CreateDirectory(Path("tree\\empty")).ok());
+  Plant("tree\\top.txt", "1");
+  Plant("tree\\one\\two\\deep.txt", "2");
+  Plant("tree\\one\\read-only.txt", "3");
+  ASSERT_TRUE(fs().SetAttributes(Path("tree\\one\\read-only.txt"), kAttrReadOnly).ok());
+  ASSERT_TRUE(fs().SetAttributes(Path("tree\\one"), kAttrHidden).ok());
+  Plant("beside.txt", "stays");
+
+  EXPECT_TRUE(fs().DeleteTree(Path("Tree")).ok());
+  EXPECT_FALSE(fs().Exists(Path("tree")));
+  EXPECT_EQ(Text("beside.txt"), "stays");
+  EXPECT_TRUE(fs().DeleteTree(Path("tree")).not_found());
+}
+
+TEST_P(FileSystemSuite, OverwriteFileWritesInPlace) {
+  Plant("f.bin", "0123456789");
+
+  EXPECT_TRUE(fs().OverwriteFile(Path("f.bin"), 2, Bytes("ab")).ok());
+  EXPECT_EQ(Text("f.bin"), "01ab456789");  // the rest is kept, the size too
+  EXPECT_TRUE(fs().OverwriteFile(Path("f.bin"), 8, Bytes("XYZ")).ok());
+  EXPECT_EQ(Text("f.bin"), "01ab4567XYZ");  // past the end extends
+  EXPECT_TRUE(fs().OverwriteFile(Path("f.bin"), 0, {}).ok());
+  EXPECT_EQ(fs().FileSize(Path("f.bin")), 11u);
+
+  EXPECT_TRUE(fs().OverwriteFile(Path("missing"), 0, Bytes("x")).not_found());
+  EXPECT_FALSE(fs().Exists(Path("missing")));  // not created
+}
+
+TEST_P(FileSystemSuite, RecycleBinTakesFilesAndFolders) {
+  Plant("gone.txt", "x");
+  ASSERT_TRUE(fs().CreateDirectory(Path("folder\\inner")).ok());
+  Plant("folder\\inner\\f.txt", "y");
+  Plant("stays.txt", "z");
+
+  EXPECT_TRUE(fs().DeleteToRecycleBin(Path("gone.txt")).ok());
+  EXPECT_FALSE(fs().Exists(Path("gone.txt")));
+  EXPECT_TRUE(fs().DeleteToRecycleBin(Path("folder")).ok());
+  EXPECT_FALSE(fs().Exists(Path("folder")));
+  EXPECT_EQ(SortedNames(""), std::vector<std::string>{"stays.txt"});
+  EXPECT_TRUE(fs().DeleteToRecycleBin(Path("gone.txt")).not_found());
+}
+
+}  // namespace corvane::platform::testing_suite
