@@ -1,8 +1,13 @@
 #include "platform/win32/win.h"
 
+#include <dlgs.h>
+
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "gui_fixture.h"
+#include "ui/file_dialogs.h"
 #include "ui/form.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
@@ -71,6 +76,109 @@ TEST_F(CompositesTest, PopupMenuReturnsTheRowChosenByKeyboardOrZeroWhenDismissed
     EXPECT_FALSE(watchdog.expired);
     Pump();
   }
+}
+
+// Plays the user's part in a modal dialog: once this thread shows a dialog
+// box, runs `act` on it from a timer tick, which the dialog's own loop
+// dispatches.
+class DialogScript {
+ public:
+  explicit DialogScript(std::function<void(HWND dialog)> act)
+      : act_(std::move(act)), timer_(100, [this] { Tick(); }) {
+    timer_.SetEnabled(true);
+  }
+  bool acted = false;
+
+ private:
+  void Tick() {
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM found) -> BOOL {
+          wchar_t cls[16] = {};
+          GetClassNameW(hwnd, cls, 16);
+          if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+          *reinterpret_cast<HWND*>(found) = hwnd;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    timer_.SetEnabled(false);
+    acted = true;
+    act_(dialog);
+  }
+  std::function<void(HWND)> act_;
+  ui::Timer timer_;
+};
+
+void PressDialogButton(HWND dialog, int id) {
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+class FileDialogTest : public CompositesTest {
+ protected:
+  void SetUp() override {
+    CompositesTest::SetUp();
+    folder = std::filesystem::temp_directory_path() / L"corvane-dialogs";
+    std::filesystem::create_directories(folder / L"inner");
+    std::ofstream(folder / L"cleanup.reg") << "REGEDIT4\n";
+    elsewhere = std::filesystem::temp_directory_path();
+    std::filesystem::current_path(folder);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(elsewhere);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  static bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return _wcsicmp(std::filesystem::weakly_canonical(a).c_str(),
+                    std::filesystem::weakly_canonical(b).c_str()) == 0;
+  }
+  std::filesystem::path folder, elsewhere;
+  const ui::FileFilter filters[2] = {{L"Registry files", L"*.reg"}, {L"All files", L"*.*"}};
+};
+
+TEST_F(FileDialogTest, OpenFileGivesTheChosenPathOrNothingAndKeepsTheCurrentDirectory) {
+  const std::filesystem::path wanted = folder / L"cleanup.reg";
+  DialogScript choose([&](HWND dialog) {
+    // Typed into the name box, as the user would; the box is edt1 in the
+    // classic layout and the combo cmb13 in the explorer one.
+    SetDlgItemTextW(dialog, edt1, wanted.c_str());
+    SetDlgItemTextW(dialog, cmb13, wanted.c_str());
+    PressDialogButton(dialog, IDOK);
+  });
+  auto chosen = ui::ChooseOpenFile(host.hwnd(), L"Open", filters, folder.wstring());
+  EXPECT_TRUE(choose.acted);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_TRUE(SamePath(*chosen, wanted)) << *chosen;
+  EXPECT_TRUE(SamePath(std::filesystem::current_path(), folder));
+
+  DialogScript browse_then_cancel([&](HWND dialog) {
+    // Browsing moves the current directory, whatever the flags say.
+    SetCurrentDirectoryW(elsewhere.c_str());
+    PressDialogButton(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(ui::ChooseOpenFile(host.hwnd(), L"Open", filters, L""), std::nullopt);
+  EXPECT_TRUE(browse_then_cancel.acted);
+  EXPECT_TRUE(SamePath(std::filesystem::current_path(), folder));
+}
+
+TEST_F(FileDialogTest, FolderBrowserStartsAtTheGivenFolderAndCancelGivesNothing) {
+  const std::filesystem::path start = folder / L"inner";
+  DialogScript accept([](HWND dialog) { PressDialogButton(dialog, IDOK); });
+  auto chosen = ui::ChooseFolder(host.hwnd(), L"Choose a folder", start.wstring());
+  EXPECT_TRUE(accept.acted);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_TRUE(SamePath(*chosen, start)) << *chosen;
+
+  DialogScript cancel([&](HWND dialog) {
+    SetCurrentDirectoryW(elsewhere.c_str());
+    PressDialogButton(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(ui::ChooseFolder(host.hwnd(), L"Choose a folder", start.wstring()), std::nullopt);
+  EXPECT_TRUE(cancel.acted);
+  EXPECT_TRUE(SamePath(std::filesystem::current_path(), folder));
 }
 
 }  // namespace
