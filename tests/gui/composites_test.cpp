@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "ui/counted_tree.h"
 #include "ui/file_dialogs.h"
 #include "ui/form.h"
+#include "ui/gdi.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
 
@@ -179,6 +181,81 @@ TEST_F(FileDialogTest, FolderBrowserStartsAtTheGivenFolderAndCancelGivesNothing)
   EXPECT_EQ(ui::ChooseFolder(host.hwnd(), L"Choose a folder", start.wstring()), std::nullopt);
   EXPECT_TRUE(cancel.acted);
   EXPECT_TRUE(SamePath(std::filesystem::current_path(), folder));
+}
+
+class CountedTreeTest : public CompositesTest {
+ protected:
+  void SetUp() override {
+    CompositesTest::SetUp();
+    ASSERT_TRUE(tree.Create(host.hwnd(), RECT{0, 0, 300, 200}));
+    browser = tree.Add(nullptr, L"Internet Explorer");
+    cookies = tree.Add(browser, L"Cookies");
+    session = tree.Add(cookies, L"Session");
+    history = tree.Add(browser, L"History");
+    tree.Expand(browser);
+    tree.Expand(cookies);
+    tree.on_check = [this](HTREEITEM item, bool checked) { reported.push_back({item, checked}); };
+  }
+  std::vector<bool> Marks() const {
+    return {tree.Checked(browser), tree.Checked(cookies), tree.Checked(session),
+            tree.Checked(history)};
+  }
+  // Whether the right end of the item's row holds text-dark pixels, as the
+  // tree paints itself into a bitmap.
+  bool DarkAtRightOf(HTREEITEM item) {
+    RECT client, row;
+    GetClientRect(tree.hwnd(), &client);
+    if (!TreeView_GetItemRect(tree.hwnd(), item, &row, FALSE)) return false;
+    ui::WindowDc screen(tree.hwnd());
+    ui::MemoryDc dc(screen.get());
+    ui::BitmapHandle canvas(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    ui::Selected into(dc.get(), canvas.get());
+    SendMessageW(tree.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    for (int y = row.top; y < row.bottom; ++y) {
+      for (int x = client.right - client.right / 4; x < client.right; ++x) {
+        COLORREF c = GetPixel(dc.get(), x, y);
+        if (GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128) return true;
+      }
+    }
+    return false;
+  }
+  ui::CountedTree tree;
+  HTREEITEM browser, cookies, session, history;
+  std::vector<std::pair<HTREEITEM, bool>> reported;
+};
+
+TEST_F(CountedTreeTest, SpaceTogglesTheSelectedNodeAndEverythingUnderIt) {
+  EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, false}));
+  ShowWindow(host.hwnd(), SW_SHOW);
+  SetFocus(tree.hwnd());
+  ASSERT_EQ(GetFocus(), tree.hwnd());
+
+  TreeView_SelectItem(tree.hwnd(), browser);
+  PressKey(host.hwnd(), VK_SPACE);
+  EXPECT_EQ(Marks(), (std::vector<bool>{true, true, true, true}));
+
+  // A child cleared alone leaves its parent and its siblings as they were.
+  TreeView_SelectItem(tree.hwnd(), cookies);
+  PressKey(host.hwnd(), VK_SPACE);
+  EXPECT_EQ(Marks(), (std::vector<bool>{true, false, false, true}));
+
+  tree.SetChecked(browser, false);
+  EXPECT_EQ(Marks(), (std::vector<bool>{false, false, false, false}));
+  // Only the user's toggles are reported.
+  EXPECT_EQ(reported, (std::vector<std::pair<HTREEITEM, bool>>{{browser, true}, {cookies, false}}));
+}
+
+TEST_F(CountedTreeTest, CountsAreKeptPerNodeAndDrawnAtTheRightOfTheirRow) {
+  tree.SetCount(cookies, L"1,234 files");
+  tree.SetCount(history, L"56 files");
+  tree.SetCount(history, L"");
+  EXPECT_EQ(tree.Count(cookies), L"1,234 files");
+  EXPECT_EQ(tree.Count(history), L"");
+  EXPECT_EQ(tree.Count(session), L"");
+  EXPECT_TRUE(DarkAtRightOf(cookies));
+  EXPECT_FALSE(DarkAtRightOf(history));
+  EXPECT_FALSE(DarkAtRightOf(session));
 }
 
 }  // namespace
