@@ -4,13 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "gui_fixture.h"
 #include "ui/counted_tree.h"
 #include "ui/file_dialogs.h"
 #include "ui/form.h"
+#include "ui/gauge.h"
 #include "ui/gdi.h"
+#include "ui/line_chart.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
 
@@ -256,6 +259,87 @@ TEST_F(CountedTreeTest, CountsAreKeptPerNodeAndDrawnAtTheRightOfTheirRow) {
   EXPECT_TRUE(DarkAtRightOf(cookies));
   EXPECT_FALSE(DarkAtRightOf(history));
   EXPECT_FALSE(DarkAtRightOf(session));
+}
+
+// A window's own painting, captured into a bitmap for reading pixels.
+class Rendered {
+ public:
+  explicit Rendered(HWND window) : screen_(window), dc_(screen_.get()) {
+    GetClientRect(window, &client_);
+    canvas_.reset(CreateCompatibleBitmap(screen_.get(), client_.right, client_.bottom));
+    into_.emplace(dc_.get(), canvas_.get());
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_.get()), PRF_CLIENT);
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc_.get(), x, y); }
+  // Whether `color` is at (x, y) or one pixel above or below it.
+  bool Near(int x, int y, COLORREF color) const {
+    return At(x, y - 1) == color || At(x, y) == color || At(x, y + 1) == color;
+  }
+  // Whether `color` appears anywhere in rows [top, bottom).
+  bool InRows(int top, int bottom, COLORREF color) const {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < client_.right; ++x) {
+        if (At(x, y) == color) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  ui::WindowDc screen_;
+  ui::MemoryDc dc_;
+  RECT client_{};
+  ui::BitmapHandle canvas_;
+  std::optional<ui::Selected> into_;
+};
+
+TEST_F(CompositesTest, LineChartDrawsValuesAgainstItsFixedAxisAndCutsThoseBeyondIt) {
+  constexpr COLORREF kLime = RGB(0, 255, 0), kOrange = RGB(255, 128, 64);
+  ui::LineChart chart;
+  ASSERT_TRUE(chart.Create(host.hwnd(), RECT{0, 0, 240, 160}, L"Memory Usage History"));
+  const int physical = chart.AddSeries(kOrange, L"Physical Memory");
+  const int cpu = chart.AddSeries(kLime);
+  chart.SetAxisMax(400);
+  chart.Reset(50);
+  for (int i = 0; i < 50; ++i) {
+    chart.Push(physical, 200);  // half the axis
+    chart.Push(cpu, 1000);      // far over the axis
+  }
+  chart.Push(cpu, 100);  // the newest point, a quarter of the axis
+  EXPECT_EQ(chart.Values(cpu).size(), 50u);
+  EXPECT_EQ(chart.Values(cpu).back(), 100);
+  EXPECT_EQ(chart.Values(cpu).front(), 1000);
+
+  const RECT plot = chart.PlotArea();
+  const int h = plot.bottom - plot.top - 1;
+  const int mid_x = (plot.left + plot.right) / 2;
+  Rendered pic(chart.hwnd());
+  EXPECT_TRUE(pic.Near(mid_x, plot.bottom - 1 - h / 2, kOrange));
+  EXPECT_FALSE(pic.Near(mid_x, plot.bottom - 1 - h / 4, kOrange));
+  EXPECT_TRUE(pic.Near(plot.right - 1, plot.bottom - 1 - h / 4, kLime));
+  // The line over the axis runs along the plot's top edge, never above it.
+  EXPECT_TRUE(pic.InRows(plot.top, plot.top + 1, kLime));
+  EXPECT_FALSE(pic.InRows(0, plot.top, kLime));
+  // The legend square for the labelled series only.
+  EXPECT_TRUE(pic.InRows(plot.bottom + 1, 160, kOrange));
+  EXPECT_FALSE(pic.InRows(plot.bottom + 1, 160, kLime));
+}
+
+TEST_F(CompositesTest, UpwardGaugeFillsItsShareFromTheBottom) {
+  constexpr COLORREF kFill = RGB(0, 128, 0), kBack = RGB(0, 0, 0);
+  ui::Gauge gauge;
+  ASSERT_TRUE(
+      gauge.Create(host.hwnd(), RECT{0, 0, 20, 100}, kFill, kBack, ui::Gauge::Direction::kUp));
+  gauge.SetMax(2048);
+  gauge.SetPosition(512);
+  RECT rc;
+  GetClientRect(gauge.hwnd(), &rc);
+  const int filled_top = rc.bottom - rc.bottom / 4;
+  Rendered pic(gauge.hwnd());
+  EXPECT_EQ(pic.At(rc.right / 2, rc.bottom - 1), kFill);
+  EXPECT_EQ(pic.At(rc.right / 2, filled_top + 1), kFill);
+  EXPECT_EQ(pic.At(rc.right / 2, filled_top - 2), kBack);
+  EXPECT_EQ(pic.At(rc.right / 2, 0), kBack);
 }
 
 }  // namespace
