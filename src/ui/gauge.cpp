@@ -6,7 +6,9 @@
 
 namespace corvane::ui {
 
-bool Gauge::Create(HWND parent, const RECT& design, COLORREF fill, COLORREF back) {
+bool Gauge::Create(HWND parent, const RECT& design, COLORREF fill, COLORREF back,
+                   Direction direction) {
+  direction_ = direction;
   fill_ = fill;
   back_ = back;
   return Window::Create(parent, design, WS_CHILD | WS_VISIBLE);
@@ -29,7 +31,11 @@ void Gauge::Paint(HDC dc, const RECT& client) {
   FillSolid(dc, client, back_);
   if (max_ <= 0 || position_ <= 0) return;
   RECT done = client;
-  done.right = client.left + MulDiv(client.right - client.left, position_, max_);
+  if (direction_ == Direction::kUp) {
+    done.top = client.bottom - MulDiv(client.bottom - client.top, position_, max_);
+  } else {
+    done.right = client.left + MulDiv(client.right - client.left, position_, max_);
+  }
   FillSolid(dc, done, fill_);
 }
 

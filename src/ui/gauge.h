@@ -4,10 +4,13 @@
 
 namespace corvane::ui {
 
-// A flat progress bar: a filled share of position / maximum.
+// A flat progress bar: a filled share of position / maximum, growing to the
+// right or, as the memory window's bar gauges, upwards.
 class Gauge : public Window {
  public:
-  bool Create(HWND parent, const RECT& design, COLORREF fill, COLORREF back);
+  enum class Direction { kRight, kUp };
+  bool Create(HWND parent, const RECT& design, COLORREF fill, COLORREF back,
+              Direction direction = Direction::kRight);
   void SetMax(int max);
   void SetPosition(int position);
   int position() const { return position_; }
@@ -22,6 +25,7 @@ class Gauge : public Window {
   int position_ = 0;
   COLORREF fill_ = 0;
   COLORREF back_ = 0;
+  Direction direction_ = Direction::kRight;
 };
 
 }  // namespace corvane::ui
