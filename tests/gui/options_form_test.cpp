@@ -41,7 +41,8 @@ TEST_F(OptionsFormTest, ShowsTheStoredSettingsAndAnExactRunEntryOnly) {
     auto key = live.registry().OpenWrite(RootKey::LocalMachine, app::kSettingsKey, true);
     key->WriteString("NotAutoBackup", "1");
   }
-  app::TFormOptions options(ctx);
+  const auto window = app::OptionsWindowFor(ctx);
+  app::TFormOptions& options = *window;
   ASSERT_TRUE(options.Create(nullptr));
   EXPECT_FALSE(options.ChkRun.checked());
   EXPECT_TRUE(options.ChkAutoBackup.checked());
@@ -52,7 +53,8 @@ TEST_F(OptionsFormTest, ShowsTheStoredSettingsAndAnExactRunEntryOnly) {
 }
 
 TEST_F(OptionsFormTest, OkStoresTheThreeSettings) {
-  app::TFormOptions options(ctx);
+  const auto window = app::OptionsWindowFor(ctx);
+  app::TFormOptions& options = *window;
   ASSERT_TRUE(options.Create(nullptr));
   SendMessageW(options.ChkRun.hwnd(), BM_CLICK, 0, 0);
   SendMessageW(options.ChkAutoBackup.hwnd(), BM_CLICK, 0, 0);
@@ -66,7 +68,8 @@ TEST_F(OptionsFormTest, OkStoresTheThreeSettings) {
   EXPECT_TRUE(settings.check_update);
 
   // Unchecking start-with-Windows removes the value again.
-  app::TFormOptions again(ctx);
+  const auto again_window = app::OptionsWindowFor(ctx);
+  app::TFormOptions& again = *again_window;
   ASSERT_TRUE(again.Create(nullptr));
   EXPECT_TRUE(again.ChkRun.checked());
   SendMessageW(again.ChkRun.hwnd(), BM_CLICK, 0, 0);
@@ -77,7 +80,8 @@ TEST_F(OptionsFormTest, OkStoresTheThreeSettings) {
 TEST_F(OptionsFormTest, CancelAndTheCloseBoxLeaveEverything) {
   for (const wchar_t* button : {L"CancelBtn", L"CloseBtn"}) {
     SCOPED_TRACE(testing::Message() << "button " << button);
-    app::TFormOptions options(ctx);
+    const auto window = app::OptionsWindowFor(ctx);
+    app::TFormOptions& options = *window;
     ASSERT_TRUE(options.Create(nullptr));
     SendMessageW(options.ChkRun.hwnd(), BM_CLICK, 0, 0);
     SendMessageW(options.cbCheckUpdate.hwnd(), BM_CLICK, 0, 0);

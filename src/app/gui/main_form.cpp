@@ -232,8 +232,8 @@ void TCorvaneMainForm::ScanNowBtnClick() {
 }
 
 void TCorvaneMainForm::OptionsBtnClick() {
-  TFormOptions options(ctx_);
-  if (options.Create(hwnd())) options.ShowModal();
+  const auto options = OptionsWindowFor(ctx_);
+  if (options->Create(hwnd())) options->ShowModal();
 }
 
 // The settings key may not have opened: the addresses then come from the configuration.

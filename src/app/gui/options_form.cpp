@@ -50,21 +50,30 @@ bool TFormOptions::Create(HWND owner) {
 }
 
 void TFormOptions::FormShow() {
-  OptionsState s = LoadOptions(ctx_.machine.registry, ctx_.program_path);
-  ChkRun.SetChecked(s.run_at_startup);
-  ChkAutoBackup.SetChecked(s.skip_auto_backup);
-  cbCheckUpdate.SetChecked(s.check_update);
-  LabelVer.SetText(core::ToWide(VersionLine(ctx_.machine.files, ctx_.program_path)));
+  ChkRun.SetChecked(data_.state.run_at_startup);
+  ChkAutoBackup.SetChecked(data_.state.skip_auto_backup);
+  cbCheckUpdate.SetChecked(data_.state.check_update);
+  LabelVer.SetText(core::ToWide(data_.version_line));
 }
 
 void TFormOptions::OKBtnClick() {
-  OptionsState s{ChkRun.checked(), ChkAutoBackup.checked(), cbCheckUpdate.checked()};
-  SaveOptions(ctx_.machine.registry, ctx_.program_path, s, ctx_.settings);
+  data_.state = {ChkRun.checked(), ChkAutoBackup.checked(), cbCheckUpdate.checked()};
+  if (on_ok) on_ok(data_.state);
   Close(IDOK);
 }
 
 void TFormOptions::CancelBtnClick() {
   Close(IDCANCEL);
+}
+
+std::unique_ptr<TFormOptions> OptionsWindowFor(AppContext& ctx) {
+  auto window = std::make_unique<TFormOptions>(
+      OptionsDialogData{LoadOptions(ctx.machine.registry, ctx.program_path),
+                        VersionLine(ctx.machine.files, ctx.program_path)});
+  window->on_ok = [&ctx](const OptionsState& state) {
+    SaveOptions(ctx.machine.registry, ctx.program_path, state, ctx.settings);
+  };
+  return window;
 }
 
 }  // namespace corvane::app

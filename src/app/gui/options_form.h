@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "app/gui/app_context.h"
 #include "app/options_model.h"
 #include "ui/check_box.h"
@@ -11,10 +15,17 @@
 
 namespace corvane::app {
 
+// What the options window shows. The window touches no registry: its caller
+// loads this and stores what OK gives back.
+struct OptionsDialogData {
+  OptionsState state;
+  std::string version_line;
+};
+
 // The options window: start with Windows, no automatic backup, update check.
 class TFormOptions : public ui::Form {
  public:
-  explicit TFormOptions(AppContext& ctx) : ctx_(ctx) {}
+  explicit TFormOptions(OptionsDialogData data) : data_(std::move(data)) {}
   ~TFormOptions() override { Destroy(); }
 
   // Creates the window centred on the owner and fills it (FormShow).
@@ -31,14 +42,21 @@ class TFormOptions : public ui::Form {
   ui::PictureButton CheckUpdateBtn;
   ui::PictureButton CloseBtn;
 
+  // Called with the settings as the window has them when OK is pressed.
+  std::function<void(const OptionsState&)> on_ok;
+
  private:
   void FormShow();
 
-  AppContext& ctx_;
+  OptionsDialogData data_;
   ui::Panel title_panel_;
   ui::Label title_;
   ui::Label not_recommended_;
   ui::Label intro_;
 };
+
+// The options window for this program: filled from the machine's settings,
+// storing them (registry and in-memory settings) on OK.
+std::unique_ptr<TFormOptions> OptionsWindowFor(AppContext& ctx);
 
 }  // namespace corvane::app
