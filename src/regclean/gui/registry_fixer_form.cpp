@@ -26,14 +26,19 @@ using app::kWhite;
 
 // The size of a page's host panel.
 constexpr int kWidth = 630, kHeight = 426;
-constexpr int kTabsHeight = 31, kHeaderHeight = 78, kBodyHeight = 282;
+constexpr int kTabsHeight = app::TabbedPages<3>::kTabsHeight, kHeaderHeight = 78, kBodyHeight = 282;
 constexpr UINT kStartScanMessage = WM_APP + 1;
 constexpr UINT kSingleLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 
 }  // namespace
 
 TRegistryFixerForm::TRegistryFixerForm(app::AppContext& ctx)
-    : ctx_(ctx), driver_(ctx.machine, ctx.scan_state, ctx.data.excluded_list), model_(driver_) {
+    : tabs_(ctx.dm, {{{L"ScanTab", L"Scan", L"ScanPage"},
+                      {L"ExcludeTab", L"Exclude", L"ExcludePage"},
+                      {L"ScheduledTab", L"Scheduled", L"ScheduledPage"}}}),
+      ctx_(ctx),
+      driver_(ctx.machine, ctx.scan_state, ctx.data.excluded_list),
+      model_(driver_) {
   // A scheduled job's name picks its own section selection.
   if (ctx_.data.HasJobParameter()) driver_.UseJob(ctx_.data.JobName());
 }
@@ -58,30 +63,10 @@ bool TRegistryFixerForm::CreateIn(HWND host) {
   problem_images_ = ui::ImageList::FromStrip(L"ProblemsImages", 16, dpi());
   HWND h = hwnd();
 
-  struct Tab {
-    ui::ImageView& view;
-    const wchar_t* name;
-    void (TRegistryFixerForm::*click)();
-  };
-  const Tab tabs[] = {{ScanTab, L"ScanTab", &TRegistryFixerForm::ScanTabClick},
-                      {ExcludeTab, L"ExcludeTab", &TRegistryFixerForm::ExcludeTabClick},
-                      {ScheduledTab, L"ScheduledTab", &TRegistryFixerForm::ScheduledTabClick}};
-  int x = 8;
-  for (const Tab& tab : tabs) {
-    tab.view.Create(h, R(x, 3, 80, 27));
-    tab.view.set_name(tab.name);
-    auto click = tab.click;
-    tab.view.SetOnClick([this, click] { (this->*click)(); });
-    x += 82;
-  }
-  tab_line_.Create(h, R(0, 29, kWidth, 1), RGB(190, 200, 206));
-
-  scan_page_.Create(h, R(0, kTabsHeight, kWidth, kHeight - kTabsHeight), kPage);
-  scan_page_.set_name(L"ScanPage");
-  exclude_page_.Create(h, R(0, kTabsHeight, kWidth, kHeight - kTabsHeight), kPage, false);
-  exclude_page_.set_name(L"ExcludePage");
-  scheduled_page_.Create(h, R(0, kTabsHeight, kWidth, kHeight - kTabsHeight), kPage, false);
-  scheduled_page_.set_name(L"ScheduledPage");
+  tabs_.Create(h, kWidth, kHeight, kPage);
+  // A running scan keeps its tab.
+  tabs_.can_switch = [this](int tab) { return model_.TabClick(static_cast<FixerTab>(tab)); };
+  tabs_.on_switch = [this](int) { ShowPage(); };
 
   CreateScanPage();
   CreateExcludePage();
@@ -95,7 +80,6 @@ bool TRegistryFixerForm::CreateIn(HWND host) {
     abScanTime.SetText(core::ToWide(SecondsText(static_cast<long long>(ms / 1000))));
   };
 
-  DrawTabs();
   model_.EnterOptionsStep();
   ShowPage();
   return true;
@@ -372,37 +356,8 @@ void TRegistryFixerForm::RequestStop() {
 
 // ---- tabs and steps ----
 
-void TRegistryFixerForm::DrawTabs() {
-  const std::pair<ui::ImageView*, const wchar_t*> tabs[] = {
-      {&ScanTab, L"Scan"}, {&ExcludeTab, L"Exclude"}, {&ScheduledTab, L"Scheduled"}};
-  for (int i = 0; i < 3; ++i) {
-    const bool active = static_cast<int>(model_.tab()) == i;
-    ctx_.dm.TabPicture(active ? 0 : 1, tabs[i].second, *tabs[i].first);
-  }
-}
-
-void TRegistryFixerForm::ScanTabClick() {
-  if (!model_.TabClick(FixerTab::kScan)) return;
-  DrawTabs();
-  ShowPage();
-}
-
-void TRegistryFixerForm::ExcludeTabClick() {
-  if (!model_.TabClick(FixerTab::kExclude)) return;
-  DrawTabs();
-  ShowPage();
-}
-
-void TRegistryFixerForm::ScheduledTabClick() {
-  if (!model_.TabClick(FixerTab::kScheduled)) return;
-  DrawTabs();
-  ShowPage();
-}
-
 void TRegistryFixerForm::ShowPage() {
-  scan_page_.Show(model_.tab() == FixerTab::kScan);
-  exclude_page_.Show(model_.tab() == FixerTab::kExclude);
-  scheduled_page_.Show(model_.tab() == FixerTab::kScheduled);
+  tabs_.Show(static_cast<int>(model_.tab()));
   if (model_.tab() == FixerTab::kExclude) ShowExcludeRows();
   if (model_.tab() == FixerTab::kScheduled) ShowSchedule();
   if (model_.tab() == FixerTab::kScan) ShowStep();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/gui/app_context.h"
+#include "app/gui/tabbed_pages.h"
 #include "app/gui/tool_window.h"
 #include "platform/scheduler.h"
 #include "regclean/registry_fixer_model.h"
@@ -45,9 +46,6 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   void RequestStop() override;
 
   // Events of the window's controls.
-  void ScanTabClick();
-  void ExcludeTabClick();
-  void ScheduledTabClick();
   void ScanNowBtnClick();
   void AbortScanBtnClick();
   void picSectionClick(int number);
@@ -67,8 +65,11 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   RegistryFixerModel& model() { return model_; }
   ScanDriver& driver() { return driver_; }
 
-  // Tabs.
-  ui::ImageView ScanTab, ExcludeTab, ScheduledTab;
+  // Tabs and their pages: Scan, Exclude, Scheduled.
+  app::TabbedPages<3> tabs_;
+  ui::ImageView& ScanTab = tabs_.tab(0);
+  ui::ImageView& ExcludeTab = tabs_.tab(1);
+  ui::ImageView& ScheduledTab = tabs_.tab(2);
   // Scan page: header.
   ui::ImageView picStep;
   ui::Label abTitle, abInstruction, abStep;
@@ -143,7 +144,6 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   void ShowSchedule();
   void ShowScheduleState();
   void ShowScheduleRows();
-  void DrawTabs();
   void ShowPage();
   void ShowStep();
   void ShowSection(int number);
@@ -171,9 +171,11 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   ui::LongOperation operation_{ctx_.scan_state, core::kRepairCancelled};
   std::vector<bool> ignore_marks_;  // the Exclude page's check marks, shown only
 
-  ui::Panel scan_page_, exclude_page_, scheduled_page_;
+  ui::Panel& scan_page_ = tabs_.page(0);
+  ui::Panel& exclude_page_ = tabs_.page(1);
+  ui::Panel& scheduled_page_ = tabs_.page(2);
   ui::Panel options_page_, repair_page_, finish_page_;
-  ui::Panel sections_box_, tab_line_;
+  ui::Panel sections_box_;
   ui::Label items_caption_, faults_caption_, time_caption_, health_caption_;
   ui::Label exclude_intro_, scheduled_intro_;
   ui::Panel schedule_list_page_, schedule_timing_page_, schedule_sections_page_;
