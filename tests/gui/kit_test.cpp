@@ -11,6 +11,7 @@
 #include "ui/panel.h"
 #include "ui/picture_button.h"
 #include "ui/picture_resource.h"
+#include "ui/wizard_page.h"
 
 namespace corvane::gui_test {
 namespace {
@@ -213,6 +214,52 @@ TEST_F(KitTest, LayoutTableBuildsNamedScaledControlsWithTheirHandlers) {
       {.control = other, .kind = Kind::kPictureButton, .rect = RECT{0, 0, 10, 10}}};
   EXPECT_FALSE(ui::BuildControls(host.hwnd(), wrong));
   EXPECT_FALSE(other.exists());
+}
+
+}  // namespace
+}  // namespace corvane::gui_test
+
+namespace corvane::gui_test {
+namespace {
+
+// A control's rectangle in the client pixels of `parent`.
+RECT RectIn(HWND parent, const ui::Window& control) {
+  RECT r;
+  GetWindowRect(control.hwnd(), &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+TEST_F(KitTest, WizardPageShowsItsStepAndRightAlignsItsButtons) {
+  ui::WizardPage wizard;
+  ui::PictureButton back, next;
+  int backs = 0, nexts = 0;
+  const ui::WizardButton buttons[] = {{back, L"BackBtn", L"Start", [&] { ++backs; }},
+                                      {next, L"NextBtn", L"Start", [&] { ++nexts; }}};
+  ASSERT_TRUE(wizard.Create(host.hwnd(), RECT{0, 0, 400, 300}, RGB(255, 255, 255), buttons));
+  wizard.ShowStep(L"Start", L"Scan results", L"Faults have been detected.", 3, 4);
+  EXPECT_EQ(wizard.title().text(), L"Scan results");
+  EXPECT_EQ(wizard.text().text(), L"Faults have been detected.");
+  EXPECT_EQ(wizard.step_text().text(), L"Step 3 of 4");
+  EXPECT_EQ(Find(host.hwnd(), L"NextBtn"), &next);
+
+  // The body lies between the header and the button row; the buttons keep
+  // their table order from left to right and end at the page's right margin.
+  HWND page = wizard.page().hwnd();
+  RECT client;
+  GetClientRect(page, &client);
+  const RECT body = RectIn(page, wizard.body());
+  const RECT b = RectIn(page, back), n = RectIn(page, next);
+  EXPECT_EQ(body.top, ui::Scale(ui::WizardPage::kHeaderHeight, wizard.page().dpi()));
+  EXPECT_LE(body.bottom, b.top);
+  EXPECT_LT(b.right, n.left);
+  EXPECT_EQ(b.top, n.top);
+  EXPECT_GT(n.right, client.right - ui::Scale(20, wizard.page().dpi()));
+  EXPECT_LE(n.right, client.right);
+
+  ClickOn(next.hwnd());
+  EXPECT_EQ(nexts, 1);
+  EXPECT_EQ(backs, 0);
 }
 
 }  // namespace
