@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "formats/reg_file.h"
-#include "headless/cli_runner.h"
+#include "headless/machine_folder_fixture.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_machine.h"
 
@@ -18,49 +18,9 @@ using core::RootKey;
 
 constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 
-class FolderHandle final : public MachineHandle {
- public:
-  explicit FolderHandle(std::unique_ptr<platform::sim::SimMachine> m) : m_(std::move(m)) {}
-  platform::Machine& machine() override { return m_->machine(); }
-  platform::Status Save() override {
-    std::string error;
-    return m_->SaveRegistry(error) ? platform::Status::Ok()
-                                   : platform::Status::Error(platform::kErrorAccessDenied);
-  }
-
- private:
-  std::unique_ptr<platform::sim::SimMachine> m_;
-};
-
-class CliFolder : public ::testing::Test {
+class CliFolder : public test::MachineFolderTest {
  protected:
-  void SetUp() override {
-    fs::copy(fs::path(CORVANE_SOURCE_DIR) / "tests/fixtures/machines/broken_app_paths", dir_,
-             fs::copy_options::recursive);
-  }
-
-  std::pair<int, std::string> Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--machine", dir_.string()});
-    std::ostringstream out, err;
-    CliIo io{out, err, false};
-    auto opener = [](const std::optional<std::string>& dir,
-                     std::string& error) -> std::unique_ptr<MachineHandle> {
-      auto m = platform::sim::LoadMachineFolder(*dir, error);
-      return m ? std::make_unique<FolderHandle>(std::move(m)) : nullptr;
-    };
-    const int code = RunCli(args, opener, io);
-    return {code, out.str() + err.str()};
-  }
-
-  std::unique_ptr<platform::sim::SimMachine> Load() {
-    std::string error;
-    auto m = platform::sim::LoadMachineFolder(dir_, error);
-    EXPECT_TRUE(m) << error;
-    return m;
-  }
-
-  platform::sim::ScratchDir scratch_{"cli"};
-  fs::path dir_ = scratch_.path() / "machine";
+  CliFolder() : MachineFolderTest("cli") {}
 };
 
 TEST_F(CliFolder, ScanJson) {

@@ -1,0 +1,77 @@
+#pragma once
+
+// corvane-cli run on a copy of a machine folder: each command is a new run
+// that loads the folder and saves what it changed back to it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "headless/cli_runner.h"
+#include "platform/sim/scratch_dir.h"
+#include "platform/sim/sim_machine.h"
+
+namespace corvane::headless::test {
+
+class FolderHandle final : public MachineHandle {
+ public:
+  explicit FolderHandle(std::unique_ptr<platform::sim::SimMachine> m) : m_(std::move(m)) {}
+  platform::Machine& machine() override { return m_->machine(); }
+  platform::Status Save() override {
+    std::string error;
+    return m_->SaveRegistry(error) ? platform::Status::Ok()
+                                   : platform::Status::Error(platform::kErrorAccessDenied);
+  }
+  platform::RestorePoints* restore_points() override { return &m_->restore_points(); }
+  platform::Status SaveRestorePoints() override {
+    std::string error;
+    return m_->SaveRestorePoints(error) ? platform::Status::Ok()
+                                        : platform::Status::Error(platform::kErrorAccessDenied);
+  }
+
+ private:
+  std::unique_ptr<platform::sim::SimMachine> m_;
+};
+
+// A copy of the "broken_app_paths" machine folder in a scratch folder.
+class MachineFolderTest : public ::testing::Test {
+ protected:
+  explicit MachineFolderTest(const char* scratch_name) : scratch_(scratch_name) {}
+
+  void SetUp() override {
+    std::filesystem::copy(
+        std::filesystem::path(CORVANE_SOURCE_DIR) / "tests/fixtures/machines/broken_app_paths",
+        dir_, std::filesystem::copy_options::recursive);
+  }
+
+  // Runs corvane-cli --machine <the copy> with args; the exit code and what
+  // it printed (standard output, then standard error).
+  std::pair<int, std::string> Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--machine", dir_.string()});
+    std::ostringstream out, err;
+    CliIo io{out, err, false};
+    auto opener = [](const std::optional<std::string>& dir,
+                     std::string& error) -> std::unique_ptr<MachineHandle> {
+      auto m = platform::sim::LoadMachineFolder(*dir, error);
+      return m ? std::make_unique<FolderHandle>(std::move(m)) : nullptr;
+    };
+    const int code = RunCli(args, opener, io);
+    return {code, out.str() + err.str()};
+  }
+
+  // The folder as the next run will find it.
+  std::unique_ptr<platform::sim::SimMachine> Load() {
+    std::string error;
+    auto m = platform::sim::LoadMachineFolder(dir_, error);
+    EXPECT_TRUE(m) << error;
+    return m;
+  }
+
+  platform::sim::ScratchDir scratch_;
+  std::filesystem::path dir_ = scratch_.path() / "machine";
+};
+
+}  // namespace corvane::headless::test
