@@ -88,8 +88,7 @@ struct WalkCount {
 
 // The baseline: every key opened once through the Registry interface, every
 // value read, children visited depth-first.
-void BareWalk(platform::Registry& reg, core::RootKey root, const std::string& path,
-              WalkCount& n) {
+void BareWalk(platform::Registry& reg, core::RootKey root, const std::string& path, WalkCount& n) {
   auto key = reg.OpenRead(root, path);
   if (!key) return;
   ++n.keys;

@@ -27,7 +27,7 @@ const std::vector<uint8_t>& SyntheticExport() {
           core::RootKey::LocalMachine,
           "SOFTWARE\\Classes\\CLSID\\{" + std::to_string(100000 + k) + "-ABCD}\\InprocServer32");
       writer.Value("", core::RawValue::String("C:\\Windows\\System32\\component" +
-                                                  std::to_string(k) + ".dll"));
+                                              std::to_string(k) + ".dll"));
       writer.Value("ThreadingModel", core::RawValue::String("Apartment"));
       writer.Value("Flags", core::RawValue::Dword(static_cast<uint32_t>(k)));
       if (k % 4 == 0)

@@ -11,11 +11,11 @@
 
 namespace {
 
+using corvane::core::RawValue;
+using corvane::core::RootKey;
 using corvane::platform::JoinKeyPath;
 using corvane::platform::KeyAccess;
-using corvane::core::RawValue;
 using corvane::platform::Registry;
-using corvane::core::RootKey;
 using corvane::platform::sim::SimRegistry;
 
 // 100,000 class IDs in random order with four subkeys each (500,000 keys)

@@ -16,10 +16,10 @@
 
 namespace {
 
-using corvane::platform::JoinKeyPath;
 using corvane::core::RawValue;
-using corvane::platform::Registry;
 using corvane::core::RootKey;
+using corvane::platform::JoinKeyPath;
+using corvane::platform::Registry;
 
 struct BigMachine {
   corvane::platform::sim::ScratchDir scratch{"software-bench"};

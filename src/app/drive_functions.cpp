@@ -1,5 +1,5 @@
-#include "core/scan_state.h"
 #include "app/shared_functions.h"
+#include "core/scan_state.h"
 
 namespace corvane::app {
 

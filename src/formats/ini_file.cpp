@@ -127,11 +127,10 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 }
 
 core::DateTime IniFile::ReadDateTime(std::string_view section, std::string_view key,
-                                         const core::DateTime& def) const {
+                                     const core::DateTime& def) const {
   if (!ValueExists(section, key)) return def;
   core::DateTime value;
-  if (!core::DateTime::FromIsoText(std::string(Trim(ReadString(section, key))), value))
-    return def;
+  if (!core::DateTime::FromIsoText(std::string(Trim(ReadString(section, key))), value)) return def;
   return value;
 }
 

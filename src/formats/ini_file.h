@@ -27,13 +27,12 @@ class IniFile {
   int64_t ReadInteger(std::string_view section, std::string_view key, int64_t def = 0) const;
   bool ReadBool(std::string_view section, std::string_view key, bool def = false) const;  // "1"/"0"
   core::DateTime ReadDateTime(std::string_view section, std::string_view key,
-                                  const core::DateTime& def) const;
+                              const core::DateTime& def) const;
 
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int64_t value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
-  void WriteDateTime(std::string_view section, std::string_view key,
-                     const core::DateTime& value);
+  void WriteDateTime(std::string_view section, std::string_view key, const core::DateTime& value);
 
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;

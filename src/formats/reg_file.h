@@ -57,7 +57,7 @@ bool ParseRegFileStreaming(std::vector<uint8_t>&& bytes, const RegKeySink& sink,
 class RegWriter {
  public:
   using Sink = std::function<void(const uint8_t* data, size_t size)>;
-  RegWriter(RegFileVersion version, Sink sink);                    // writes BOM and header line
+  RegWriter(RegFileVersion version, Sink sink);                // writes BOM and header line
   void Key(core::RootKey root, std::string_view path);         // blank line + [ROOT\path]
   void DeletedKey(core::RootKey root, std::string_view path);  // [-ROOT\path]
   void Value(std::string_view name, const core::RawValue& value);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/reg_file.h"
 #include "core/utf.h"
+#include "formats/reg_file.h"
 #include "formats/text_encoding.h"
 
 namespace corvane::formats {
@@ -393,8 +393,7 @@ class Parser {
   // REGEDIT4 files hold the string types as ANSI bytes; the registry keeps
   // them as UTF-16LE.
   static void WidenAnsiText(RawValue& raw) {
-    if (raw.type != core::kRegSz && raw.type != core::kRegExpandSz &&
-        raw.type != core::kRegMultiSz)
+    if (raw.type != core::kRegSz && raw.type != core::kRegExpandSz && raw.type != core::kRegMultiSz)
       return;
     std::vector<uint8_t> wide;
     wide.reserve(raw.data.size() * 2);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/reg_file.h"
 #include "core/utf.h"
+#include "formats/reg_file.h"
 #include "formats/text_encoding.h"
 
 namespace corvane::formats {
@@ -110,8 +110,7 @@ std::vector<uint8_t> NarrowToAnsi(const std::vector<uint8_t>& data) {
 }
 
 bool IsStringType(uint32_t type) {
-  return type == core::kRegSz || type == core::kRegExpandSz ||
-         type == core::kRegMultiSz;
+  return type == core::kRegSz || type == core::kRegExpandSz || type == core::kRegMultiSz;
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/wine_reg_file.h"
 #include "core/utf.h"
+#include "formats/wine_reg_file.h"
 
 namespace corvane::formats {
 namespace {

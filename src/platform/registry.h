@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/value_types.h"
 #include "platform/status.h"
+#include "platform/value_types.h"
 
 namespace corvane::platform {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/gui/palette.h"
+#include "core/wide.h"
 #include "regclean/sections.h"
 #include "ui/layout.h"
-#include "core/wide.h"
 
 namespace corvane::app {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/value_types.h"
 #include "platform/sim/name_fold.h"
+#include "platform/value_types.h"
 
 namespace corvane::platform::sim {
 
