@@ -186,20 +186,4 @@ bool CollectRemovedData(platform::Registry& registry, const ChangeStep& step,
   return true;
 }
 
-void WriteRegKeys(formats::RegWriter& writer, const std::vector<formats::RegFileKey>& keys) {
-  for (const auto& key : keys) {
-    if (key.deleted) {
-      writer.DeletedKey(key.root, key.path);
-      continue;
-    }
-    writer.Key(key.root, key.path);
-    for (const auto& v : key.values) {
-      if (v.deleted)
-        writer.DeletedValue(v.name);
-      else
-        writer.Value(v.name, v.value);
-    }
-  }
-}
-
 }  // namespace corvane::changes

@@ -20,9 +20,6 @@ namespace corvane::changes {
 bool CollectRemovedData(platform::Registry& registry, const ChangeStep& step,
                         std::vector<formats::RegFileKey>& keys, std::string& reason);
 
-// Writes collected keys, deletions included, as a .reg file's body.
-void WriteRegKeys(formats::RegWriter& writer, const std::vector<formats::RegFileKey>& keys);
-
 // One registry value as it was before a change: its data, or its absence.
 struct CapturedValue {
   core::RootKey root = core::RootKey::LocalMachine;

@@ -73,6 +73,9 @@ class RegWriter {
   std::vector<uint8_t> encoded_;  // reused for the encoded bytes
 };
 
+// Writes keys, deletions included, in order: a .reg file's body.
+void WriteRegKeys(RegWriter& writer, const std::vector<RegFileKey>& keys);
+
 // Serialises a parsed file back (keys in order).
 std::vector<uint8_t> WriteRegFile(const RegFile& file);
 

@@ -233,12 +233,8 @@ void RegWriter::Emit(std::string_view utf8) {
   sink_(encoded_.data(), encoded_.size());
 }
 
-std::vector<uint8_t> WriteRegFile(const RegFile& file) {
-  std::vector<uint8_t> out;
-  RegWriter writer(file.version, [&out](const uint8_t* data, size_t size) {
-    out.insert(out.end(), data, data + size);
-  });
-  for (const auto& key : file.keys) {
+void WriteRegKeys(RegWriter& writer, const std::vector<RegFileKey>& keys) {
+  for (const auto& key : keys) {
     if (key.deleted) {
       writer.DeletedKey(key.root, key.path);
       continue;
@@ -251,6 +247,14 @@ std::vector<uint8_t> WriteRegFile(const RegFile& file) {
         writer.Value(value.name, value.value);
     }
   }
+}
+
+std::vector<uint8_t> WriteRegFile(const RegFile& file) {
+  std::vector<uint8_t> out;
+  RegWriter writer(file.version, [&out](const uint8_t* data, size_t size) {
+    out.insert(out.end(), data, data + size);
+  });
+  WriteRegKeys(writer, file.keys);
   writer.Finish();
   return out;
 }

@@ -40,7 +40,7 @@ RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<Pla
   for (auto& p : plan) {
     std::vector<formats::RegFileKey> keys;
     if (!changes::CollectRemovedData(machine.registry, p.step, keys, p.backup_problem)) continue;
-    changes::WriteRegKeys(writer, keys);
+    formats::WriteRegKeys(writer, keys);
     any = any || !keys.empty();
   }
   writer.Finish();

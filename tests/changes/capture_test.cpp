@@ -94,7 +94,7 @@ TEST_F(CaptureTest, RegBackupOfTheRunImportsBackExactly) {
     std::vector<formats::RegFileKey> keys;
     std::string reason;
     ASSERT_TRUE(CollectRemovedData(tm.registry(), step, keys, reason)) << reason;
-    WriteRegKeys(writer, keys);
+    formats::WriteRegKeys(writer, keys);
   }
   writer.Finish();
   for (const ChangeStep& step : TweakRun()) PerformChange(tm.machine(), step);

@@ -38,7 +38,7 @@ constexpr PageInfo kPages[Navigation::kPageCount] = {
 
 std::vector<int> ToolPages() {
   std::vector<int> pages;
-  for (const ToolRow& row : Tools()) pages.push_back(row.page);
+  for (const ToolRow& row : Tools()) pages.push_back(row.info->page);
   return pages;
 }
 
@@ -209,7 +209,7 @@ void TCorvaneMainForm::ToolButtonClick(int tool) {
     ui::ShowMessage(hwnd(), core::ToWide(refusal), MB_OK | MB_ICONWARNING);
     return;
   }
-  HWND host = pages_[row.page].hwnd();
+  HWND host = pages_[row.info->page].hwnd();
   if (!tools_[tool]) {
     tools_[tool] = row.factory(ctx_);
     if (!tools_[tool] || !tools_[tool]->CreateIn(host)) {
@@ -219,7 +219,7 @@ void TCorvaneMainForm::ToolButtonClick(int tool) {
   }
   // One tool shows on a page at a time.
   for (size_t t = 0; t < tools_.size(); ++t) {
-    if (tools_[t] && static_cast<int>(t) != tool && Tools()[t].page == row.page) {
+    if (tools_[t] && static_cast<int>(t) != tool && Tools()[t].info->page == row.info->page) {
       tools_[t]->Show(false);
     }
   }

@@ -31,8 +31,8 @@ ToolFactory WindowOf(std::string_view key) {
 std::vector<ToolRow> BuildRows() {
   std::vector<ToolRow> rows;
   for (const headless::ToolInfo& info : headless::ToolCatalog()) {
-    rows.push_back({&info, WindowOf(info.key), core::ToWide(info.button),
-                    core::ToWide(info.caption), info.page});
+    rows.push_back(
+        {&info, WindowOf(info.key), core::ToWide(info.button), core::ToWide(info.caption)});
   }
   return rows;
 }

@@ -16,7 +16,6 @@ struct ToolRow {
   ToolFactory factory;  // null: not available yet
   std::wstring button;  // control name, e.g. "btnScan"
   std::wstring caption;
-  int page;
 };
 
 // Every tool of the catalog, in its order.
