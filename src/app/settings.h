@@ -3,13 +3,14 @@
 #include <string>
 
 #include "app/app_config.h"
+#include "core/version.h"
 #include "platform/registry.h"
 
 namespace corvane::app {
 
 // Settings key, local machine.
 inline constexpr const char* kSettingsKey = "\\Software\\Corvane";
-inline constexpr const char* kInstalledVersion = "5.0";
+inline constexpr const char* kInstalledVersion = core::kProgramVersion;
 
 // The settings as read at start-up.
 struct AppSettings {

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "changes/outcome_text.h"
+#include "core/version.h"
 #include "formats/reg_file.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_backup.h"
@@ -122,7 +123,7 @@ platform::Status MarkFirstBackupOffered(platform::Registry& registry) {
 }
 
 std::string FirstBackupDialogModel::Title() {
-  return std::string("Corvane") + " " + "5.0" + " - Create Full Registry Backup";
+  return std::string("Corvane ") + core::kProgramVersion + " - Create Full Registry Backup";
 }
 
 std::string_view FirstBackupDialogModel::Text() {

@@ -7,6 +7,7 @@
 #include "app/gui/palette.h"
 #include "app/gui/shell_actions.h"
 #include "app/gui/tool_table.h"
+#include "core/version.h"
 #include "core/wide.h"
 #include "ui/layout.h"
 #include "ui/layout_table.h"
@@ -80,7 +81,7 @@ bool TCorvaneMainForm::Create() {
       {.control = version_label_,
        .kind = Kind::kLabel,
        .rect = R(192, 18, 40, 18),
-       .content = L"5.0",
+       .content = L"" CORVANE_VERSION_TEXT,
        .font = ui::UiFont(9, true),
        .color = RGB(170, 214, 220),
        .format = DT_LEFT | DT_SINGLELINE},
