@@ -150,6 +150,8 @@ class LineReader {
     return true;
   }
   int number() const { return number_; }
+  // The last line read was the text's end with no line break after it.
+  bool LastLineUnterminated() const { return pos_ > text_.size(); }
 
  private:
   std::string_view text_;
@@ -349,18 +351,33 @@ class Parser {
   // Comma-separated hex bytes; a trailing "\" continues on the next line.
   bool ParseHexBytes(std::string_view s, std::vector<uint8_t>& out) {
     const int first_line = lines_.number();
+    // A list ending in a comma, or in half a byte where the file stops
+    // mid-line, is what a cut-off file looks like; loading it would shorten
+    // the value without a word.
+    bool after_comma = false;
+    bool half_byte = false;
+    const auto cut_off = [&] {
+      return Fail("the file ends inside the value begun on line " + std::to_string(first_line));
+    };
     for (;;) {
       s = TrimLeft(s);
-      if (s.empty() || s[0] == ';') return true;
+      if (s.empty() || s[0] == ';') {
+        if (after_comma)
+          return Fail("the value begun on line " + std::to_string(first_line) +
+                      " ends in a comma: the file is cut off");
+        if (half_byte && lines_.LastLineUnterminated()) return cut_off();
+        return true;
+      }
       if (s[0] == '\\') {
         if (!IsBlankRest(s.substr(1))) return Fail("unexpected text after \"\\\"");
-        if (!NextDataLine(s))
-          return Fail("the file ends inside the value begun on line " + std::to_string(first_line));
+        if (!NextDataLine(s)) return cut_off();
         continue;
       }
       int hi = HexDigit(s[0]);
       if (hi < 0) return Fail("bad hex data");
       int lo = s.size() > 1 ? HexDigit(s[1]) : -1;
+      half_byte = lo < 0;
+      after_comma = false;
       if (lo >= 0) {
         out.push_back(static_cast<uint8_t>(hi << 4 | lo));
         s.remove_prefix(2);
@@ -372,6 +389,7 @@ class Parser {
       if (s.empty() || s[0] == ';' || s[0] == '\\') continue;
       if (s[0] != ',') return Fail("bad hex data");
       s.remove_prefix(1);
+      after_comma = true;
     }
   }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/sim/scratch_dir.h"
@@ -216,6 +218,25 @@ TEST(LoadMachineFolder, BadFilesAreNamedWithTheirLine) {
       {"extra.reg", "not a registry file\r\n", "extra.reg"},
       {"machine.ini", "[Drives]\r\nC=floppy\r\n", "machine.ini: [Drives] C=floppy"},
       {"machine.ini", "[System]\r\nversion=seven\r\n", "machine.ini: [System] version=seven"},
+      // An empty SID would make HKEY_CURRENT_USER a nameless key that walks
+      // into itself; a backslash would make it two keys.
+      {"machine.ini", "[System]\r\nsid=\r\n", "machine.ini: [System] sid= "},
+      {"machine.ini", "[System]\r\nsid=S-1\\S-2\r\n", "machine.ini: [System] sid=S-1"},
+      {"machine.ini", "[System]\r\nwindows=\r\n", "machine.ini: [System] windows= "},
+      {"machine.ini", "[System]\r\nprogram=Corvane\r\n", "machine.ini: [System] program=Corvane"},
+      {"machine.ini", "[System]\r\nbuild=abc\r\n", "machine.ini: [System] build=abc"},
+      {"machine.ini", "[System]\r\n64bit=maybe\r\n", "machine.ini: [System] 64bit=maybe"},
+      {"machine.ini", "[System]\r\nnow=yesterday\r\n", "machine.ini: [System] now=yesterday"},
+      // Cut off inside a value: half a byte at the very end, or a comma
+      // with nothing after it.
+      {"registry.reg",
+       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n"
+       "\"v\"=hex:01,02,\\\r\n  03,0",
+       "registry.reg:5: the file ends inside the value begun on line 4"},
+      {"registry.reg",
+       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n"
+       "\"v\"=hex:01,02,\r\n",
+       "registry.reg:4: the value begun on line 4 ends in a comma"},
   };
   for (const auto& c : cases) {
     ScratchDir dir;
@@ -223,10 +244,60 @@ TEST(LoadMachineFolder, BadFilesAreNamedWithTheirLine) {
     std::string error;
     EXPECT_EQ(LoadMachineFolder(dir.path(), error), nullptr) << c.file;
     EXPECT_TRUE(error.starts_with(c.expected)) << error;
+    // A folder that does not load is left as it was.
+    EXPECT_FALSE(fs::exists(dir.path() / "drives")) << c.text;
+    EXPECT_FALSE(fs::exists(dir.path() / "program")) << c.text;
   }
   std::string error;
   EXPECT_EQ(LoadMachineFolder("/nonexistent/machine", error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+// A load must neither block on a FIFO nor take a link to nothing for an
+// empty registry (which the next save would then put in the link's place).
+TEST(LoadMachineFolder, OnlyRegularFilesAreLoaded) {
+  struct Case {
+    const char* file;
+    bool fifo;  // else a link to a file that does not exist
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"registry.reg", false, "registry.reg: is a link to nothing"},
+      {"registry.reg", true, "registry.reg: is not a regular file"},
+      {"machine.ini", true, "machine.ini: is not a regular file"},
+      {"machine.ini", false, "machine.ini: is a link to nothing"},
+      {"restore_points.ini", true, "restore_points.ini: is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    const fs::path path = dir.path() / c.file;
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink(dir.path() / "gone.reg", path);
+    }
+    std::string error;
+    EXPECT_EQ(LoadMachineFolder(dir.path(), error), nullptr) << c.file;
+    EXPECT_EQ(error, c.expected);
+    EXPECT_TRUE(fs::is_symlink(path) || fs::is_fifo(path)) << "left in place";
+  }
+}
+
+TEST(LoadMachineFolder, ClockStartsAtTheHostsTimeUnlessTheFolderFixesOne) {
+  ScratchDir dir;
+  std::string error;
+  const std::string before = HostLocalNow().ToIsoText();
+  auto live = LoadMachineFolder(dir.path(), error);
+  const std::string after = HostLocalNow().ToIsoText();
+  ASSERT_NE(live, nullptr) << error;
+  const std::string now = live->clock().Now().ToIsoText();
+  EXPECT_LE(before, now);
+  EXPECT_LE(now, after);
+
+  WriteHost(dir.path() / "machine.ini", "[System]\r\nnow=2024-03-15T10:00:00\r\n");
+  auto fixed = LoadMachineFolder(dir.path(), error);
+  ASSERT_NE(fixed, nullptr) << error;
+  EXPECT_EQ(fixed->clock().Now().ToIsoText(), "2024-03-15 10:00:00");
 }
 
 TEST(SimSystemInfo, FoldersFollowTheWindowsVersion) {

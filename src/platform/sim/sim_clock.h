@@ -30,4 +30,8 @@ class SimClock final : public Clock {
   int utc_offset_minutes_ = 0;
 };
 
+// The host's local time now, to the second: where a loaded machine's clock
+// starts unless its folder fixes a time.
+DateTime HostLocalNow();
+
 }  // namespace corvane::platform::sim

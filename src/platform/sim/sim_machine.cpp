@@ -13,17 +13,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Why a host file cannot be loaded: "" when it is a regular file (or a link
+// to one). A FIFO or a device would block the read, or never end it, and a
+// link to nothing must not read as an empty file.
+std::string HostFileProblem(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found && fs::is_symlink(fs::symlink_status(path, ec)))
+    return "is a link to nothing";
+  if (status.type() == fs::file_type::not_found) return "does not exist";
+  if (status.type() != fs::file_type::regular) return "is not a regular file";
+  return "";
+}
+
 // Sized first and read in one go: a registry-sized file grown byte by byte
 // would be copied and held twice while its buffer doubles.
-std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path) {
+std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path, std::string& error) {
+  const std::string name = HostName(path);
+  if (std::string problem = HostFileProblem(path); !problem.empty()) {
+    error = name + ": " + problem;
+    return std::nullopt;
+  }
   std::error_code ec;
   const uintmax_t size = fs::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (ec || !in) return std::nullopt;
+  if (ec || !in) {
+    error = name + ": cannot be read";
+    return std::nullopt;
+  }
   std::vector<uint8_t> data(static_cast<size_t>(size));
   in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (static_cast<uintmax_t>(in.gcount()) != size) return std::nullopt;
+  if (static_cast<uintmax_t>(in.gcount()) != size) {
+    error = name + ": cannot be read";
+    return std::nullopt;
+  }
   return data;
+}
+
+// Whether a folder entry is there at all, a link to nothing included.
+bool EntryPresent(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
 // registry.reg first, then the other .reg files by name.
@@ -31,7 +61,9 @@ std::vector<fs::path> RegistryFiles(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec) && FoldEquals(HostName(it->path().extension()), ".reg"))
+    // Everything named .reg but a folder: what cannot be read is refused
+    // when it is loaded, not passed over as if it were not there.
+    if (!it->is_directory(ec) && FoldEquals(HostName(it->path().extension()), ".reg"))
       files.push_back(it->path());
   auto rank = [](const fs::path& p) { return FoldEquals(HostName(p), "registry.reg") ? 0 : 1; };
   std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
@@ -46,11 +78,8 @@ std::vector<fs::path> RegistryFiles(const fs::path& dir) {
 // out bad halfway is thrown away by the caller.
 bool LoadRegistryFile(SimRegistry& registry, const fs::path& path, std::string& error) {
   const std::string name = HostName(path);
-  auto bytes = ReadHostFile(path);
-  if (!bytes) {
-    error = name + ": cannot be read";
-    return false;
-  }
+  auto bytes = ReadHostFile(path, error);
+  if (!bytes) return false;
   std::string apply_error;
   const formats::RegKeySink apply = [&](formats::RegFileVersion, formats::RegFileKey&& key) {
     std::string key_error;
@@ -147,48 +176,45 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
     return nullptr;
   }
   SimSystemConfig config;
-  if (fs::exists(dir / "machine.ini", ec)) {
-    auto bytes = ReadHostFile(dir / "machine.ini");
-    if (!bytes) {
-      error = "machine.ini: cannot be read";
-      return nullptr;
-    }
+  if (EntryPresent(dir / "machine.ini")) {
+    auto bytes = ReadHostFile(dir / "machine.ini", error);
+    if (!bytes) return nullptr;
     if (!ReadMachineIni(formats::IniFile::Parse(*bytes), config, error)) return nullptr;
   }
 
+  auto machine = std::make_unique<SimMachine>(std::move(config));
+  machine->folder_ = dir;
+  // A clock frozen at one date would keep "cleaned in the last hours" true,
+  // and every job name the same, for good.
+  machine->clock_.SetNow(machine->system_.config().now.value_or(HostLocalNow()));
+  // The registry and the restore points first: a folder that does not load
+  // is left exactly as it was, with no drive or program folder made for it.
+  for (const fs::path& file : RegistryFiles(dir))
+    if (!LoadRegistryFile(machine->registry_, file, error)) return nullptr;
+  if (EntryPresent(dir / "restore_points.ini")) {
+    auto bytes = ReadHostFile(dir / "restore_points.ini", error);
+    if (!bytes) return nullptr;
+    machine->restore_points_.Load(formats::IniFile::Parse(*bytes));
+  }
+
   // Every drive folder is mounted; a fixed drive without one gets an empty one.
+  auto& drive_types = machine->system_.config().drives;
   const fs::path drives = dir / "drives";
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (config.drives[letter - 'A'] == DriveType::Fixed)
+    if (drive_types[letter - 'A'] == DriveType::Fixed)
       fs::create_directories(drives / std::string(1, letter), ec);
   }
-  std::vector<std::pair<char, fs::path>> mounts;
   for (fs::directory_iterator it(drives, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = HostName(it->path());
     if (name.size() != 1 || !it->is_directory(ec)) continue;
     char letter = static_cast<char>(name[0] & ~0x20);
     if (letter < 'A' || letter > 'Z') continue;
-    mounts.emplace_back(letter, it->path());
-    if (config.drives[letter - 'A'] == DriveType::NoRootDir)
-      config.drives[letter - 'A'] = DriveType::Fixed;
+    machine->files_.MountDrive(letter, it->path());
+    if (drive_types[letter - 'A'] == DriveType::NoRootDir)
+      drive_types[letter - 'A'] = DriveType::Fixed;
   }
   fs::create_directories(dir / "program", ec);
-
-  auto machine = std::make_unique<SimMachine>(std::move(config));
-  machine->folder_ = dir;
-  for (const auto& [letter, host] : mounts) machine->files_.MountDrive(letter, host);
   machine->files_.Mount(machine->system_.ProgramDirectory(), dir / "program");
-
-  for (const fs::path& file : RegistryFiles(dir))
-    if (!LoadRegistryFile(machine->registry_, file, error)) return nullptr;
-  if (fs::exists(dir / "restore_points.ini", ec)) {
-    auto bytes = ReadHostFile(dir / "restore_points.ini");
-    if (!bytes) {
-      error = "restore_points.ini: cannot be read";
-      return nullptr;
-    }
-    machine->restore_points_.Load(formats::IniFile::Parse(*bytes));
-  }
   return machine;
 }
 

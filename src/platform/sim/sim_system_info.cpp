@@ -42,6 +42,23 @@ std::optional<DriveType> ParseDriveType(std::string_view text) {
   return std::nullopt;
 }
 
+// "C:\\..." or "C:\\" (a drive letter, a colon and a backslash).
+bool IsAbsoluteWindowsPath(std::string_view path) {
+  const char d = static_cast<char>(path.empty() ? 0 : path[0] & ~0x20);
+  return path.size() >= 3 && d >= 'A' && d <= 'Z' && path[1] == ':' && path[2] == '\\';
+}
+
+// Not empty, no backslash, within Windows' 255 characters for a key name.
+bool IsKeyName(std::string_view name) {
+  return !name.empty() && name.size() <= 255 && name.find('\\') == std::string_view::npos;
+}
+
+std::optional<bool> ParseFlag(std::string_view text) {
+  if (text == "1" || FoldEquals(text, "true") || FoldEquals(text, "yes")) return true;
+  if (text == "0" || FoldEquals(text, "false") || FoldEquals(text, "no")) return false;
+  return std::nullopt;
+}
+
 std::string DriveOf(const std::string& path) {
   return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : "C:";
 }
@@ -49,16 +66,33 @@ std::string DriveOf(const std::string& path) {
 }  // namespace
 
 bool ReadMachineIni(const formats::IniFile& ini, SimSystemConfig& config, std::string& error) {
+  auto refuse = [&](const char* key, const std::string& value, const char* why) {
+    error = std::string("machine.ini: [System] ") + key + "=" + value + " " + why;
+    return false;
+  };
   auto text = [&](const char* key, std::string& field) {
     if (ini.ValueExists("System", key)) field = ini.ReadString("System", key);
   };
+  // Folders are whole Windows paths: a relative or empty one would put the
+  // program's files, or the user's, somewhere nobody looks.
+  auto folder = [&](const char* key, std::string& field) {
+    if (!ini.ValueExists("System", key)) return true;
+    const std::string value = ini.ReadString("System", key);
+    if (!IsAbsoluteWindowsPath(value)) return refuse(key, value, "is not a full path (C:\\...)");
+    field = value;
+    return true;
+  };
   text("user", config.user_name);
-  text("sid", config.user_sid);
-  text("windows", config.windows_dir);
-  text("system", config.system_dir);
-  text("temp", config.temp_dir);
-  text("program", config.program_dir);
-  text("current", config.current_dir);
+  if (ini.ValueExists("System", "sid")) {
+    const std::string sid = ini.ReadString("System", "sid");
+    // The SID names the user's key under HKEY_USERS: one key name.
+    if (!IsKeyName(sid)) return refuse("sid", sid, "is not a key name");
+    config.user_sid = sid;
+  }
+  if (!folder("windows", config.windows_dir) || !folder("system", config.system_dir) ||
+      !folder("temp", config.temp_dir) || !folder("program", config.program_dir) ||
+      !folder("current", config.current_dir))
+    return false;
 
   if (ini.ValueExists("System", "version")) {
     std::string v = ini.ReadString("System", "version");
@@ -79,7 +113,17 @@ bool ReadMachineIni(const formats::IniFile& ini, SimSystemConfig& config, std::s
     config.platform =
         major == 4 && minor >= 10 ? PlatformFamily::Windows9x : PlatformFamily::WindowsNT;
   }
-  config.version.build = static_cast<int>(ini.ReadInteger("System", "build", config.version.build));
+  if (ini.ValueExists("System", "now")) {
+    const std::string now = ini.ReadString("System", "now");
+    core::DateTime t;
+    if (!core::DateTime::FromIsoText(now, t)) return refuse("now", now, "is not a date and time");
+    config.now = t;
+  }
+  if (ini.ValueExists("System", "build")) {
+    const std::string build = ini.ReadString("System", "build");
+    if (!ParseInt(build, config.version.build) || config.version.build < 0)
+      return refuse("build", build, "is not a build number");
+  }
   if (ini.ValueExists("System", "platform")) {
     int64_t p = ini.ReadInteger("System", "platform", 0);
     if (p != 1 && p != 2 && p != 4) {
@@ -88,7 +132,12 @@ bool ReadMachineIni(const formats::IniFile& ini, SimSystemConfig& config, std::s
     }
     config.platform = static_cast<PlatformFamily>(p);
   }
-  config.is_64bit = ini.ReadBool("System", "64bit", config.is_64bit);
+  if (ini.ValueExists("System", "64bit")) {
+    const std::string value = ini.ReadString("System", "64bit");
+    const auto flag = ParseFlag(value);
+    if (!flag) return refuse("64bit", value, "is not 1 or 0");
+    config.is_64bit = *flag;
+  }
 
   if (ini.SectionExists("Drives")) {
     config.drives.fill(DriveType::NoRootDir);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct SimSystemConfig {
   // Overrides and additions to the derived environment; names compare as Windows does.
   std::map<std::string, std::string, FoldLess> environment;
   std::vector<std::string> params;
+  // The machine's time when it is loaded; nullopt = the host's time now.
+  std::optional<core::DateTime> now;
 
   static std::array<DriveType, 26> DefaultDrives() {
     std::array<DriveType, 26> d;
@@ -40,7 +43,8 @@ struct SimSystemConfig {
 
 // Reads machine.ini:
 //   [System]      version=6.1 build=7601 platform=4 64bit=1 user= sid= windows= system=
-//                 temp= program= current=
+//                 temp= program= current= now=2024-03-15T10:00:00 (a fixed time;
+//                 without it the machine's clock starts at the host's time)
 //   [Drives]      C=fixed D=cdrom E=removable F=remote G=ramdisk (or the numbers)
 //   [Environment] NAME=value
 //   [Command]     params=first "second with spaces"
