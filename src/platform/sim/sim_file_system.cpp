@@ -312,7 +312,9 @@ bool SimFileSystem::ListFolder(std::string_view dir, bool details,
       child.win = r->win;
       child.win.parts.push_back(e.name);
     }
-    e.attributes = AttributesOf(child);
+    // A host link is what a junction or symbolic link is on Windows: a walk
+    // that follows it may go round in a loop or onto another volume.
+    e.attributes = AttributesOf(child) | (h.is_link ? kAttrReparsePoint : 0);
     e.size = h.size;
     if (h.write_time) e.write_time = ToDateTime(*h.write_time);
     entries.push_back(std::move(e));

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <map>
 
 #include "formats/shell_link_builder.h"
@@ -62,6 +63,22 @@ TEST_F(InvalidShortcuts, ReportsLinksWhoseTargetIsGone) {
       {desk + "EnvGone.lnk", "%windir%\\gone.exe"},
   };
   EXPECT_EQ(Found(), expected);
+}
+
+// Windows ships junctions such as ProgramData\Application Data that point
+// back at their own parent; a walk that entered them would never end, or
+// report one shortcut over and over.
+TEST_F(InvalidShortcuts, LinksToFoldersAreNotEntered) {
+  Link("C:\\ProgramData\\Menu\\Gone.lnk", "C:\\Apps\\gone.exe");
+  const auto data = tm.files().ToHost("C:\\ProgramData");
+  ASSERT_TRUE(data);
+  std::filesystem::create_directory_symlink(*data, *data / "Application Data");
+  std::filesystem::create_directory_symlink(*data / "Menu", *data / "Menu" / "Again");
+
+  const std::map<std::string, std::string> expected = {
+      {"C:\\ProgramData\\Menu\\Gone.lnk", "C:\\Apps\\gone.exe"}};
+  EXPECT_EQ(Found(), expected);
+  EXPECT_EQ(Scan(kShortcuts).size(), 1u);
 }
 
 TEST_F(InvalidShortcuts, SkipsRecentFoldersAndFoldersWithOtherAttributes) {
