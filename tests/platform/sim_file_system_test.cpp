@@ -132,7 +132,8 @@ TEST_F(SimFileSystemTest, BriefListingMatchesTheFullOneInNamesAndAttributes) {
     });
     return found;
   };
-  EXPECT_EQ(attributes_of("C:\\Dir", "link"), kAttrDirectory);
+  // A host link lists as Windows lists a junction: a folder that is a reparse point.
+  EXPECT_EQ(attributes_of("C:\\Dir", "link"), kAttrDirectory | kAttrReparsePoint);
   EXPECT_EQ(attributes_of("C:\\Dir", "A.txt"), kAttrHidden);
   EXPECT_EQ(attributes_of("C:\\Dir", "b.txt"), kAttrArchive);
   EXPECT_EQ(attributes_of("C:\\Program Files", "Corvane"), kAttrDirectory);

@@ -49,6 +49,7 @@ bool ListHostDir(const fs::path& dir, bool details, std::vector<HostDirEntry>& o
     if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
     HostDirEntry e;
     e.name = n;
+    e.is_link = ent->d_type == DT_LNK;
     if (details || ent->d_type == DT_UNKNOWN || ent->d_type == DT_LNK) {
       Examine(fd, e);
       if (!details) {
@@ -80,6 +81,7 @@ bool ListHostDir(const fs::path& dir, bool details, std::vector<HostDirEntry>& o
     e.name.assign(name.begin(), name.end());
     std::error_code entry_ec;
     e.is_dir = it->is_directory(entry_ec);
+    e.is_link = it->is_symlink(entry_ec);
     if (details) {
       if (!e.is_dir) e.size = it->file_size(entry_ec);
       const auto t = it->last_write_time(entry_ec);
