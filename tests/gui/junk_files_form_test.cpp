@@ -99,7 +99,8 @@ TEST_F(JunkFilesFormTest, PagesSearchDeleteAndFinish) {
   EXPECT_EQ(w->button_mode(), TSysDiskCleanerForm::kModeDelete);
   ASSERT_EQ(w->results().rows().size(), 2u);
   EXPECT_EQ(w->FoundFiles.row_count(), 2);
-  EXPECT_EQ(w->LabelMessage.text().substr(0, 44), L"2 folder(s) searched and 2 file(s) found - ");
+  EXPECT_EQ(w->LabelMessage.text().rfind(L"2 folder(s) searched and 2 file(s) found - ", 0), 0u)
+      << w->LabelMessage.text();
 
   // b.bak stays: its tick is taken away.
   size_t bak = w->results().rows()[0].file.name == "b.bak" ? 0 : 1;
