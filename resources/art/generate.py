@@ -322,6 +322,12 @@ def cleaner_buttons():
     text_button("BackupNow", "Backup Now", 130, 32, WHITE, TEAL, TEAL_BRIGHT)
 
 
+def junk_buttons():
+    # The junk file remover's search and delete buttons.
+    text_button("ScanNowEx", "Scan Now", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Delete", "Delete", 100, 30, PAGE, (190, 60, 50), (214, 84, 70))
+
+
 def problems_images():
     # Problems list pictures: 0 group closed, 1 group open, 2 unchecked,
     # 3 checked. Each fills its cell, so it looks the same on a white and on
@@ -403,6 +409,7 @@ def main():
     status_pictures()
     scan_animations()
     cleaner_buttons()
+    junk_buttons()
     problems_images()
     delete_animation()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:

@@ -24,6 +24,7 @@ constexpr CommandRule kCommands[] = {
     {"backups", 1, 2, false},
     {"restore-points", 1, 2, false},
     {"tools", 0, 0, false},
+    {"junk", 1, 1, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -43,6 +44,8 @@ constexpr SubcommandRule kSubcommands[] = {
     {"restore-points", "create", 2, "restore-points create needs a name"},
     {"restore-points", "restore", 2, "restore-points restore needs a sequence number"},
     {"restore-points", "remove", 2, "restore-points remove needs a sequence number"},
+    {"junk", "scan", 1, "junk scan takes no further arguments"},
+    {"junk", "delete", 1, "junk delete takes no further arguments"},
 };
 
 bool CheckSubcommand(const CliArgs& args, std::string& error) {
@@ -55,7 +58,8 @@ bool CheckSubcommand(const CliArgs& args, std::string& error) {
     return true;
   }
   error = "unknown " + args.command + " command \"" + args.operands[0] +
-          "\" (use list, create, restore or remove)";
+          (args.command == "junk" ? "\" (use scan or delete)"
+                                  : "\" (use list, create, restore or remove)");
   return false;
 }
 
@@ -104,13 +108,19 @@ const char* CliUsage() {
          "  restore-points restore SEQ --yes     return Windows to a point (reboot needed)\n"
          "  restore-points remove SEQ --yes      remove a restore point\n"
          "  tools [--json]                       the suite's tools and the commands of each\n"
+         "  junk scan [--locations L] [--types T] [--json]\n"
+         "                                       list the junk files on the fixed drives\n"
+         "  junk delete [--locations L] [--types T] --yes\n"
+         "                                       move the junk files found to the Recycle Bin\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
          "  --wine-prefix DIR  read a Wine prefix's registry without starting Wine (read-only)\n"
          "  --sections      section numbers 1-17 (default: the saved scan selection)\n"
          "  --json          print one JSON object\n"
-         "  --yes           agree to a restore or removal\n"
+         "  --locations     junk: folders separated by \";\" (default: every fixed drive)\n"
+         "  --types         junk: file masks separated by \",\" (default: all 44 patterns)\n"
+         "  --yes           agree to a restore, removal or deletion\n"
          "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
          "incomplete, 2 error\n";
 }
@@ -183,6 +193,16 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
       }
       if (!ParseSectionList(list, sections, error)) return false;
       args.sections = sections;
+    } else if (a == "--locations" || a.rfind("--locations=", 0) == 0 || a == "--types" ||
+               a.rfind("--types=", 0) == 0) {
+      const bool is_locations = a.rfind("--locations", 0) == 0;
+      const std::string option = is_locations ? "--locations" : "--types";
+      std::string value;
+      if (!value_of(option, value)) {
+        error = option + (is_locations ? " needs a list of folders" : " needs a list of masks");
+        return false;
+      }
+      (is_locations ? args.locations : args.types) = value;
     } else if (a.size() > 1 && a[0] == '-' && args.command != "ignore") {
       error = "unknown option \"" + a + "\"";
       return false;
@@ -210,6 +230,7 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   }
   if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {
     error = args.command == "ignore" ? "ignore needs list, add, remove or clear"
+            : args.command == "junk" ? "junk needs scan or delete"
             : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
                                      : args.command + " takes no further arguments";
     return false;
@@ -218,8 +239,12 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = "--sections only applies to scan and repair";
     return false;
   }
+  if ((args.locations || args.types) && args.command != "junk") {
+    error = "--locations and --types only apply to junk";
+    return false;
+  }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
-  if ((args.command == "backups" || args.command == "restore-points") &&
+  if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk") &&
       !CheckSubcommand(args, error))
     return false;
   return true;

@@ -14,6 +14,8 @@ struct CliArgs {
   std::string command;
   std::vector<std::string> operands;
   std::optional<std::vector<int>> sections;  // 1..17, in the order given
+  std::optional<std::string> locations;      // junk: ";"-separated folders
+  std::optional<std::string> types;          // junk: masks separated by "," or ";"
   bool json = false;
   bool yes = false;  // the user agrees to a change that cannot be asked about
   bool help = false;

@@ -39,6 +39,14 @@ void CheckedResultsList::SortBy(int column, bool ascending) {
   if (keep >= 0) Select(PositionOf(keep));
 }
 
+void CheckedResultsList::ClearSort() {
+  sort_column_ = -1;
+  ascending_ = true;
+  std::sort(order_.begin(), order_.end());
+  ShowSortMark();
+  RedrawRows();
+}
+
 void CheckedResultsList::Sort() {
   if (sort_column_ < 0) return;
   const Column& column = columns_[static_cast<size_t>(sort_column_)];

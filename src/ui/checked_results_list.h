@@ -29,6 +29,8 @@ class CheckedResultsList : public ListView {
   // The owner's row count changed: rows are shown in the current sort order.
   void SetRows(int rows);
   void SortBy(int column, bool ascending);
+  // Back to the owner's order, with no sort mark.
+  void ClearSort();
   int sort_column() const { return sort_column_; }  // -1: the owner's order
   bool ascending() const { return ascending_; }
 

@@ -83,13 +83,20 @@ class SimFileSystem final : public FileSystem {
   Status SetWriteTime(std::string_view path, const DateTime& local_time);
   void SetVersionInfo(std::string_view path, FileVersionInfo info);
 
-  // What went to the Recycle Bin, oldest first: where it was and where the
-  // bin keeps it.
+  // What the Recycle Bins of the drives hold, drive by drive, oldest first:
+  // where it was and where the bin keeps it. The bins live in the drives'
+  // folders ("$Recycle.Bin\N\name" beside "$Recycle.Bin\N.info" with the
+  // original path), so a machine folder keeps them from run to run.
   struct RecycledItem {
     std::string original;
     std::string stored;
   };
-  const std::vector<RecycledItem>& recycled() const { return recycled_; }
+  std::vector<RecycledItem> recycled();
+  // Puts a recycled item (by its stored path) back where it was; fails with
+  // kErrorAlreadyExists when something else is there now.
+  Status RestoreRecycled(std::string_view stored);
+  // Deletes everything in the Recycle Bins for good.
+  Status EmptyRecycleBin();
 
  private:
   struct MountPoint {
@@ -144,7 +151,7 @@ class SimFileSystem final : public FileSystem {
   std::set<std::string> locked_;
   std::vector<WinPath> denied_;
   std::set<char> full_drives_;
-  std::vector<RecycledItem> recycled_;
+  size_t next_bin_number_ = 1;  // where the search for a free number starts
 };
 
 }  // namespace corvane::platform::sim
