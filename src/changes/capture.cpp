@@ -56,8 +56,7 @@ std::optional<std::string> DeepestExisting(platform::Registry& registry, core::R
                                            std::string& reason) {
   while (!path.empty()) {
     Status error;
-    if (registry.Open(root, path, platform::KeyAccess::Read, false, view, &error))
-      return path;
+    if (registry.Open(root, path, platform::KeyAccess::Read, false, view, &error)) return path;
     if (!error.not_found() && !error.ok()) {
       reason = "the key could not be read (" + ErrorText(error) + ")";
       return std::nullopt;
@@ -83,8 +82,7 @@ bool CaptureValue(platform::Registry& registry, const ChangeStep& step,
   c.path = std::string(platform::TrimKeyPath(step.path));
   c.value_name = step.value_name;
   Status error;
-  auto key =
-      registry.Open(step.root, c.path, platform::KeyAccess::Read, false, step.view, &error);
+  auto key = registry.Open(step.root, c.path, platform::KeyAccess::Read, false, step.view, &error);
   if (!key) {
     if (!error.not_found() && !error.ok()) {
       reason = "the key could not be read (" + ErrorText(error) + ")";

@@ -24,6 +24,8 @@ constexpr CommandRule kCommands[] = {
     {"backups", 1, 2, false},
     {"restore-points", 1, 2, false},
     {"tools", 0, 0, false},
+    {"startup", 1, 256, false},
+    {"uninstall", 1, 2, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -104,6 +106,14 @@ const char* CliUsage() {
          "  restore-points restore SEQ --yes     return Windows to a point (reboot needed)\n"
          "  restore-points remove SEQ --yes      remove a restore point\n"
          "  tools [--json]                       the suite's tools and the commands of each\n"
+         "  startup list|restore-list [--json]   the startup entries, the removed ones\n"
+         "  startup disable|enable|remove N.. --yes  act on rows N of 'startup list'\n"
+         "  startup restore N.. --yes            put back rows N of 'startup restore-list'\n"
+         "  uninstall list [--json] [--sort name|date|publisher] [--desc] [--updates]\n"
+         "                                       installed programs (--updates: Windows updates "
+         "too)\n"
+         "  uninstall run N --yes                start the uninstaller of program N of the list\n"
+         "  uninstall remove N --yes             back up and delete program N's registration\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -183,6 +193,18 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
       }
       if (!ParseSectionList(list, sections, error)) return false;
       args.sections = sections;
+    } else if (a == "--sort" || a.rfind("--sort=", 0) == 0) {
+      std::string column;
+      if (!value_of("--sort", column) ||
+          (column != "name" && column != "date" && column != "publisher")) {
+        error = "--sort wants name, date or publisher";
+        return false;
+      }
+      args.sort = column;
+    } else if (a == "--desc") {
+      args.descending = true;
+    } else if (a == "--updates") {
+      args.windows_updates = true;
     } else if (a.size() > 1 && a[0] == '-' && args.command != "ignore") {
       error = "unknown option \"" + a + "\"";
       return false;
@@ -216,6 +238,10 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   }
   if (args.sections && !rule->takes_sections) {
     error = "--sections only applies to scan and repair";
+    return false;
+  }
+  if ((args.sort || args.descending || args.windows_updates) && args.command != "uninstall") {
+    error = "--sort, --desc and --updates only apply to uninstall";
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;

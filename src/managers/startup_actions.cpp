@@ -87,8 +87,8 @@ bool StartupManager::TakeOutEntry(const StartupRow& row, const std::string& list
     out.text = "could not be recorded in " + list_path;
     return false;
   }
-  const bool gone = row.kind == StartupKind::RegistryValue ? TakeOutValue(row, out)
-                                                           : TakeOutWinIni(row, out);
+  const bool gone =
+      row.kind == StartupKind::RegistryValue ? TakeOutValue(row, out) : TakeOutWinIni(row, out);
   if (!gone) {
     lines.pop_back();
     WriteListFile(machine_.files, list_path, lines);
@@ -167,9 +167,8 @@ bool StartupManager::PutBackFile(const FileLine& entry, StartupOutcome& out) {
     out.text = "could not be copied back from " + entry.copy_path;
     return false;
   }
-  changes::PerformChange(machine_, {.kind = ChangeKind::DeleteFile,
-                                    .name = entry.copy_path,
-                                    .file = entry.copy_path});
+  changes::PerformChange(
+      machine_, {.kind = ChangeKind::DeleteFile, .name = entry.copy_path, .file = entry.copy_path});
   return true;
 }
 
@@ -210,8 +209,8 @@ std::vector<StartupOutcome> StartupManager::Enable(const std::vector<StartupRow>
     }
     if (out.done) {
       RemoveLine(list.lines, row.line);
-      out.text = list.Save(machine_.files) ? "enabled" : "enabled, but " + list.path +
-                                                             " could not be written";
+      out.text = list.Save(machine_.files) ? "enabled"
+                                           : "enabled, but " + list.path + " could not be written";
     }
     outcomes.push_back(std::move(out));
   }
@@ -280,8 +279,8 @@ std::vector<StartupOutcome> StartupManager::Restore(const std::vector<RestoreRow
     }
     if (out.done) {
       RemoveLine(list.lines, row.line);
-      out.text = list.Save(machine_.files) ? "restored" : "restored, but " + list.path +
-                                                              " could not be written";
+      out.text = list.Save(machine_.files) ? "restored"
+                                           : "restored, but " + list.path + " could not be written";
     }
     outcomes.push_back(std::move(out));
   }

@@ -219,8 +219,8 @@ std::optional<FileLine> ParseFileLine(std::string_view line) {
   const size_t bar = line.find('|', hash + 1);
   FileLine f;
   std::string_view startup = line.substr(0, hash);
-  std::string_view copy = bar == std::string_view::npos ? line.substr(hash + 1)
-                                                        : line.substr(hash + 1, bar - hash - 1);
+  std::string_view copy =
+      bar == std::string_view::npos ? line.substr(hash + 1) : line.substr(hash + 1, bar - hash - 1);
   f.disabled = bar != std::string_view::npos && line.substr(bar + 1) == "E";
   f.startup_path = escaped ? Unescape(startup) : std::string(startup);
   f.copy_path = escaped ? Unescape(copy) : std::string(copy);

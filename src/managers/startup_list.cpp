@@ -107,8 +107,9 @@ void StartupManager::AddFolderRows(const std::string& folder, const std::vector<
   for (size_t i = 0; i < files.size(); ++i) {
     const FileLine& f = files[i];
     if (shown[i] || !f.disabled) continue;
-    if (!folder.empty() && !app::SameText(platform::ExtractFileDir(f.startup_path),
-                                          platform::ExtractFileDir(platform::JoinPath(folder, "x"))))
+    if (!folder.empty() &&
+        !app::SameText(platform::ExtractFileDir(f.startup_path),
+                       platform::ExtractFileDir(platform::JoinPath(folder, "x"))))
       continue;
     shown[i] = true;
     if (machine_.files.Exists(f.startup_path)) continue;

@@ -64,8 +64,8 @@ struct StartupRow {
   core::RootKey root = core::RootKey::LocalMachine;
   std::string key_path;
   core::RawValue value;
-  std::string ini_section;            // win.ini rows: "Load" or "Run"
-  std::string line;                   // disabled rows: their line of startup.dat or del.txt
+  std::string ini_section;                // win.ini rows: "Load" or "Run"
+  std::string line;                       // disabled rows: their line of startup.dat or del.txt
   std::optional<StartupDetails> details;  // registry rows whose program file exists
 
   bool has_details_toggle() const {

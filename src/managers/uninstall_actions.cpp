@@ -46,8 +46,7 @@ RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
   formats::WriteRegKeys(writer, keys);
   writer.Finish();
 
-  const std::string folder =
-      regclean::BesideProgram(machine.system, regclean::kRepairBackupFolder);
+  const std::string folder = regclean::BesideProgram(machine.system, regclean::kRepairBackupFolder);
   if (auto s = regclean::EnsureFolder(machine.files, folder); !s.ok()) {
     result.error = "the folder " + folder + " could not be created (" + changes::ErrorText(s) + ")";
     return result;

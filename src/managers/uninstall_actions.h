@@ -9,8 +9,7 @@
 namespace corvane::managers {
 
 // Starts the record's uninstaller, window shown, without waiting.
-changes::ChangeOutcome StartUninstaller(platform::Machine& machine,
-                                        const TUninstallRecord& record);
+changes::ChangeOutcome StartUninstaller(platform::Machine& machine, const TUninstallRecord& record);
 
 struct RemoveProgramResult {
   bool removed = false;  // the registration is gone

@@ -7,7 +7,8 @@
 namespace corvane::managers {
 namespace {
 
-constexpr std::string_view kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr std::string_view kUninstallKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr std::string_view kUninstallKey32 =
     "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
@@ -45,8 +46,7 @@ std::string VersionField(platform::RegKey& key) {
 }
 
 bool AllDigits(std::string_view s) {
-  return !s.empty() &&
-         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -90,14 +90,16 @@ std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
       auto key = uninstall->OpenSubkey(name);
       if (!key || !key->ValueExists("DisplayName") || !key->ValueExists("UninstallString"))
         continue;
-      if (!show_windows_update && key->ReadString("ParentKeyName").value_or("") == "OperatingSystem")
+      if (!show_windows_update &&
+          key->ReadString("ParentKeyName").value_or("") == "OperatingSystem")
         continue;
       TUninstallRecord r;
       r.DisplayName = StringField(*key, "DisplayName");
       r.UninstallString = StringField(*key, "UninstallString");
       if (key->ValueExists("DisplayIcon")) {
         const auto icon = key->Read("DisplayIcon");
-        r.IconPath = IsString(icon) ? ExtractProgramPath(env, machine.system, icon->AsString()) : "";
+        r.IconPath =
+            IsString(icon) ? ExtractProgramPath(env, machine.system, icon->AsString()) : "";
       } else {
         r.IconPath = ExtractProgramPath(env, machine.system, r.UninstallString);
       }
@@ -119,7 +121,7 @@ std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
 }
 
 std::string InstallDateText(std::string_view install_date) {
-  static constexpr const char* kMonths[] = {"Jan.", "Feb.", "Mar.",  "Apr.", "May.", "June.",
+  static constexpr const char* kMonths[] = {"Jan.",  "Feb.", "Mar.",  "Apr.", "May.", "June.",
                                             "July.", "Aug.", "Sept.", "Oct.", "Nov.", "Dec."};
   const std::string date = app::Trim(install_date);
   if (date.size() != 8 || !AllDigits(date)) return std::string(kNotAvailable);

@@ -67,8 +67,7 @@ std::string InstallDateText(std::string_view install_date);
 enum class UninstallColumn { Name = 0, Date = 1, Publisher = 2 };
 // Orders by DisplayName, the raw InstallDate or Publisher, trimmed, compared
 // as bytes; equal keys keep their order.
-void SortUninstallList(std::vector<TUninstallRecord>& list, UninstallColumn column,
-                       bool ascending);
+void SortUninstallList(std::vector<TUninstallRecord>& list, UninstallColumn column, bool ascending);
 
 // The sort of the window: a click on the sort column flips the direction,
 // on another column makes it the sort column, ascending.

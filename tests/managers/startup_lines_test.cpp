@@ -23,16 +23,19 @@ TEST(StartupLines, EntriesReadBackTheSame) {
       {"an expandable string keeps its type",
        {kRun, "Tool", RawValue::ExpandString("%ProgramFiles%\\Tool\\tool.exe")},
        std::string(kRun) + "#Tool|%ProgramFiles%\\Tool\\tool.exe\tREG_EXPAND_SZ"},
-      {"a DWORD keeps its type", {kRun, "Flag", RawValue::Dword(7)},
+      {"a DWORD keeps its type",
+       {kRun, "Flag", RawValue::Dword(7)},
        std::string(kRun) + "#Flag|7\tREG_DWORD"},
-      {"'#' and '|' in the name", {kRun, "a#b|c", RawValue::String("x|y#z")},
+      {"'#' and '|' in the name",
+       {kRun, "a#b|c", RawValue::String("x|y#z")},
        std::string(kRun) + "#a%23b%7Cc|x|y#z\tREG_SZ"},
-      {"'#' in the key path", {"HKEY_LOCAL_MACHINE\\SOFTWARE\\C#\\Run", "n%1", RawValue::String("d")},
+      {"'#' in the key path",
+       {"HKEY_LOCAL_MACHINE\\SOFTWARE\\C#\\Run", "n%1", RawValue::String("d")},
        "HKEY_LOCAL_MACHINE\\SOFTWARE\\C%23\\Run#n%251|d\tREG_SZ"},
-      {"binary data keeps its bytes", {kRun, "Bin", RawValue::Binary({0, 0xff, 0x10})},
+      {"binary data keeps its bytes",
+       {kRun, "Bin", RawValue::Binary({0, 0xff, 0x10})},
        std::string(kRun) + "#Bin|00,ff,10\thex(3)"},
-      {"a string with a line break keeps its bytes", {kRun, "Two", RawValue::String("a\r\nb")},
-       ""},
+      {"a string with a line break keeps its bytes", {kRun, "Two", RawValue::String("a\r\nb")}, ""},
       {"a tab in the data", {kRun, "Tab", RawValue::String("a\tREG_DWORD")}, ""},
       {"a string without terminator", {kRun, "Odd", RawValue{core::kRegSz, {'a', 0}}}, ""},
   };
@@ -78,8 +81,10 @@ TEST(StartupLines, FileLines) {
     FileLine entry;
     std::string line;
   } cases[] = {
-      {{"C:\\Startup\\a.lnk", "C:\\RB\\del\\a.lnk", true}, "C:\\Startup\\a.lnk#C:\\RB\\del\\a.lnk|E"},
-      {{"C:\\Startup\\a.lnk", "C:\\RB\\del\\a.lnk", false}, "C:\\Startup\\a.lnk#C:\\RB\\del\\a.lnk"},
+      {{"C:\\Startup\\a.lnk", "C:\\RB\\del\\a.lnk", true},
+       "C:\\Startup\\a.lnk#C:\\RB\\del\\a.lnk|E"},
+      {{"C:\\Startup\\a.lnk", "C:\\RB\\del\\a.lnk", false},
+       "C:\\Startup\\a.lnk#C:\\RB\\del\\a.lnk"},
       {{"C:\\Startup\\C# tool.lnk", "C:\\RB\\del\\C# tool.lnk", true},
        "C:\\Startup\\C%23 tool.lnk#C:\\RB\\del\\C%23 tool.lnk|E\tescaped"},
   };

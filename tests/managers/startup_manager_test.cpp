@@ -42,8 +42,9 @@ class StartupManagerTest : public ::testing::Test {
         .ExpandString("Tool", "%ProgramFiles%\\Tool\\tool.exe")
         .String("Same", "C:\\user.exe")
         .String("a#b|c", "C:\\odd.exe");
-    m_.WriteText("C:\\Windows\\win.ini",
-                 "[windows]\r\nload=\r\n[Load]\r\nLoader=C:\\load.exe\r\n[Run]\r\nRunner=C:\\run.exe\r\n");
+    m_.WriteText(
+        "C:\\Windows\\win.ini",
+        "[windows]\r\nload=\r\n[Load]\r\nLoader=C:\\load.exe\r\n[Run]\r\nRunner=C:\\run.exe\r\n");
     ASSERT_TRUE(manager_.Prepare().ok());
   }
 
@@ -98,35 +99,34 @@ TEST_F(StartupManagerTest, ListsEverySourceInOrder) {
                    row.location);
   const std::string hklm = "HKEY_LOCAL_MACHINE\\";
   const std::string hkcu = "HKEY_CURRENT_USER\\";
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "Startup Folder | Shared.lnk | " + std::string(kCommonStartup) +
-                          "\\Shared.lnk | Enable | ",
-                      "Startup Folder | Mine.lnk | " + std::string(kUserStartup) +
-                          "\\Mine.lnk | Enable | ",
-                      "Registration | Acme | \"C:\\Program Files\\Acme\\acme.exe\" /min | Enable | " +
-                          hklm + kRun,
-                      "Registration | Same | C:\\machine.exe | Enable | " + hklm + kRun,
-                      "Registration | Counter | 5 | Enable | " + hklm + kRunOnce,
-                      "Registration | Old32 | C:\\old\\old32.exe | Enable | " + hklm + kRun32,
-                      "Registration | Tool | %ProgramFiles%\\Tool\\tool.exe | Enable | " + hkcu +
-                          kRun,
-                      "Registration | Same | C:\\user.exe | Enable | " + hkcu + kRun,
-                      "Registration | a#b|c | C:\\odd.exe | Enable | " + hkcu + kRun,
-                      "Win.ini | Loader | C:\\load.exe | Enable | ",
-                      "Win.ini | Runner | C:\\run.exe | Enable | ",
-                  }));
+  EXPECT_EQ(
+      seen,
+      (std::vector<std::string>{
+          "Startup Folder | Shared.lnk | " + std::string(kCommonStartup) +
+              "\\Shared.lnk | Enable | ",
+          "Startup Folder | Mine.lnk | " + std::string(kUserStartup) + "\\Mine.lnk | Enable | ",
+          "Registration | Acme | \"C:\\Program Files\\Acme\\acme.exe\" /min | Enable | " + hklm +
+              kRun,
+          "Registration | Same | C:\\machine.exe | Enable | " + hklm + kRun,
+          "Registration | Counter | 5 | Enable | " + hklm + kRunOnce,
+          "Registration | Old32 | C:\\old\\old32.exe | Enable | " + hklm + kRun32,
+          "Registration | Tool | %ProgramFiles%\\Tool\\tool.exe | Enable | " + hkcu + kRun,
+          "Registration | Same | C:\\user.exe | Enable | " + hkcu + kRun,
+          "Registration | a#b|c | C:\\odd.exe | Enable | " + hkcu + kRun,
+          "Win.ini | Loader | C:\\load.exe | Enable | ",
+          "Win.ini | Runner | C:\\run.exe | Enable | ",
+      }));
 
   const auto acme = Row("Acme");
   ASSERT_TRUE(acme.details);
-  EXPECT_EQ(DetailRows(*acme.details),
-            (std::vector<std::pair<std::string, std::string>>{
-                {"Type", "Registry"},
-                {"Postion", hklm + kRun},
-                {"Product Name", "Acme"},
-                {"Publish Name", "Acme Corp"},
-                {"Version", "1.2.3"},
-                {"Description", "Acme agent"},
-                {"File Path", "C:\\Program Files\\Acme\\acme.exe"}}));
+  EXPECT_EQ(DetailRows(*acme.details), (std::vector<std::pair<std::string, std::string>>{
+                                           {"Type", "Registry"},
+                                           {"Postion", hklm + kRun},
+                                           {"Product Name", "Acme"},
+                                           {"Publish Name", "Acme Corp"},
+                                           {"Version", "1.2.3"},
+                                           {"Description", "Acme agent"},
+                                           {"File Path", "C:\\Program Files\\Acme\\acme.exe"}}));
   EXPECT_FALSE(Row("Old32").details);  // its program file is not there
 }
 
@@ -142,10 +142,9 @@ TEST_F(StartupManagerTest, EveryRowKindComesBackAsItWas) {
   const struct {
     const char* name;
     const char* location;
-  } rows[] = {{"Shared.lnk", ""},  {"Mine.lnk", ""},       {"Acme", ""},
-              {"Counter", ""},     {"Old32", ""},          {"Tool", ""},
-              {"a#b|c", ""},       {"Same", "HKEY_CURRENT_USER"}, {"Loader", ""},
-              {"Runner", ""}};
+  } rows[] = {{"Shared.lnk", ""}, {"Mine.lnk", ""}, {"Acme", ""},  {"Counter", ""},
+              {"Old32", ""},      {"Tool", ""},     {"a#b|c", ""}, {"Same", "HKEY_CURRENT_USER"},
+              {"Loader", ""},     {"Runner", ""}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     // Disable, then Enable.
@@ -191,9 +190,9 @@ TEST_F(StartupManagerTest, ActsOnTheRowsOwnKeyWhenNamesRepeat) {
   auto machine = m_.registry().OpenRead(RootKey::LocalMachine, kRun);
   EXPECT_FALSE(user->ValueExists("Same"));
   EXPECT_EQ(machine->ReadString("Same"), "C:\\machine.exe");
-  EXPECT_EQ(Lines(kDisabledEntriesFile),
-            (std::vector<std::string>{"HKEY_CURRENT_USER\\" + std::string(kRun) +
-                                      "#Same|C:\\user.exe"}));
+  EXPECT_EQ(
+      Lines(kDisabledEntriesFile),
+      (std::vector<std::string>{"HKEY_CURRENT_USER\\" + std::string(kRun) + "#Same|C:\\user.exe"}));
 }
 
 TEST_F(StartupManagerTest, AnExpandableValueStaysExpandable) {
@@ -222,11 +221,13 @@ TEST_F(StartupManagerTest, AnEarlierLineWithoutTypeEnablesAsString) {
 
 TEST_F(StartupManagerTest, AWinIniEntryIsRememberedWhenDisabled) {
   manager_.Disable({Row("Loader")});
-  EXPECT_EQ(Lines(kDisabledEntriesFile), (std::vector<std::string>{"WIN.INI\\Load#Loader|C:\\load.exe"}));
+  EXPECT_EQ(Lines(kDisabledEntriesFile),
+            (std::vector<std::string>{"WIN.INI\\Load#Loader|C:\\load.exe"}));
   const auto row = Row("Loader");
   EXPECT_EQ(row.type, kTypeWinIni);
   EXPECT_EQ(row.status, kStatusDisable);
-  EXPECT_FALSE(platform::LoadIniFile(m_.files(), "C:\\Windows\\win.ini").ValueExists("Load", "Loader"));
+  EXPECT_FALSE(
+      platform::LoadIniFile(m_.files(), "C:\\Windows\\win.ini").ValueExists("Load", "Loader"));
   manager_.Enable({row});
   EXPECT_EQ(platform::LoadIniFile(m_.files(), "C:\\Windows\\win.ini").ReadString("Load", "Loader"),
             "C:\\load.exe");

@@ -62,22 +62,22 @@ TEST_F(UninstallTest, RecordFields) {
   const auto list = List();
   ASSERT_EQ(list.size(), 4u);
   const auto& a = *Find(list, "Acme Suite");
-  EXPECT_EQ((std::vector<std::string>{a.IconPath, a.DisplayName, a.Version, a.HelpLink,
-                                      a.InstallDate, a.InstallLocation, a.Publisher,
-                                      a.URLInfoAbout, a.URLUpdateInfo, a.ModifyPath, a.SubkeyName,
-                                      a.UninstallString, a.KeyPath}),
-            (std::vector<std::string>{
-                "C:\\Program Files\\Acme\\acme.exe", "Acme Suite", "2.1", "http://acme/help",
-                "20080305", "C:\\Program Files\\Acme", "Acme Corp", "http://acme",
-                "http://acme/update", "C:\\Program Files\\Acme\\setup.exe", "Acme",
-                "\"C:\\Program Files\\Acme\\uninst.exe\" /S", std::string(kUninstall) + "\\Acme"}));
+  EXPECT_EQ(
+      (std::vector<std::string>{a.IconPath, a.DisplayName, a.Version, a.HelpLink, a.InstallDate,
+                                a.InstallLocation, a.Publisher, a.URLInfoAbout, a.URLUpdateInfo,
+                                a.ModifyPath, a.SubkeyName, a.UninstallString, a.KeyPath}),
+      (std::vector<std::string>{
+          "C:\\Program Files\\Acme\\acme.exe", "Acme Suite", "2.1", "http://acme/help", "20080305",
+          "C:\\Program Files\\Acme", "Acme Corp", "http://acme", "http://acme/update",
+          "C:\\Program Files\\Acme\\setup.exe", "Acme",
+          "\"C:\\Program Files\\Acme\\uninst.exe\" /S", std::string(kUninstall) + "\\Acme"}));
 
   const auto& b = *Find(list, "Bare Tool");
   EXPECT_EQ(b.IconPath, "C:\\Bare\\remove.exe");  // from the uninstall string
   EXPECT_EQ(b.Version, "51");
   EXPECT_EQ(b.Publisher, "");  // not a string
-  for (const std::string* field : {&b.HelpLink, &b.InstallDate, &b.InstallLocation,
-                                   &b.URLInfoAbout, &b.URLUpdateInfo, &b.ModifyPath})
+  for (const std::string* field : {&b.HelpLink, &b.InstallDate, &b.InstallLocation, &b.URLInfoAbout,
+                                   &b.URLUpdateInfo, &b.ModifyPath})
     EXPECT_EQ(*field, "NOT AVAILABLE");
   EXPECT_EQ(Find(list, "Typed")->Version, "");
   EXPECT_EQ(Find(list, "Typed")->IconPath, "");
@@ -88,7 +88,8 @@ TEST_F(UninstallTest, OnlyCompleteEntriesAndUpdatesWhenAsked) {
   Program("App", "App", "C:\\a.exe");
   m_.Key(RootKey::LocalMachine, std::string(kUninstall) + "\\NoUninstall")
       .String("DisplayName", "x");
-  m_.Key(RootKey::LocalMachine, std::string(kUninstall) + "\\NoName").String("UninstallString", "x");
+  m_.Key(RootKey::LocalMachine, std::string(kUninstall) + "\\NoName")
+      .String("UninstallString", "x");
   Program("KB1", "Update for Windows", "C:\\Windows\\kb.exe")
       .String("ParentKeyName", "OperatingSystem");
   Program("KB2", "Other parent", "C:\\Windows\\kb.exe").String("ParentKeyName", "operatingsystem");
@@ -122,10 +123,10 @@ TEST(UninstallDates, InstallDateText) {
   const struct {
     const char* stored;
     const char* shown;
-  } cases[] = {{"20080305", "Mar. 05, 2008"}, {" 19991231 ", "Dec. 31, 1999"},
-               {"20010615", "June. 15, 2001"}, {"20010915", "Sept. 15, 2001"},
-               {"20081305", "NOT AVAILABLE"},  {"20080005", "NOT AVAILABLE"},
-               {"2008035", "NOT AVAILABLE"},   {"2008-3-5", "NOT AVAILABLE"},
+  } cases[] = {{"20080305", "Mar. 05, 2008"},      {" 19991231 ", "Dec. 31, 1999"},
+               {"20010615", "June. 15, 2001"},     {"20010915", "Sept. 15, 2001"},
+               {"20081305", "NOT AVAILABLE"},      {"20080005", "NOT AVAILABLE"},
+               {"2008035", "NOT AVAILABLE"},       {"2008-3-5", "NOT AVAILABLE"},
                {"NOT AVAILABLE", "NOT AVAILABLE"}, {"", "NOT AVAILABLE"}};
   for (const auto& c : cases) EXPECT_EQ(InstallDateText(c.stored), c.shown) << c.stored;
 }
@@ -221,8 +222,10 @@ TEST_F(UninstallTest, RemoveWritesABackupThatBringsTheEntryBack) {
   const auto before = m_.Snapshot();
   const auto result = RemoveProgramRegistration(m_.machine(), *Find(list, "Thirty-two"));
   ASSERT_TRUE(result.removed) << result.error;
-  EXPECT_FALSE(m_.registry().KeyExists(RootKey::LocalMachine, std::string(kUninstall32) + "\\Narrow"));
-  EXPECT_TRUE(m_.registry().KeyExists(RootKey::LocalMachine, std::string(kUninstall32) + "\\Other"));
+  EXPECT_FALSE(
+      m_.registry().KeyExists(RootKey::LocalMachine, std::string(kUninstall32) + "\\Narrow"));
+  EXPECT_TRUE(
+      m_.registry().KeyExists(RootKey::LocalMachine, std::string(kUninstall32) + "\\Other"));
 
   // The Registry Backup window lists it as the Uninstall Manager's.
   const auto backups = backup::LoadBackupList(m_.machine());
