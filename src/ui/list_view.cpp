@@ -104,6 +104,17 @@ bool ListView::OnReflected(UINT msg, WPARAM, LPARAM lp, LRESULT* result) {
       }
       return true;
     }
+    case LVN_KEYDOWN:
+      if (on_key && on_key(reinterpret_cast<NMLVKEYDOWN*>(lp)->wVKey)) {
+        *result = 0;
+        return true;
+      }
+      return false;
+    case LVN_COLUMNCLICK:
+      if (!on_column_click) return false;
+      on_column_click(reinterpret_cast<NMLISTVIEW*>(lp)->iSubItem);
+      *result = 0;
+      return true;
     case LVN_ITEMCHANGED: {
       auto* nm = reinterpret_cast<NMLISTVIEW*>(lp);
       const bool gained = (nm->uNewState & LVIS_SELECTED) && !(nm->uOldState & LVIS_SELECTED);

@@ -34,6 +34,9 @@ class ListView : public Control {
   std::function<void(int row)> on_toggle;   // check mark clicked
   std::function<void(int row)> on_select;   // -1: the last selected row lost it
   std::function<void(int row)> on_double_click;
+  // A key pressed in the list; true when the owner handled it.
+  std::function<bool(WORD key)> on_key;
+  std::function<void(int column)> on_column_click;
 
  protected:
   bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;

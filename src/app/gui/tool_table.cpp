@@ -5,6 +5,8 @@
 #include "backup/gui/reg_backup_form.h"
 #include "backup/gui/sys_restore_form.h"
 #include "core/wide.h"
+#include "managers/gui/installed_manage_form.h"
+#include "managers/gui/startup_manager_form.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
@@ -20,6 +22,8 @@ constexpr ToolWindowEntry kWindows[] = {
     {headless::kRegistryCleanerKey, regclean::MakeRegistryFixerForm},
     {"registry-backup", backup::MakeRegBackupForm},
     {"restore-points", backup::MakeSysRestoreForm},
+    {"startup-manager", managers::MakeStartupManagerForm},
+    {"uninstall-manager", managers::MakeInstalledManageForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {
