@@ -136,7 +136,8 @@ bool TInstalledManageForm::CreateIn(HWND host) {
   };
   for (const Button& b : buttons) {
     auto click = b.click;
-    b.button.Create(h, R(b.x, kButtonsTop, 100, 30), b.picture, [this, click] { (this->*click)(); });
+    b.button.Create(h, R(b.x, kButtonsTop, 100, 30), b.picture,
+                    [this, click] { (this->*click)(); });
     b.button.set_name(b.name);
   }
   FormShow();
