@@ -138,13 +138,15 @@ TEST_F(StartupManagerTest, ThirtyTwoBitKeysOnlyOnSixtyFourBitWindows) {
 // Every kind of row, taken out and put back by each road, leaves the machine
 // as it was and the memory files empty.
 TEST_F(StartupManagerTest, EveryRowKindComesBackAsItWas) {
+  ASSERT_TRUE(m_.files().PlantFile(std::string(kUserStartup) + "\\C# tool.lnk", "sharp").ok());
   const State before = Capture();
   const struct {
     const char* name;
     const char* location;
-  } rows[] = {{"Shared.lnk", ""}, {"Mine.lnk", ""}, {"Acme", ""},  {"Counter", ""},
-              {"Old32", ""},      {"Tool", ""},     {"a#b|c", ""}, {"Same", "HKEY_CURRENT_USER"},
-              {"Loader", ""},     {"Runner", ""}};
+  } rows[] = {
+      {"Shared.lnk", ""}, {"Mine.lnk", ""}, {"Acme", ""},       {"Counter", ""},
+      {"Old32", ""},      {"Tool", ""},     {"a#b|c", ""},      {"Same", "HKEY_CURRENT_USER"},
+      {"Loader", ""},     {"Runner", ""},   {"C# tool.lnk", ""}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     // Disable, then Enable.
