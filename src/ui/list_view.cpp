@@ -22,10 +22,11 @@ bool ListView::Create(HWND parent, const RECT& design, bool check_boxes) {
   return true;
 }
 
-void ListView::AddColumn(std::wstring_view caption, int width) {
+void ListView::AddColumn(std::wstring_view caption, int width, int format) {
   std::wstring text(caption);
   LVCOLUMNW col{};
-  col.mask = LVCF_TEXT | LVCF_WIDTH;
+  col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+  col.fmt = format;
   col.pszText = text.data();
   col.cx = Scale(width, dpi());
   SendMessageW(hwnd(), LVM_INSERTCOLUMNW, columns_.size(), reinterpret_cast<LPARAM>(&col));

@@ -19,8 +19,8 @@ namespace corvane::ui {
 class ListView : public Control {
  public:
   bool Create(HWND parent, const RECT& design, bool check_boxes = false);
-  // Width in design pixels.
-  void AddColumn(std::wstring_view caption, int width);
+  // Width in design pixels; format LVCFMT_LEFT, LVCFMT_CENTER or LVCFMT_RIGHT.
+  void AddColumn(std::wstring_view caption, int width, int format = LVCFMT_LEFT);
   void SetRowCount(int rows);
   int row_count() const;
   int selected() const;  // first selected row or -1

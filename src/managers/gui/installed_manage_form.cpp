@@ -16,7 +16,8 @@ using ui::R;
 
 constexpr int kWidth = 630, kHeight = 426;
 constexpr int kListWidth = kWidth - 16;
-constexpr int kNameWidth = 240, kDateWidth = 90;
+// The date column is wider than 90 so that "Sept. 15, 2001" fits the system font.
+constexpr int kNameWidth = 230, kDateWidth = 100;
 constexpr int kButtonsTop = 386;
 
 std::wstring W(std::string_view text) {
@@ -78,7 +79,7 @@ bool TInstalledManageForm::CreateIn(HWND host) {
   SetWindowLongPtrW(ListInstalled.hwnd(), GWL_STYLE,
                     GetWindowLongPtrW(ListInstalled.hwnd(), GWL_STYLE) | LVS_SHAREIMAGELISTS);
   ListInstalled.AddColumn(L"Program Name", kNameWidth);
-  ListInstalled.AddColumn(L"Install Date", kDateWidth);
+  ListInstalled.AddColumn(L"Install Date", kDateWidth, LVCFMT_CENTER);
   ListInstalled.AddColumn(L"Publisher", kListWidth - kNameWidth - kDateWidth - 20);
   if (small_icons_) ListInstalled.SetImageList(small_icons_);
   ListInstalled.text_of = [this](int row, int column) -> std::wstring {

@@ -12,7 +12,7 @@ namespace {
 using ui::R;
 
 constexpr int kWidth = 630, kHeight = 426;
-constexpr int kBodyTop = 62, kBodyHeight = 316;
+constexpr int kBodyTop = 68, kBodyHeight = 310;
 constexpr int kListWidth = kWidth - 16, kListHeight = kBodyHeight - 31 - 12;
 constexpr int kNameWidth = 150, kStatusWidth = 80;
 constexpr int kButtonsTop = 386;
@@ -49,11 +49,11 @@ bool TStartupManagerForm::CreateIn(HWND host) {
     return false;
   set_name(L"TStartupManagerForm");
   HWND h = hwnd();
-  ExplanationMemo.Create(h, R(8, 6, kListWidth, 52), W(kStartupExplanation));
+  ExplanationMemo.Create(h, R(8, 4, kListWidth, 62), W(kStartupExplanation));
   ExplanationMemo.set_name(L"ExplanationMemo");
   body_.Create(h, R(0, kBodyTop, kWidth, kBodyHeight), app::kPage);
   body_.set_name(L"StartupNotebook");
-  tabs_.Create(body_.hwnd(), kWidth, kBodyHeight, app::kPage);
+  tabs_.Create(body_.hwnd(), kWidth, kBodyHeight, app::kPage, 100);
   tabs_.on_switch = [this](int tab) {
     if (tab == 0)
       StartupListTabClick();
@@ -65,7 +65,7 @@ bool TStartupManagerForm::CreateIn(HWND host) {
   StartupListView.set_name(L"StartupListView");
   StartupListView.AddColumn(L"Name", kNameWidth);
   StartupListView.AddColumn(L"Path", kListWidth - kNameWidth - kStatusWidth - 20);
-  StartupListView.AddColumn(L"Status", kStatusWidth);
+  StartupListView.AddColumn(L"Status", kStatusWidth, LVCFMT_CENTER);
   StartupListView.text_of = [this](int row, int column) -> std::wstring {
     std::string text = model_.Text(row, column);
     if (column == 0 && model_.IsDetail(row)) return L"      " + W(text);
