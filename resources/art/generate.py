@@ -387,6 +387,15 @@ def backup_buttons():
     text_button("CreateRestorePoint", "Create Point", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
 
 
+def manager_buttons():
+    # The startup and uninstall managers.
+    text_button("DisableSelect", "Disable", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("EnableSelect", "Enable", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("RemoveSelect", "Remove", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("RestoreItem", "Restore Item", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Uninstall", "Uninstall", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+
+
 def main():
     app_icon()
     title_bar()
@@ -412,6 +421,7 @@ def main():
     junk_buttons()
     problems_images()
     delete_animation()
+    manager_buttons()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:
         rc.write("// Written by generate.py: the pictures the windows load by name.\n")
         for name, kind, path in pictures:

@@ -18,6 +18,7 @@ struct BackupOrigin {
 };
 constexpr BackupOrigin kRepairBackupOrigins[] = {
     {"_", "Repair Backup"},  // the registry cleaner: "_" + stamp
+    {"Uninstall_", "Uninstall Manager"},
 };
 
 bool EndsWithReg(std::string_view name) {

@@ -15,8 +15,8 @@ std::string KeyName(core::RootKey root, std::string_view path) {
 
 // Adds root\path and everything below it; false when part of it is unreadable.
 bool CollectTree(platform::Registry& registry, core::RootKey root, const std::string& path,
-                 platform::RegKey& key, std::vector<formats::RegFileKey>& keys,
-                 std::string& reason) {
+                 platform::RegView view, platform::RegKey& key,
+                 std::vector<formats::RegFileKey>& keys, std::string& reason) {
   formats::RegFileKey out;
   out.root = root;
   out.path = path;
@@ -36,15 +36,14 @@ bool CollectTree(platform::Registry& registry, core::RootKey root, const std::st
   key.ForEachSubkey([&](std::string_view name) {
     const std::string child = platform::JoinKeyPath(path, name);
     Status error;
-    auto sub = registry.Open(root, child, platform::KeyAccess::Read, false,
-                             platform::RegView::Default, &error);
+    auto sub = registry.Open(root, child, platform::KeyAccess::Read, false, view, &error);
     if (!sub) {
       if (error.not_found()) return true;
       reason = "the key " + KeyName(root, child) + " could not be read (" + ErrorText(error) + ")";
       ok = false;
       return false;
     }
-    ok = CollectTree(registry, root, child, *sub, keys, reason);
+    ok = CollectTree(registry, root, child, view, *sub, keys, reason);
     return ok;
   });
   return ok;
@@ -53,12 +52,11 @@ bool CollectTree(platform::Registry& registry, core::RootKey root, const std::st
 // The deepest existing key at or above path ("" is the root); nullopt when
 // one on the way cannot be opened for another reason than its absence.
 std::optional<std::string> DeepestExisting(platform::Registry& registry, core::RootKey root,
-                                           std::string path, std::string& reason) {
+                                           std::string path, platform::RegView view,
+                                           std::string& reason) {
   while (!path.empty()) {
     Status error;
-    if (registry.Open(root, path, platform::KeyAccess::Read, false, platform::RegView::Default,
-                      &error))
-      return path;
+    if (registry.Open(root, path, platform::KeyAccess::Read, false, view, &error)) return path;
     if (!error.not_found() && !error.ok()) {
       reason = "the key could not be read (" + ErrorText(error) + ")";
       return std::nullopt;
@@ -84,14 +82,13 @@ bool CaptureValue(platform::Registry& registry, const ChangeStep& step,
   c.path = std::string(platform::TrimKeyPath(step.path));
   c.value_name = step.value_name;
   Status error;
-  auto key = registry.Open(step.root, c.path, platform::KeyAccess::Read, false,
-                           platform::RegView::Default, &error);
+  auto key = registry.Open(step.root, c.path, platform::KeyAccess::Read, false, step.view, &error);
   if (!key) {
     if (!error.not_found() && !error.ok()) {
       reason = "the key could not be read (" + ErrorText(error) + ")";
       return false;
     }
-    auto parent = DeepestExisting(registry, step.root, c.path, reason);
+    auto parent = DeepestExisting(registry, step.root, c.path, step.view, reason);
     if (!parent) return false;
     c.existing_parent = std::move(*parent);
   } else if (key->ValueExists(step.value_name)) {
@@ -137,8 +134,8 @@ bool CollectRemovedData(platform::Registry& registry, const ChangeStep& step,
   }
 
   Status error;
-  auto key = registry.Open(step.root, step.path, platform::KeyAccess::Read, false,
-                           platform::RegView::Default, &error);
+  auto key =
+      registry.Open(step.root, step.path, platform::KeyAccess::Read, false, step.view, &error);
   if (!key) {
     if (!error.not_found()) {
       reason = "the key could not be read (" + ErrorText(error) + ")";
@@ -148,8 +145,8 @@ bool CollectRemovedData(platform::Registry& registry, const ChangeStep& step,
     if (!sets || !step.value) return true;  // nothing there to delete
     if (step.kind == ChangeKind::SetValue && !step.create_key) return true;  // nothing will change
     // The set creates the key: the backup takes away the topmost key it makes.
-    auto parent =
-        DeepestExisting(registry, step.root, std::string(platform::TrimKeyPath(step.path)), reason);
+    auto parent = DeepestExisting(registry, step.root,
+                                  std::string(platform::TrimKeyPath(step.path)), step.view, reason);
     if (!parent) return false;
     const std::string path(platform::TrimKeyPath(step.path));
     const size_t next = parent->empty() ? path.find('\\') : path.find('\\', parent->size() + 1);
@@ -162,7 +159,7 @@ bool CollectRemovedData(platform::Registry& registry, const ChangeStep& step,
   }
   if (step.kind == ChangeKind::DeleteKeyTree) {
     std::vector<formats::RegFileKey> tree;
-    if (!CollectTree(registry, step.root, step.path, *key, tree, reason)) return false;
+    if (!CollectTree(registry, step.root, step.path, step.view, *key, tree, reason)) return false;
     for (auto& k : tree) keys.push_back(std::move(k));
     return true;
   }

@@ -6,6 +6,7 @@
 
 #include "core/reg_value.h"
 #include "platform/processes.h"
+#include "platform/registry.h"
 
 namespace corvane::changes {
 
@@ -48,6 +49,8 @@ struct ChangeStep {
   // RestoreValue of an absent value: keys below this existing one that the
   // change created are removed again once empty. Empty: none to remove.
   std::string created_below;
+  // The registry view the key is opened in (64-bit Windows).
+  platform::RegView view = platform::RegView::Default;
 
   // File steps.
   std::string file;

@@ -36,8 +36,8 @@ Result ServiceResult(const Status& status, uint32_t already_code) {
 
 std::unique_ptr<platform::RegKey> OpenKey(platform::Registry& registry, const ChangeStep& step,
                                           bool create, Status& error) {
-  return registry.Open(step.root, step.path, platform::KeyAccess::ReadWrite, create,
-                       platform::RegView::Default, &error);
+  return registry.Open(step.root, step.path, platform::KeyAccess::ReadWrite, create, step.view,
+                       &error);
 }
 
 Result DeleteValue(platform::Registry& registry, const ChangeStep& step) {
@@ -65,12 +65,12 @@ void RemoveCreatedKeys(platform::Registry& registry, const ChangeStep& step) {
   std::string path(platform::TrimKeyPath(step.path));
   while (path.size() > stop.size()) {
     {
-      auto key = registry.OpenRead(step.root, path);
+      auto key = registry.Open(step.root, path, platform::KeyAccess::Read, false, step.view);
       if (!key) break;
       const platform::KeyInfo info = key->Info();
       if (info.subkey_count != 0 || info.value_count != 0) break;
     }
-    if (!registry.DeleteKeyTree(step.root, path).ok()) break;
+    if (!registry.DeleteKeyTree(step.root, path, step.view).ok()) break;
     const size_t cut = path.rfind('\\');
     if (cut == std::string::npos) break;
     path.resize(cut);
@@ -101,7 +101,7 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
     case ChangeKind::DeleteValue:
       return DeleteValue(machine.registry, step);
     case ChangeKind::DeleteKeyTree:
-      return Deleted(machine.registry.DeleteKeyTree(step.root, step.path));
+      return Deleted(machine.registry.DeleteKeyTree(step.root, step.path, step.view));
     case ChangeKind::SetValue:
       return SetValue(machine.registry, step, step.create_key);
     case ChangeKind::RestoreValue:

@@ -25,6 +25,8 @@ constexpr CommandRule kCommands[] = {
     {"restore-points", 1, 2, false},
     {"tools", 0, 0, false},
     {"junk", 1, 1, false},
+    {"startup", 1, 256, false},
+    {"uninstall", 1, 2, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -112,6 +114,14 @@ const char* CliUsage() {
          "                                       list the junk files on the fixed drives\n"
          "  junk delete [--locations L] [--types T] --yes\n"
          "                                       move the junk files found to the Recycle Bin\n"
+         "  startup list|restore-list [--json]   the startup entries, the removed ones\n"
+         "  startup disable|enable|remove N.. --yes  act on rows N of 'startup list'\n"
+         "  startup restore N.. --yes            put back rows N of 'startup restore-list'\n"
+         "  uninstall list [--json] [--sort name|date|publisher] [--desc] [--updates]\n"
+         "                                       installed programs (--updates: Windows updates "
+         "too)\n"
+         "  uninstall run N --yes                start the uninstaller of program N of the list\n"
+         "  uninstall remove N --yes             back up and delete program N's registration\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -203,6 +213,18 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       (is_locations ? args.locations : args.types) = value;
+    } else if (a == "--sort" || a.rfind("--sort=", 0) == 0) {
+      std::string column;
+      if (!value_of("--sort", column) ||
+          (column != "name" && column != "date" && column != "publisher")) {
+        error = "--sort wants name, date or publisher";
+        return false;
+      }
+      args.sort = column;
+    } else if (a == "--desc") {
+      args.descending = true;
+    } else if (a == "--updates") {
+      args.windows_updates = true;
     } else if (a.size() > 1 && a[0] == '-' && args.command != "ignore") {
       error = "unknown option \"" + a + "\"";
       return false;
@@ -241,6 +263,10 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   }
   if ((args.locations || args.types) && args.command != "junk") {
     error = "--locations and --types only apply to junk";
+    return false;
+  }
+  if ((args.sort || args.descending || args.windows_updates) && args.command != "uninstall") {
+    error = "--sort, --desc and --updates only apply to uninstall";
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;

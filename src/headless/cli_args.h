@@ -19,6 +19,9 @@ struct CliArgs {
   bool json = false;
   bool yes = false;  // the user agrees to a change that cannot be asked about
   bool help = false;
+  std::optional<std::string> sort;  // uninstall list: name, date or publisher
+  bool descending = false;          // uninstall list: --desc
+  bool windows_updates = false;     // uninstall list: --updates
 };
 
 // Fills args or returns false with a message naming what is wrong.

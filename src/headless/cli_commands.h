@@ -19,6 +19,8 @@ int RunRestorePoints(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunHealth(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // junk scan | junk delete: the junk file remover's search and its deletion.
 int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io);
+int RunStartup(const CliArgs& args, MachineHandle& handle, CliIo& io);
+int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
 

@@ -32,7 +32,10 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   const bool changes_registry = args.command == "repair" ||
                                 (args.command == "backups" && args.operands[0] == "restore") ||
                                 (args.command == "restore-points" && args.operands[0] != "list") ||
-                                (args.command == "junk" && args.operands[0] == "delete");
+                                (args.command == "junk" && args.operands[0] == "delete") ||
+                                (args.command == "startup" && args.operands[0] != "list" &&
+                                 args.operands[0] != "restore-list") ||
+                                (args.command == "uninstall" && args.operands[0] == "remove");
   if (changes_registry) {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
@@ -54,6 +57,8 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "backups") return RunBackups(args, *handle, io);
   if (args.command == "restore-points") return RunRestorePoints(args, *handle, io);
   if (args.command == "junk") return RunJunk(args, *handle, io);
+  if (args.command == "startup") return RunStartup(args, *handle, io);
+  if (args.command == "uninstall") return RunUninstall(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 

@@ -22,10 +22,11 @@ bool ListView::Create(HWND parent, const RECT& design, bool check_boxes) {
   return true;
 }
 
-void ListView::AddColumn(std::wstring_view caption, int width) {
+void ListView::AddColumn(std::wstring_view caption, int width, int format) {
   std::wstring text(caption);
   LVCOLUMNW col{};
-  col.mask = LVCF_TEXT | LVCF_WIDTH;
+  col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+  col.fmt = format;
   col.pszText = text.data();
   col.cx = Scale(width, dpi());
   SendMessageW(hwnd(), LVM_INSERTCOLUMNW, columns_.size(), reinterpret_cast<LPARAM>(&col));
@@ -104,6 +105,17 @@ bool ListView::OnReflected(UINT msg, WPARAM, LPARAM lp, LRESULT* result) {
       }
       return true;
     }
+    case LVN_KEYDOWN:
+      if (on_key && on_key(reinterpret_cast<NMLVKEYDOWN*>(lp)->wVKey)) {
+        *result = 0;
+        return true;
+      }
+      return false;
+    case LVN_COLUMNCLICK:
+      if (!on_column_click) return false;
+      on_column_click(reinterpret_cast<NMLISTVIEW*>(lp)->iSubItem);
+      *result = 0;
+      return true;
     case LVN_ITEMCHANGED: {
       auto* nm = reinterpret_cast<NMLISTVIEW*>(lp);
       const bool gained = (nm->uNewState & LVIS_SELECTED) && !(nm->uOldState & LVIS_SELECTED);

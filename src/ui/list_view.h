@@ -19,8 +19,8 @@ namespace corvane::ui {
 class ListView : public Control {
  public:
   bool Create(HWND parent, const RECT& design, bool check_boxes = false);
-  // Width in design pixels.
-  void AddColumn(std::wstring_view caption, int width);
+  // Width in design pixels; format LVCFMT_LEFT, LVCFMT_CENTER or LVCFMT_RIGHT.
+  void AddColumn(std::wstring_view caption, int width, int format = LVCFMT_LEFT);
   void SetRowCount(int rows);
   int row_count() const;
   int selected() const;  // first selected row or -1
@@ -34,6 +34,9 @@ class ListView : public Control {
   std::function<void(int row)> on_toggle;   // check mark clicked
   std::function<void(int row)> on_select;   // -1: the last selected row lost it
   std::function<void(int row)> on_double_click;
+  // A key pressed in the list; true when the owner handled it.
+  std::function<bool(WORD key)> on_key;
+  std::function<void(int column)> on_column_click;
 
  protected:
   bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;

@@ -28,14 +28,14 @@ class TabbedPages {
       : resources_(resources), specs_(tabs) {}
 
   // Creates the tabs across the top of parent (design pixels wide and high)
-  // and the pages below; the first tab is current.
-  void Create(HWND parent, int width, int height, COLORREF page_color) {
+  // and the pages below; the first tab is current. Tabs are tab_width wide.
+  void Create(HWND parent, int width, int height, COLORREF page_color, int tab_width = 80) {
     int x = 8;
     for (size_t i = 0; i < kCount; ++i) {
-      tabs_[i].Create(parent, ui::R(x, 3, 80, 27));
+      tabs_[i].Create(parent, ui::R(x, 3, tab_width, 27));
       tabs_[i].set_name(specs_[i].tab_name);
       tabs_[i].SetOnClick([this, i] { Click(static_cast<int>(i)); });
-      x += 82;
+      x += tab_width + 2;
     }
     line_.Create(parent, ui::R(0, 29, width, 1), RGB(190, 200, 206));
     for (size_t i = 0; i < kCount; ++i) {

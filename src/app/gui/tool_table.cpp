@@ -6,6 +6,8 @@
 #include "backup/gui/sys_restore_form.h"
 #include "core/wide.h"
 #include "junk/gui/sys_disk_cleaner_form.h"
+#include "managers/gui/installed_manage_form.h"
+#include "managers/gui/startup_manager_form.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
@@ -22,6 +24,8 @@ constexpr ToolWindowEntry kWindows[] = {
     {"registry-backup", backup::MakeRegBackupForm},
     {"restore-points", backup::MakeSysRestoreForm},
     {"junk-files", junk::MakeSysDiskCleanerForm},
+    {"startup-manager", managers::MakeStartupManagerForm},
+    {"uninstall-manager", managers::MakeInstalledManageForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {

@@ -1,0 +1,290 @@
+#include "app/shared_functions.h"
+#include "changes/perform_change.h"
+#include "managers/startup_manager.h"
+#include "platform/ini_files.h"
+
+namespace corvane::managers {
+namespace {
+
+using changes::ChangeKind;
+using changes::ChangeResult;
+using changes::ChangeStep;
+
+// One list file read for an action and written back as it changes.
+struct ListFile {
+  std::string path;
+  std::vector<std::string> lines;
+  bool Save(platform::FileSystem& files) const { return WriteListFile(files, path, lines).ok(); }
+};
+
+bool SplitLocation(const std::string& location, std::string& root, std::string& rest) {
+  const size_t slash = location.find('\\');
+  if (slash == std::string::npos) return false;
+  root = location.substr(0, slash);
+  rest = location.substr(slash + 1);
+  return true;
+}
+
+}  // namespace
+
+std::string StartupManager::CopyPathFor(const std::string& startup_path,
+                                        const std::vector<std::string>& lines) {
+  // Each kept file gets a copy of its own: two startup folders may hold files
+  // of the same name, and one file may be taken out twice.
+  const std::string folder = FilePath(kFileCopiesFolder);
+  const std::string name = platform::ExtractFileName(startup_path);
+  const std::string ext = platform::ExtractFileExt(name);
+  const std::string stem = name.substr(0, name.size() - ext.size());
+  auto used = [&](const std::string& copy) {
+    for (const auto& line : lines)
+      if (auto f = ParseFileLine(line); f && app::SameText(f->copy_path, copy)) return true;
+    return false;
+  };
+  std::string copy = platform::JoinPath(folder, name);
+  for (int n = 2; used(copy); ++n)
+    copy = platform::JoinPath(folder, stem + " (" + std::to_string(n) + ")" + ext);
+  return copy;
+}
+
+bool StartupManager::TakeOutFile(const StartupRow& row, bool disabled,
+                                 std::vector<std::string>& file_lines, StartupOutcome& out) {
+  const std::string copy = CopyPathFor(row.path, file_lines);
+  // The file goes only once its copy is safe.
+  if (auto s = machine_.files.CopyFile(row.path, copy, true); !s.ok()) {
+    out.text = "could not be copied to " + copy;
+    return false;
+  }
+  const std::vector<std::string> before = file_lines;
+  file_lines.push_back(FormatFileLine({row.path, copy, disabled}));
+  if (!WriteListFile(machine_.files, FilePath(kFileEntriesFile), file_lines).ok()) {
+    file_lines = before;
+    machine_.files.DeleteFile(copy);
+    out.text = "could not be recorded in " + FilePath(kFileEntriesFile);
+    return false;
+  }
+  const auto outcome = changes::PerformChange(
+      machine_, {.kind = ChangeKind::DeleteFile, .name = row.path, .file = row.path});
+  if (outcome.result != ChangeResult::Done) {
+    file_lines = before;
+    WriteListFile(machine_.files, FilePath(kFileEntriesFile), file_lines);
+    machine_.files.DeleteFile(copy);
+    out.text = outcome.text;
+    return false;
+  }
+  return true;
+}
+
+bool StartupManager::TakeOutEntry(const StartupRow& row, const std::string& list_path,
+                                  std::vector<std::string>& lines, StartupOutcome& out) {
+  const std::string line =
+      row.kind == StartupKind::RegistryValue
+          ? FormatEntryLine({row.location, row.name, row.value})
+          : FormatEntryLine({std::string(kWinIniLocation) + "\\" + row.ini_section, row.name,
+                             core::RawValue::String(row.path)});
+  lines.push_back(line);
+  if (!WriteListFile(machine_.files, list_path, lines).ok()) {
+    lines.pop_back();
+    out.text = "could not be recorded in " + list_path;
+    return false;
+  }
+  const bool gone =
+      row.kind == StartupKind::RegistryValue ? TakeOutValue(row, out) : TakeOutWinIni(row, out);
+  if (!gone) {
+    lines.pop_back();
+    WriteListFile(machine_.files, list_path, lines);
+  }
+  return gone;
+}
+
+bool StartupManager::TakeOutValue(const StartupRow& row, StartupOutcome& out) {
+  const auto outcome = changes::PerformChange(machine_, {.kind = ChangeKind::DeleteValue,
+                                                         .name = row.location,
+                                                         .root = row.root,
+                                                         .path = row.key_path,
+                                                         .value_name = row.name,
+                                                         .view = View()});
+  // Kept only when the value is really gone by this deletion.
+  if (outcome.result != ChangeResult::Done) {
+    out.text = outcome.text;
+    return false;
+  }
+  return true;
+}
+
+bool StartupManager::TakeOutWinIni(const StartupRow& row, StartupOutcome& out) {
+  const std::string path = WinIniPath();
+  formats::IniFile ini = platform::LoadIniFile(machine_.files, path);
+  if (!ini.ValueExists(row.ini_section, row.name)) {
+    out.text = "is no longer in win.ini";
+    return false;
+  }
+  ini.DeleteKey(row.ini_section, row.name);
+  if (!platform::SaveIniFile(machine_.files, path, ini).ok()) {
+    out.text = "win.ini could not be written";
+    return false;
+  }
+  return true;
+}
+
+bool StartupManager::PutBack(const EntryLine& entry, StartupOutcome& out) {
+  std::string root_name, rest;
+  if (!SplitLocation(entry.location, root_name, rest)) {
+    out.text = "names no key";
+    return false;
+  }
+  if (root_name == kWinIniLocation) {
+    const std::string path = WinIniPath();
+    formats::IniFile ini = platform::LoadIniFile(machine_.files, path);
+    ini.WriteString(rest, entry.name, entry.DataText());
+    if (!platform::SaveIniFile(machine_.files, path, ini).ok()) {
+      out.text = "win.ini could not be written";
+      return false;
+    }
+    return true;
+  }
+  const auto root = app::NameToRootKey(root_name);
+  if (!root) {
+    out.text = "names no key";
+    return false;
+  }
+  // The key is not created: the value goes back only where it came from.
+  const auto outcome = changes::PerformChange(machine_, {.kind = ChangeKind::SetValue,
+                                                         .name = entry.location,
+                                                         .root = *root,
+                                                         .path = rest,
+                                                         .value_name = entry.name,
+                                                         .value = entry.value,
+                                                         .view = View()});
+  if (outcome.result != ChangeResult::Done) {
+    out.text = outcome.text;
+    return false;
+  }
+  return true;
+}
+
+bool StartupManager::PutBackFile(const FileLine& entry, StartupOutcome& out) {
+  if (auto s = machine_.files.CopyFile(entry.copy_path, entry.startup_path, true); !s.ok()) {
+    out.text = "could not be copied back from " + entry.copy_path;
+    return false;
+  }
+  changes::PerformChange(
+      machine_, {.kind = ChangeKind::DeleteFile, .name = entry.copy_path, .file = entry.copy_path});
+  return true;
+}
+
+std::vector<StartupOutcome> StartupManager::Disable(const std::vector<StartupRow>& rows) {
+  ListFile disabled{FilePath(kDisabledEntriesFile)};
+  disabled.lines = ReadListFile(machine_.files, disabled.path);
+  std::vector<std::string> file_lines = ReadListFile(machine_.files, FilePath(kFileEntriesFile));
+  std::vector<StartupOutcome> outcomes;
+  for (const StartupRow& row : rows) {
+    if (row.status != kStatusEnable) continue;
+    StartupOutcome out{row.name};
+    if (row.kind == StartupKind::FolderEntry)
+      out.done = TakeOutFile(row, true, file_lines, out);
+    else
+      out.done = TakeOutEntry(row, disabled.path, disabled.lines, out);
+    if (out.done) out.text = "disabled";
+    outcomes.push_back(std::move(out));
+  }
+  return outcomes;
+}
+
+std::vector<StartupOutcome> StartupManager::Enable(const std::vector<StartupRow>& rows) {
+  ListFile disabled{FilePath(kDisabledEntriesFile)};
+  disabled.lines = ReadListFile(machine_.files, disabled.path);
+  ListFile files{FilePath(kFileEntriesFile)};
+  files.lines = ReadListFile(machine_.files, files.path);
+  std::vector<StartupOutcome> outcomes;
+  for (const StartupRow& row : rows) {
+    if (row.status != kStatusDisable) continue;
+    StartupOutcome out{row.name};
+    ListFile& list = row.kind == StartupKind::DisabledFile ? files : disabled;
+    if (row.kind == StartupKind::DisabledFile) {
+      const auto f = ParseFileLine(row.line);
+      out.done = f && PutBackFile(*f, out);
+    } else {
+      const auto e = ParseEntryLine(row.line);
+      out.done = e && PutBack(*e, out);
+    }
+    if (out.done) {
+      RemoveLine(list.lines, row.line);
+      out.text = list.Save(machine_.files) ? "enabled"
+                                           : "enabled, but " + list.path + " could not be written";
+    }
+    outcomes.push_back(std::move(out));
+  }
+  return outcomes;
+}
+
+std::vector<StartupOutcome> StartupManager::Remove(const std::vector<StartupRow>& rows) {
+  ListFile disabled{FilePath(kDisabledEntriesFile)};
+  disabled.lines = ReadListFile(machine_.files, disabled.path);
+  ListFile removed{FilePath(kRemovedEntriesFile)};
+  removed.lines = ReadListFile(machine_.files, removed.path);
+  ListFile files{FilePath(kFileEntriesFile)};
+  files.lines = ReadListFile(machine_.files, files.path);
+  std::vector<StartupOutcome> outcomes;
+  for (const StartupRow& row : rows) {
+    StartupOutcome out{row.name};
+    switch (row.kind) {
+      case StartupKind::FolderEntry:
+        out.done = TakeOutFile(row, false, files.lines, out);
+        break;
+      case StartupKind::DisabledFile:
+        // The kept copy stays; its line loses the mark of a disabled file.
+        if (auto f = ParseFileLine(row.line); f && RemoveLine(files.lines, row.line)) {
+          f->disabled = false;
+          files.lines.push_back(FormatFileLine(*f));
+          out.done = files.Save(machine_.files);
+        }
+        break;
+      case StartupKind::RegistryValue:
+      case StartupKind::WinIniEntry:
+        out.done = TakeOutEntry(row, removed.path, removed.lines, out);
+        break;
+      case StartupKind::DisabledRegistry:
+      case StartupKind::DisabledWinIni:
+        if (RemoveLine(disabled.lines, row.line)) {
+          removed.lines.push_back(row.line);
+          // The removed list first: a line is never in neither file.
+          out.done = removed.Save(machine_.files) && disabled.Save(machine_.files);
+        }
+        break;
+    }
+    if (out.done)
+      out.text = "removed";
+    else if (out.text.empty())
+      out.text = "could not be removed";
+    outcomes.push_back(std::move(out));
+  }
+  return outcomes;
+}
+
+std::vector<StartupOutcome> StartupManager::Restore(const std::vector<RestoreRow>& rows) {
+  ListFile removed{FilePath(kRemovedEntriesFile)};
+  removed.lines = ReadListFile(machine_.files, removed.path);
+  ListFile files{FilePath(kFileEntriesFile)};
+  files.lines = ReadListFile(machine_.files, files.path);
+  std::vector<StartupOutcome> outcomes;
+  for (const RestoreRow& row : rows) {
+    StartupOutcome out{row.name};
+    ListFile& list = row.is_file ? files : removed;
+    if (row.is_file) {
+      const auto f = ParseFileLine(row.line);
+      out.done = f && PutBackFile(*f, out);
+    } else {
+      const auto e = ParseEntryLine(row.line);
+      out.done = e && PutBack(*e, out);
+    }
+    if (out.done) {
+      RemoveLine(list.lines, row.line);
+      out.text = list.Save(machine_.files) ? "restored"
+                                           : "restored, but " + list.path + " could not be written";
+    }
+    outcomes.push_back(std::move(out));
+  }
+  return outcomes;
+}
+
+}  // namespace corvane::managers

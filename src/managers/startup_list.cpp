@@ -1,0 +1,227 @@
+#include "app/shared_functions.h"
+#include "managers/startup_manager.h"
+#include "platform/ini_files.h"
+#include "regclean/checks/path_functions.h"
+#include "regclean/program_files.h"
+#include "regclean/repair_backup.h"
+
+namespace corvane::managers {
+namespace {
+
+constexpr const char* kRunKeyNames[] = {"Run", "RunOnce", "RunOnceEx", "RunServices"};
+constexpr std::string_view kCurrentVersion = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
+constexpr std::string_view kCurrentVersion32 =
+    "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\";
+
+std::string Location(core::RootKey root, std::string_view path) {
+  return std::string(core::RootKeyName(root)) + "\\" + std::string(path);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> DetailRows(const StartupDetails& d) {
+  return {{"Type", d.type},
+          {"Postion", d.location},
+          {"Product Name", d.product_name},
+          {"Publish Name", d.company_name},
+          {"Version", d.file_version},
+          {"Description", d.file_description},
+          {"File Path", d.file_path}};
+}
+
+StartupManager::StartupManager(platform::Machine& machine)
+    : machine_(machine),
+      backup_folder_(regclean::BesideProgram(machine.system, regclean::kRepairBackupFolder)) {}
+
+std::string StartupManager::FilePath(std::string_view name) const {
+  return platform::JoinPath(backup_folder_, name);
+}
+
+std::string StartupManager::WinIniPath() {
+  return platform::JoinPath(machine_.system.WindowsDirectory(), "win.ini");
+}
+
+platform::RegView StartupManager::View() {
+  // The 32-bit view's keys are named by their WOW6432Node path, which only
+  // the 64-bit view shows: a 32-bit build must ask for it.
+  return machine_.system.Is64BitWindows() ? platform::RegView::Force64 : platform::RegView::Default;
+}
+
+platform::Status StartupManager::Prepare() {
+  for (const std::string& folder : {backup_folder_, FilePath(kFileCopiesFolder)})
+    if (auto s = regclean::EnsureFolder(machine_.files, folder); !s.ok()) return s;
+  for (std::string_view name : {kDisabledEntriesFile, kRemovedEntriesFile, kFileEntriesFile}) {
+    const std::string path = FilePath(name);
+    if (machine_.files.Exists(path)) continue;
+    if (auto s = machine_.files.WriteText(path, ""); !s.ok()) return s;
+  }
+  return platform::Status::Ok();
+}
+
+std::vector<StartupManager::RunKey> StartupManager::RunKeys() {
+  std::vector<RunKey> keys;
+  for (const char* name : kRunKeyNames)
+    keys.push_back({core::RootKey::LocalMachine, std::string(kCurrentVersion) + name});
+  if (machine_.system.Is64BitWindows())
+    for (const char* name : kRunKeyNames)
+      keys.push_back({core::RootKey::LocalMachine, std::string(kCurrentVersion32) + name});
+  for (const char* name : kRunKeyNames)
+    keys.push_back({core::RootKey::CurrentUser, std::string(kCurrentVersion) + name});
+  return keys;
+}
+
+std::optional<StartupDetails> StartupManager::DetailsFor(const std::string& location,
+                                                         const std::string& value_name,
+                                                         const std::string& command) {
+  const regclean::PathEnv env = regclean::PathEnv::For(machine_, {});
+  const std::string file = regclean::ExtractCommandPath(env, command);
+  if (file.empty() || !machine_.files.FileExists(file)) return std::nullopt;
+  StartupDetails d;
+  d.location = location;
+  d.value_name = value_name;
+  d.file_path = file;
+  if (auto info = machine_.files.VersionInfo(file)) {
+    d.product_name = app::Trim(info->product_name);
+    d.company_name = app::Trim(info->company_name);
+    d.file_version = app::Trim(info->file_version);
+    d.file_description = app::Trim(info->file_description);
+  }
+  return d;
+}
+
+void StartupManager::AddFolderRows(const std::string& folder, const std::vector<FileLine>& files,
+                                   std::vector<bool>& shown, std::vector<StartupRow>& rows) {
+  if (!folder.empty()) {
+    machine_.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
+      StartupRow row;
+      row.kind = StartupKind::FolderEntry;
+      row.name = e.name;
+      row.path = platform::JoinPath(folder, e.name);
+      row.status = kStatusEnable;
+      row.type = kTypeFolder;
+      rows.push_back(std::move(row));
+      return true;
+    });
+  }
+  // The disabled files of this folder (an empty folder takes every one left).
+  for (size_t i = 0; i < files.size(); ++i) {
+    const FileLine& f = files[i];
+    if (shown[i] || !f.disabled) continue;
+    if (!folder.empty() &&
+        !app::SameText(platform::ExtractFileDir(f.startup_path),
+                       platform::ExtractFileDir(platform::JoinPath(folder, "x"))))
+      continue;
+    shown[i] = true;
+    if (machine_.files.Exists(f.startup_path)) continue;
+    StartupRow row;
+    row.kind = StartupKind::DisabledFile;
+    row.name = f.startup_path;
+    row.path = f.copy_path;
+    row.status = kStatusDisable;
+    row.type = kTypeFolder;
+    row.line = FormatFileLine(f);
+    rows.push_back(std::move(row));
+  }
+}
+
+void StartupManager::AddRegistryRows(const RunKey& run, std::vector<StartupRow>& rows) {
+  auto key = machine_.registry.Open(run.root, run.path, platform::KeyAccess::Read, false, View());
+  if (!key) return;
+  const std::string location = Location(run.root, run.path);
+  key->ForEachNamedValue([&](const std::string& name, const core::RawValue& value) {
+    StartupRow row;
+    row.kind = StartupKind::RegistryValue;
+    row.name = name;
+    row.path = EntryLine{location, name, value}.DataText();
+    row.status = kStatusEnable;
+    row.type = kTypeRegistry;
+    row.location = location;
+    row.root = run.root;
+    row.key_path = run.path;
+    row.value = value;
+    rows.push_back(std::move(row));
+    return true;
+  });
+}
+
+std::vector<StartupRow> StartupManager::List() {
+  std::vector<StartupRow> rows;
+  std::vector<FileLine> files;
+  for (const auto& line : ReadListFile(machine_.files, FilePath(kFileEntriesFile)))
+    if (auto f = ParseFileLine(line)) files.push_back(std::move(*f));
+  std::vector<bool> shown(files.size(), false);
+
+  // The common folder, then the user's, each as the shell folders name it.
+  std::string common, user;
+  for (const auto& f : app::GetStartupFolders(machine_.registry))
+    (f.root == core::RootKey::LocalMachine ? common : user) = f.folder;
+  AddFolderRows(common, files, shown, rows);
+  AddFolderRows(user, files, shown, rows);
+  AddFolderRows("", files, shown, rows);
+
+  for (const RunKey& run : RunKeys()) AddRegistryRows(run, rows);
+  for (auto& row : rows)
+    if (row.kind == StartupKind::RegistryValue)
+      row.details = DetailsFor(row.location, row.name, row.path);
+
+  const formats::IniFile win_ini = platform::LoadIniFile(machine_.files, WinIniPath());
+  for (const char* section : {"Load", "Run"}) {
+    for (const auto& entry : win_ini.Keys(section)) {
+      StartupRow row;
+      row.kind = StartupKind::WinIniEntry;
+      row.name = entry;
+      row.path = win_ini.ReadString(section, entry);
+      row.status = kStatusEnable;
+      row.type = kTypeWinIni;
+      row.ini_section = section;
+      rows.push_back(std::move(row));
+    }
+  }
+
+  for (const auto& line : ReadListFile(machine_.files, FilePath(kDisabledEntriesFile))) {
+    auto entry = ParseEntryLine(line);
+    if (!entry) continue;
+    StartupRow row;
+    row.name = entry->name;
+    row.path = entry->DataText();
+    row.status = kStatusDisable;
+    row.location = line;
+    row.line = line;
+    row.value = entry->value;
+    const size_t slash = entry->location.find('\\');
+    const std::string root_name = entry->location.substr(0, slash);
+    const std::string rest = slash == std::string::npos ? "" : entry->location.substr(slash + 1);
+    if (root_name == kWinIniLocation) {
+      row.kind = StartupKind::DisabledWinIni;
+      row.type = kTypeWinIni;
+      row.ini_section = rest;
+    } else {
+      const auto root = app::NameToRootKey(root_name);
+      if (!root) continue;  // no key of ours: nothing to enable it into
+      row.kind = StartupKind::DisabledRegistry;
+      row.type = kTypeRegistry;
+      row.root = *root;
+      row.key_path = rest;
+      row.details = DetailsFor(entry->location, row.name, row.path);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<RestoreRow> StartupManager::RestoreList() {
+  std::vector<RestoreRow> rows;
+  for (const auto& line : ReadListFile(machine_.files, FilePath(kRemovedEntriesFile))) {
+    auto entry = ParseEntryLine(line);
+    if (!entry) continue;
+    rows.push_back({false, entry->name, entry->DataText(), line});
+  }
+  for (const auto& line : ReadListFile(machine_.files, FilePath(kFileEntriesFile))) {
+    auto f = ParseFileLine(line);
+    if (!f) continue;
+    rows.push_back({true, f->startup_path, f->copy_path + (f->disabled ? "|E" : ""), line});
+  }
+  return rows;
+}
+
+}  // namespace corvane::managers

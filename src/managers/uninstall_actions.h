@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "changes/change_step.h"
+#include "managers/uninstall_list.h"
+#include "platform/machine.h"
+
+namespace corvane::managers {
+
+// Starts the record's uninstaller, window shown, without waiting.
+changes::ChangeOutcome StartUninstaller(platform::Machine& machine, const TUninstallRecord& record);
+
+struct RemoveProgramResult {
+  bool removed = false;  // the registration is gone
+  std::string backup;    // the .reg file that puts it back
+  std::string error;     // why not
+};
+
+// Deletes the program's registration after writing it to
+// "RepairBackup\Uninstall_<stamp>.reg" (listed by the Registry Backup window,
+// whose restore puts it back). Nothing is deleted when the backup could not
+// be written whole.
+RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
+                                              const TUninstallRecord& record);
+
+}  // namespace corvane::managers
