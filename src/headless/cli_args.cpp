@@ -24,6 +24,7 @@ constexpr CommandRule kCommands[] = {
     {"backups", 1, 2, false},
     {"restore-points", 1, 2, false},
     {"tools", 0, 0, false},
+    {"memory", 1, 1, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -104,6 +105,8 @@ const char* CliUsage() {
          "  restore-points restore SEQ --yes     return Windows to a point (reboot needed)\n"
          "  restore-points remove SEQ --yes      remove a restore point\n"
          "  tools [--json]                       the suite's tools and the commands of each\n"
+         "  memory status [--json]               CPU use and memory figures\n"
+         "  memory optimize --yes                trim the working set of every process\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -206,6 +209,11 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     if (args.command == r.name) rule = &r;
   if (!rule) {
     error = "unknown command \"" + args.command + "\"";
+    return false;
+  }
+  if (args.command == "memory" && (args.operands.size() != 1 || (args.operands[0] != "status" &&
+                                                                 args.operands[0] != "optimize"))) {
+    error = "memory needs status or optimize";
     return false;
   }
   if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {

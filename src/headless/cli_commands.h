@@ -17,6 +17,8 @@ int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunBackups(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunRestorePoints(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunHealth(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// The memory window's figures and its working-set trim.
+int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
 
