@@ -17,7 +17,8 @@ std::string Processes(int count) {
 
 }  // namespace
 
-TrimReport TrimWorkingSets(platform::Processes& processes, core::ProgressSink& progress) {
+TrimReport TrimWorkingSets(platform::Processes& processes, core::ProgressSink& progress,
+                           const std::function<void(int count)>& on_listed) {
   TrimReport report;
   std::vector<platform::ProcessEntry> listed;
   report.snapshot = processes.Snapshot(listed);
@@ -33,6 +34,7 @@ TrimReport TrimWorkingSets(platform::Processes& processes, core::ProgressSink& p
     entries.push_back({std::move(process), std::move(handle)});
   }
   report.processes = static_cast<int>(entries.size());
+  if (on_listed) on_listed(report.processes);
 
   for (OpenedEntry& entry : entries) {
     if (!entry.handle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,9 @@ inline constexpr std::string_view kOptimizerTitle = "Optimizer";
 // read), then asks the system to trim each opened one's working set as far
 // as it goes, one progress tick per process; the handles are closed at the
 // end. A process that cannot be opened or trimmed is passed over and counted.
-TrimReport TrimWorkingSets(platform::Processes& processes, core::ProgressSink& progress);
+// on_listed learns how many processes there are before the first trim.
+TrimReport TrimWorkingSets(platform::Processes& processes, core::ProgressSink& progress,
+                           const std::function<void(int count)>& on_listed = {});
 
 // The message after a trim: the success text when every process was
 // trimmed, otherwise how many were and what could not be done.

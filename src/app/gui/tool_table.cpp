@@ -5,6 +5,7 @@
 #include "backup/gui/reg_backup_form.h"
 #include "backup/gui/sys_restore_form.h"
 #include "core/wide.h"
+#include "managers/gui/memory_savior_form.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
@@ -20,6 +21,7 @@ constexpr ToolWindowEntry kWindows[] = {
     {headless::kRegistryCleanerKey, regclean::MakeRegistryFixerForm},
     {"registry-backup", backup::MakeRegBackupForm},
     {"restore-points", backup::MakeSysRestoreForm},
+    {"memory-optimizer", managers::MakeMemorySaviorForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {
