@@ -415,6 +415,7 @@ def main():
     text_button("Add", "Add", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
     text_button("Next", "Next", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
     backup_buttons()
+    text_button("bOptimize", "Optimize", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
     status_pictures()
     scan_animations()
     cleaner_buttons()

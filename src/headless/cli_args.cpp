@@ -27,6 +27,7 @@ constexpr CommandRule kCommands[] = {
     {"junk", 1, 1, false},
     {"startup", 1, 256, false},
     {"uninstall", 1, 2, false},
+    {"memory", 1, 1, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -122,6 +123,8 @@ const char* CliUsage() {
          "too)\n"
          "  uninstall run N --yes                start the uninstaller of program N of the list\n"
          "  uninstall remove N --yes             back up and delete program N's registration\n"
+         "  memory status [--json]               CPU use and memory figures\n"
+         "  memory optimize --yes                trim the working set of every process\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -248,6 +251,11 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     if (args.command == r.name) rule = &r;
   if (!rule) {
     error = "unknown command \"" + args.command + "\"";
+    return false;
+  }
+  if (args.command == "memory" && (args.operands.size() != 1 || (args.operands[0] != "status" &&
+                                                                 args.operands[0] != "optimize"))) {
+    error = "memory needs status or optimize";
     return false;
   }
   if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {

@@ -21,6 +21,8 @@ int RunHealth(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunStartup(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// The memory window's figures and its working-set trim.
+int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
 

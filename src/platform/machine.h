@@ -7,6 +7,7 @@
 #include "platform/scheduler.h"
 #include "platform/services.h"
 #include "platform/system_info.h"
+#include "platform/system_load.h"
 
 namespace corvane::platform {
 
@@ -20,6 +21,7 @@ struct Machine {
   Processes& processes;
   Services& services;
   Scheduler& scheduler;
+  SystemLoad& load;
 };
 
 }  // namespace corvane::platform

@@ -1,14 +1,38 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/status.h"
 
 namespace corvane::platform {
 
 enum class ShowWindow { Hidden, Normal, Maximized };
+
+// One running process of a snapshot.
+struct ProcessEntry {
+  uint32_t id = 0;
+  std::string exe_name;  // "explorer.exe"
+};
+
+// The rights a process is opened with: all access, or only enough to query
+// it and read its memory (which does not allow changing its working set).
+enum class ProcessAccess { All, QueryAndRead };
+
+// An open process; closing it is the object's end.
+class OpenedProcess {
+ public:
+  OpenedProcess() = default;
+  OpenedProcess(const OpenedProcess&) = delete;
+  OpenedProcess& operator=(const OpenedProcess&) = delete;
+  virtual ~OpenedProcess() = default;
+
+  // Asks the system to trim the process's working set as far as it can.
+  virtual Status TrimWorkingSet() = 0;
+};
 
 struct ProcessResult {
   Status status;                      // whether it started
@@ -24,6 +48,12 @@ class Processes {
 
   // Starts a full command line ("\"C:\\x\\y.exe\" /s file").
   virtual ProcessResult Start(const std::string& command_line, ShowWindow show, bool wait) = 0;
+
+  // The running processes, in the system's order.
+  virtual Status Snapshot(std::vector<ProcessEntry>& processes) = 0;
+  // nullptr when the process cannot be opened with those rights (error says why).
+  virtual std::unique_ptr<OpenedProcess> Open(uint32_t id, ProcessAccess access,
+                                              Status* error = nullptr) = 0;
 };
 
 }  // namespace corvane::platform

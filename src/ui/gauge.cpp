@@ -1,7 +1,9 @@
 #include "ui/gauge.h"
 
 #include <algorithm>
+#include <string>
 
+#include "ui/gdi.h"
 #include "ui/paint.h"
 
 namespace corvane::ui {
@@ -27,16 +29,31 @@ void Gauge::SetPosition(int position) {
   Invalidate();
 }
 
+void Gauge::SetShowPercent(bool show) {
+  show_percent_ = show;
+  Invalidate();
+}
+
 void Gauge::Paint(HDC dc, const RECT& client) {
   FillSolid(dc, client, back_);
-  if (max_ <= 0 || position_ <= 0) return;
-  RECT done = client;
-  if (direction_ == Direction::kUp) {
-    done.top = client.bottom - MulDiv(client.bottom - client.top, position_, max_);
-  } else {
-    done.right = client.left + MulDiv(client.right - client.left, position_, max_);
+  if (max_ > 0 && position_ > 0) {
+    RECT done = client;
+    if (direction_ == Direction::kUp) {
+      done.top = client.bottom - MulDiv(client.bottom - client.top, position_, max_);
+    } else {
+      done.right = client.left + MulDiv(client.right - client.left, position_, max_);
+    }
+    FillSolid(dc, done, fill_);
   }
-  FillSolid(dc, done, fill_);
+  if (!show_percent_) return;
+  const int percent = max_ > 0 ? MulDiv(position_, 100, max_) : 0;
+  const std::wstring text = std::to_wstring(percent) + L"%";
+  RECT r = client;
+  Selected font(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace corvane::ui

@@ -13,6 +13,9 @@ class Gauge : public Window {
               Direction direction = Direction::kRight);
   void SetMax(int max);
   void SetPosition(int position);
+  // Writes the filled share as "42%" across the bar (a progress bar's look).
+  void SetShowPercent(bool show);
+  bool shows_percent() const { return show_percent_; }
   int position() const { return position_; }
   int max() const { return max_; }
 
@@ -26,6 +29,7 @@ class Gauge : public Window {
   COLORREF fill_ = 0;
   COLORREF back_ = 0;
   Direction direction_ = Direction::kRight;
+  bool show_percent_ = false;
 };
 
 }  // namespace corvane::ui

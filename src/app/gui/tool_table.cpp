@@ -8,6 +8,7 @@
 #include "junk/gui/sys_disk_cleaner_form.h"
 #include "managers/gui/installed_manage_form.h"
 #include "managers/gui/startup_manager_form.h"
+#include "managers/gui/memory_savior_form.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
@@ -26,6 +27,7 @@ constexpr ToolWindowEntry kWindows[] = {
     {"junk-files", junk::MakeSysDiskCleanerForm},
     {"startup-manager", managers::MakeStartupManagerForm},
     {"uninstall-manager", managers::MakeInstalledManageForm},
+    {"memory-optimizer", managers::MakeMemorySaviorForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {

@@ -10,10 +10,11 @@
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_restore_points.h"
 #include "platform/sim/sim_scheduler.h"
 #include "platform/sim/sim_services.h"
-#include "platform/sim/sim_restore_points.h"
 #include "platform/sim/sim_system_info.h"
+#include "platform/sim/sim_system_load.h"
 
 namespace corvane::platform::sim {
 
@@ -38,6 +39,7 @@ class SimMachine {
   SimProcesses& processes() { return processes_; }
   SimServices& services() { return services_; }
   SimScheduler& scheduler() { return scheduler_; }
+  SimSystemLoad& load() { return load_; }
   // System Restore sits beside the Machine, not in it: only the backup tools use it.
   SimRestorePoints& restore_points() { return restore_points_; }
 
@@ -75,7 +77,8 @@ class SimMachine {
   SimServices services_{registry_};
   SimScheduler scheduler_;
   SimRestorePoints restore_points_;
-  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_};
+  SimSystemLoad load_;
+  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_, load_};
 };
 
 // Loads a machine folder:

@@ -20,8 +20,16 @@ struct StartCall {
 // whitespace separates, double quotes group and are dropped.
 std::vector<std::string> SplitCommandLine(std::string_view line);
 
+// How far a simulated process lets itself be opened.
+enum class SimProcessRights {
+  All,           // opens with any rights; its working set can be trimmed
+  QueryAndRead,  // all access is refused; query and read is granted
+  None,          // cannot be opened at all (a protected system process)
+};
+
 // Starts nothing: records each call and answers from a script. By default a
-// command starts and, when waited for, exits with 0.
+// command starts and, when waited for, exits with 0. Its running processes
+// are the ones planted with AddRunning.
 class SimProcesses final : public Processes {
  public:
   // Acts out a command (say, the Registry Editor on the simulated registry);
@@ -29,6 +37,18 @@ class SimProcesses final : public Processes {
   using Handler = std::function<std::optional<ProcessResult>(const StartCall&)>;
 
   ProcessResult Start(const std::string& command_line, ShowWindow show, bool wait) override;
+  Status Snapshot(std::vector<ProcessEntry>& processes) override;
+  std::unique_ptr<OpenedProcess> Open(uint32_t id, ProcessAccess access,
+                                      Status* error = nullptr) override;
+
+  void AddRunning(uint32_t id, std::string exe_name,
+                  SimProcessRights rights = SimProcessRights::All);
+  // The snapshot fails with error; 0 ends it.
+  void FailSnapshot(uint32_t error) { snapshot_error_ = error; }
+  // Ids whose working set was trimmed, in order.
+  const std::vector<uint32_t>& trimmed() const { return trimmed_; }
+  // Processes opened and not yet closed.
+  int open_handles() const { return open_handles_; }
 
   const std::vector<StartCall>& calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
@@ -52,6 +72,16 @@ class SimProcesses final : public Processes {
   std::vector<Rule> rules_;
   std::vector<Handler> handlers_;
   uint32_t fail_all_ = 0;
+
+  class SimOpenedProcess;
+  struct Running {
+    ProcessEntry entry;
+    SimProcessRights rights;
+  };
+  std::vector<Running> running_;
+  std::vector<uint32_t> trimmed_;
+  int open_handles_ = 0;
+  uint32_t snapshot_error_ = 0;
 };
 
 }  // namespace corvane::platform::sim

@@ -5,10 +5,11 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_processes.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_restore_points.h"
 #include "platform/win32/win32_scheduler.h"
 #include "platform/win32/win32_services.h"
-#include "platform/win32/win32_restore_points.h"
 #include "platform/win32/win32_system_info.h"
+#include "platform/win32/win32_system_load.h"
 
 namespace corvane::platform::win32 {
 
@@ -28,6 +29,7 @@ class LiveMachine {
   Win32Processes& processes() { return processes_; }
   Win32Services& services() { return services_; }
   Win32Scheduler& scheduler() { return scheduler_; }
+  Win32SystemLoad& load() { return load_; }
   // System Restore sits beside the Machine, not in it: only the backup tools use it.
   Win32RestorePoints& restore_points() { return restore_points_; }
 
@@ -40,7 +42,8 @@ class LiveMachine {
   Win32Services services_;
   Win32Scheduler scheduler_;
   Win32RestorePoints restore_points_;
-  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_};
+  Win32SystemLoad load_;
+  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_, load_};
 };
 
 }  // namespace corvane::platform::win32

@@ -72,24 +72,4 @@ void TRegistryFixerForm::Repair() {
   ShowStep();
 }
 
-// ---- Exclude page ----
-
-void TRegistryFixerForm::ShowExcludeRows() {
-  ignore_marks_.assign(model_.exclude().rows().size(), false);
-  IgnoreListView.SetRowCount(static_cast<int>(model_.exclude().rows().size()));
-}
-
-void TRegistryFixerForm::RemoveSelectBtnClick() {
-  const int row = IgnoreListView.selected();
-  if (row < 0) return;
-  if (model_.exclude().RemoveRow(ctx_.machine.files, model_.IgnoreFile(), row)) {
-    ShowExcludeRows();
-    IgnoreListView.Select(-1);
-  }
-}
-
-void TRegistryFixerForm::IgnoreClearAllBtnClick() {
-  if (model_.exclude().ClearAll(ctx_.machine.files, model_.IgnoreFile())) ShowExcludeRows();
-}
-
 }  // namespace corvane::regclean

@@ -33,7 +33,9 @@ constexpr UINT kSingleLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 }  // namespace
 
 TRegistryFixerForm::TRegistryFixerForm(app::AppContext& ctx)
-    : tabs_(ctx.dm, {{{L"ScanTab", L"Scan", L"ScanPage"},
+    : exclude_(ctx, model_),
+      scheduled_(ctx),
+      tabs_(ctx.dm, {{{L"ScanTab", L"Scan", L"ScanPage"},
                       {L"ExcludeTab", L"Exclude", L"ExcludePage"},
                       {L"ScheduledTab", L"Scheduled", L"ScheduledPage"}}}),
       ctx_(ctx),
@@ -69,8 +71,8 @@ bool TRegistryFixerForm::CreateIn(HWND host) {
   tabs_.on_switch = [this](int) { ShowPage(); };
 
   CreateScanPage();
-  CreateExcludePage();
-  CreateScheduledPage();
+  exclude_.Create(exclude_page_);
+  scheduled_.Create(scheduled_page_);
 
   ctx_.dm.on_scan_timer = [this] {
     LabelFaults.SetText(std::to_wstring(driver_.contents().TotalCount()));
@@ -297,36 +299,6 @@ void TRegistryFixerForm::CreateResultPages() {
   };
 }
 
-void TRegistryFixerForm::CreateExcludePage() {
-  HWND page = exclude_page_.hwnd();
-  exclude_intro_.Create(page, R(12, 8, 606, 18),
-                        L"Problems on this list are not reported by later scans.", ui::UiFont(9),
-                        kMuted, kSingleLine);
-  IgnoreListView.Create(page, R(12, 30, 606, 318), true);
-  IgnoreListView.set_name(L"IgnoreListView");
-  IgnoreListView.AddColumn(L"Category", 180);
-  IgnoreListView.AddColumn(L"Registry Key", 400);
-  IgnoreListView.text_of = [this](int row, int column) -> std::wstring {
-    const auto& rows = model_.exclude().rows();
-    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
-    const auto& r = rows[static_cast<size_t>(row)];
-    return core::ToWide(column == 0 ? r.category : r.key_path);
-  };
-  IgnoreListView.checked_of = [this](int row) {
-    return row >= 0 && row < static_cast<int>(ignore_marks_.size()) &&
-           ignore_marks_[static_cast<size_t>(row)];
-  };
-  IgnoreListView.on_toggle = [this](int row) {
-    if (row >= 0 && row < static_cast<int>(ignore_marks_.size()))
-      ignore_marks_[static_cast<size_t>(row)] = !ignore_marks_[static_cast<size_t>(row)];
-  };
-  RemoveSelectBtn.Create(page, R(412, 356, 100, 30), L"Remove", [this] { RemoveSelectBtnClick(); });
-  RemoveSelectBtn.set_name(L"RemoveSelectBtn");
-  IgnoreClearAllBtn.Create(page, R(518, 356, 100, 30), L"ClearAll",
-                           [this] { IgnoreClearAllBtnClick(); });
-  IgnoreClearAllBtn.set_name(L"IgnoreClearAllBtn");
-}
-
 void TRegistryFixerForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, kPage);
 }
@@ -358,8 +330,8 @@ void TRegistryFixerForm::RequestStop() {
 
 void TRegistryFixerForm::ShowPage() {
   tabs_.Show(static_cast<int>(model_.tab()));
-  if (model_.tab() == FixerTab::kExclude) ShowExcludeRows();
-  if (model_.tab() == FixerTab::kScheduled) ShowSchedule();
+  if (model_.tab() == FixerTab::kExclude) exclude_.Show();
+  if (model_.tab() == FixerTab::kScheduled) scheduled_.Show();
   if (model_.tab() == FixerTab::kScan) ShowStep();
 }
 

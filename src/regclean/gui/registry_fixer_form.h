@@ -8,6 +8,8 @@
 #include "app/gui/tabbed_pages.h"
 #include "app/gui/tool_window.h"
 #include "platform/scheduler.h"
+#include "regclean/gui/fixer_exclude_page.h"
+#include "regclean/gui/fixer_scheduled_page.h"
 #include "regclean/registry_fixer_model.h"
 #include "regclean/scan_driver.h"
 #include "regclean/schedule_model.h"
@@ -35,6 +37,11 @@ namespace corvane::regclean {
 // Scheduled page. The logic is RegistryFixerModel's and the engine's; this
 // window forwards its events there and paints the state.
 class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
+  // The Exclude and Scheduled pages come first: the control names below
+  // refer into them.
+  FixerExcludePage exclude_;
+  FixerScheduledPage scheduled_;
+
  public:
   explicit TRegistryFixerForm(app::AppContext& ctx);
   ~TRegistryFixerForm() override;
@@ -56,8 +63,6 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   void BackBtnClick();
   void FinishBtnClick();
   void AddToListBtnClick();
-  void RemoveSelectBtnClick();
-  void IgnoreClearAllBtnClick();
   // Point and width in client pixels of the row.
   void ProblemsListBoxMouseDown(int index, POINT at, int width);
   void ProblemsListBoxDblClick(int index);
@@ -93,39 +98,33 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   ui::Label abSelectAll;
   ui::PictureButton ScanNowBtn, AbortScanBtn, BackBtn, RepairBtn, FinishBtn;
   // Exclude page.
-  ui::ListView IgnoreListView;
-  ui::PictureButton RemoveSelectBtn, IgnoreClearAllBtn;
-  // Scheduled page: this program's scheduled scans with the sections of the
-  // selected one (page 1), a new scan's timing (page 2) and its sections
-  // (page 3).
-  void AddScheduleBtnClick();
-  void RemoveScheduleBtnClick();
-  void ClearAllBtnClick();
-  void NextBtnClick();
-  void scBackBtnClick();
-  void ScheduleListViewSelectItem(int row);
-  void comScheduleTaskChange();
-  void dtpStartTimeChange();
-  void seEveryChange(ScheduleType group, ui::SpinEdit& field);
-  void CheckBoxMonClick(int day);  // all seven day boxes, Mon = 0 .. Sun = 6
-  void mcBoxSelectAllClick();
-  void MyCheckBoxClick(int index);
-  ui::ListView ScheduleListView;
-  ui::Label abTaskTitle;
-  std::array<ui::CheckBox, kSectionCount> mcBox;  // read-only
-  ui::PictureButton AddScheduleBtn, RemoveScheduleBtn, ClearAllBtn, scBackBtn, NextBtn;
-  ui::ComboBox comScheduleTask;
-  ui::TimePicker dtpStartTime;
-  ui::Panel gbDaily, gbWeekly, gbMonthly;
-  ui::SpinEdit seEveryOfDaily, seEveryOfWeekly, seEveryOfMonthly;
-  std::array<ui::CheckBox, 7> DayBoxes;  // CheckBoxMon .. CheckBoxSun
-  ui::Label abScheduleTaskName;
-  std::array<ui::CheckBox, kSectionCount> MyCheckBox;
-  ui::CheckBox mcBoxSelectAll;
-  ScheduleModel* schedule() { return schedule_.get(); }
-  // The scheduler the page connects to; the machine's Task Scheduler unless
-  // set before the page first opens.
-  std::function<std::unique_ptr<platform::Scheduler>()> make_scheduler;
+  ui::ListView& IgnoreListView = exclude_.IgnoreListView;
+  ui::PictureButton& RemoveSelectBtn = exclude_.RemoveSelectBtn;
+  ui::PictureButton& IgnoreClearAllBtn = exclude_.IgnoreClearAllBtn;
+  // Scheduled page.
+  ui::ListView& ScheduleListView = scheduled_.ScheduleListView;
+  ui::Label& abTaskTitle = scheduled_.abTaskTitle;
+  std::array<ui::CheckBox, kSectionCount>& mcBox = scheduled_.mcBox;
+  ui::PictureButton& AddScheduleBtn = scheduled_.AddScheduleBtn;
+  ui::PictureButton& RemoveScheduleBtn = scheduled_.RemoveScheduleBtn;
+  ui::PictureButton& ClearAllBtn = scheduled_.ClearAllBtn;
+  ui::PictureButton& scBackBtn = scheduled_.scBackBtn;
+  ui::PictureButton& NextBtn = scheduled_.NextBtn;
+  ui::ComboBox& comScheduleTask = scheduled_.comScheduleTask;
+  ui::TimePicker& dtpStartTime = scheduled_.dtpStartTime;
+  ui::Panel &gbDaily = scheduled_.gbDaily, &gbWeekly = scheduled_.gbWeekly,
+            &gbMonthly = scheduled_.gbMonthly;
+  ui::SpinEdit &seEveryOfDaily = scheduled_.seEveryOfDaily,
+               &seEveryOfWeekly = scheduled_.seEveryOfWeekly,
+               &seEveryOfMonthly = scheduled_.seEveryOfMonthly;
+  std::array<ui::CheckBox, 7>& DayBoxes = scheduled_.DayBoxes;
+  ui::Label& abScheduleTaskName = scheduled_.abScheduleTaskName;
+  std::array<ui::CheckBox, kSectionCount>& MyCheckBox = scheduled_.MyCheckBox;
+  ui::CheckBox& mcBoxSelectAll = scheduled_.mcBoxSelectAll;
+  ScheduleModel* schedule() { return scheduled_.schedule(); }
+  // The scheduler the Scheduled page connects to; the machine's Task
+  // Scheduler unless set before the page first opens.
+  std::function<std::unique_ptr<platform::Scheduler>()>& make_scheduler = scheduled_.make_scheduler;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -136,14 +135,6 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   void CreateScanPage();
   void CreateOptionsPage();
   void CreateResultPages();
-  void CreateExcludePage();
-  void CreateScheduledPage();
-  void CreateScheduleListPage();
-  void CreateScheduleTimingPage();
-  void CreateScheduleSectionsPage();
-  void ShowSchedule();
-  void ShowScheduleState();
-  void ShowScheduleRows();
   void ShowPage();
   void ShowStep();
   void ShowSection(int number);
@@ -151,7 +142,6 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   void ShowSelectAll();
   void ShowHealth();
   void ShowProblems();
-  void ShowExcludeRows();
   void DrawProblem(HDC dc, const RECT& r, int index, bool selected);
   void Repair();
   void StartTimers();
@@ -169,7 +159,6 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   int running_section_ = 0;
   // The scan and the repair; a close while the repair runs cancels it.
   ui::LongOperation operation_{ctx_.scan_state, core::kRepairCancelled};
-  std::vector<bool> ignore_marks_;  // the Exclude page's check marks, shown only
 
   ui::Panel& scan_page_ = tabs_.page(0);
   ui::Panel& exclude_page_ = tabs_.page(1);
@@ -177,16 +166,6 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   ui::Panel options_page_, repair_page_, finish_page_;
   ui::Panel sections_box_;
   ui::Label items_caption_, faults_caption_, time_caption_, health_caption_;
-  ui::Label exclude_intro_, scheduled_intro_;
-  ui::Panel schedule_list_page_, schedule_timing_page_, schedule_sections_page_;
-  ui::Panel job_sections_box_, schedule_sections_box_;
-  std::vector<std::unique_ptr<ui::Label>> schedule_captions_;
-  bool schedule_syncing_ = false;  // the page's controls are being set from the model
-
-  // The Task Scheduler is connected when the Scheduled page first opens.
-  std::unique_ptr<platform::Scheduler> scheduler_;
-  std::unique_ptr<ScheduledJobs> jobs_;
-  std::unique_ptr<ScheduleModel> schedule_;
 };
 
 // The tool table's factory.

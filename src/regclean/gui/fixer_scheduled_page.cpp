@@ -1,7 +1,7 @@
 // The registry cleaner's Scheduled page at work: its events go to the schedule
 // model, and the page's controls are then set from the model's state.
+#include "regclean/gui/fixer_scheduled_page.h"
 #include "core/wide.h"
-#include "regclean/gui/registry_fixer_form.h"
 #include "ui/message_box.h"
 
 namespace corvane::regclean {
@@ -14,7 +14,7 @@ constexpr uint16_t kDayBits[7] = {platform::kMonday,   platform::kTuesday, platf
 
 }  // namespace
 
-void TRegistryFixerForm::ShowSchedule() {
+void FixerScheduledPage::Show() {
   if (!schedule_) {
     if (make_scheduler) scheduler_ = make_scheduler();
     platform::Scheduler& scheduler = scheduler_ ? *scheduler_ : ctx_.machine.scheduler;
@@ -22,24 +22,24 @@ void TRegistryFixerForm::ShowSchedule() {
     schedule_ = std::make_unique<ScheduleModel>(*jobs_, ctx_.machine.clock);
   }
   schedule_->Open(ctx_.scan_state);
-  ShowScheduleRows();
-  ShowScheduleState();
+  ShowRows();
+  ShowState();
 }
 
 // The list's rows and selection as the model has them.
-void TRegistryFixerForm::ShowScheduleRows() {
-  schedule_syncing_ = true;
+void FixerScheduledPage::ShowRows() {
+  syncing_ = true;
   ScheduleListView.SetRowCount(static_cast<int>(schedule_->rows().size()));
   ScheduleListView.Select(schedule_->selected() ? static_cast<int>(*schedule_->selected()) : -1);
-  schedule_syncing_ = false;
+  syncing_ = false;
 }
 
-void TRegistryFixerForm::ShowScheduleState() {
+void FixerScheduledPage::ShowState() {
   const ScheduleModel& m = *schedule_;
-  schedule_syncing_ = true;
-  schedule_list_page_.Show(m.page() == ScheduleModel::Page::List);
-  schedule_timing_page_.Show(m.page() == ScheduleModel::Page::Timing);
-  schedule_sections_page_.Show(m.page() == ScheduleModel::Page::Sections);
+  syncing_ = true;
+  list_page_.Show(m.page() == ScheduleModel::Page::List);
+  timing_page_.Show(m.page() == ScheduleModel::Page::Timing);
+  sections_page_.Show(m.page() == ScheduleModel::Page::Sections);
   for (ui::PictureButton* b : {&AddScheduleBtn, &RemoveScheduleBtn, &ClearAllBtn}) {
     b->Show(m.list_buttons_visible());
   }
@@ -69,71 +69,71 @@ void TRegistryFixerForm::ShowScheduleState() {
     MyCheckBox[i].SetChecked(i < m.section_boxes().size() && m.section_boxes()[i]);
   }
   mcBoxSelectAll.SetChecked(m.select_all());
-  schedule_syncing_ = false;
+  syncing_ = false;
 
-  HWND main = GetAncestor(hwnd(), GA_ROOT);
+  HWND main = GetAncestor(page_->hwnd(), GA_ROOT);
   for (const auto& message : schedule_->TakeMessages()) {
     ui::ShowMessage(main, core::ToWide(message.text),
                     MB_OK | (message.warning ? MB_ICONWARNING : MB_ICONINFORMATION));
   }
 }
 
-void TRegistryFixerForm::ScheduleListViewSelectItem(int row) {
-  if (!schedule_ || schedule_syncing_) return;
+void FixerScheduledPage::ScheduleListViewSelectItem(int row) {
+  if (!schedule_ || syncing_) return;
   schedule_->Select(row >= 0 ? std::optional<size_t>(static_cast<size_t>(row)) : std::nullopt);
-  ShowScheduleState();
+  ShowState();
 }
 
-void TRegistryFixerForm::AddScheduleBtnClick() {
+void FixerScheduledPage::AddScheduleBtnClick() {
   if (!schedule_) return;
   schedule_->AddClick();
-  ShowScheduleState();
+  ShowState();
 }
 
-void TRegistryFixerForm::RemoveScheduleBtnClick() {
+void FixerScheduledPage::RemoveScheduleBtnClick() {
   if (!schedule_) return;
   schedule_->RemoveClick();
-  ShowScheduleRows();
-  ShowScheduleState();
+  ShowRows();
+  ShowState();
 }
 
-void TRegistryFixerForm::ClearAllBtnClick() {
+void FixerScheduledPage::ClearAllBtnClick() {
   if (!schedule_) return;
   schedule_->ClearAllClick();
-  ShowScheduleRows();
-  ShowScheduleState();
+  ShowRows();
+  ShowState();
 }
 
-void TRegistryFixerForm::NextBtnClick() {
+void FixerScheduledPage::NextBtnClick() {
   if (!schedule_) return;
   const bool finishing = schedule_->page() == ScheduleModel::Page::Sections;
   schedule_->NextClick();
-  if (finishing) ShowScheduleRows();
-  ShowScheduleState();
+  if (finishing) ShowRows();
+  ShowState();
 }
 
-void TRegistryFixerForm::scBackBtnClick() {
+void FixerScheduledPage::scBackBtnClick() {
   if (!schedule_) return;
   schedule_->BackClick();
-  ShowScheduleState();
+  ShowState();
 }
 
-void TRegistryFixerForm::comScheduleTaskChange() {
-  if (!schedule_ || schedule_syncing_) return;
+void FixerScheduledPage::comScheduleTaskChange() {
+  if (!schedule_ || syncing_) return;
   const int index = comScheduleTask.selected();
   if (index < 0) return;
   schedule_->TypeChange(static_cast<ScheduleType>(index));
-  ShowScheduleState();
+  ShowState();
 }
 
-void TRegistryFixerForm::dtpStartTimeChange() {
-  if (!schedule_ || schedule_syncing_) return;
+void FixerScheduledPage::dtpStartTimeChange() {
+  if (!schedule_ || syncing_) return;
   schedule_->TimeChange(dtpStartTime.hour(), dtpStartTime.minute());
   abScheduleTaskName.SetText(core::ToWide(schedule_->description()));
 }
 
-void TRegistryFixerForm::seEveryChange(ScheduleType group, ui::SpinEdit& field) {
-  if (!schedule_ || schedule_syncing_) return;
+void FixerScheduledPage::seEveryChange(ScheduleType group, ui::SpinEdit& field) {
+  if (!schedule_ || syncing_) return;
   schedule_->EveryChange(group, field.value());
   // An empty field is left for the user to type into; any other value out of
   // range is put back as its clamped value.
@@ -143,21 +143,21 @@ void TRegistryFixerForm::seEveryChange(ScheduleType group, ui::SpinEdit& field) 
   abScheduleTaskName.SetText(core::ToWide(schedule_->description()));
 }
 
-void TRegistryFixerForm::CheckBoxMonClick(int day) {
-  if (!schedule_ || schedule_syncing_ || day < 0 || day >= 7) return;
+void FixerScheduledPage::CheckBoxMonClick(int day) {
+  if (!schedule_ || syncing_ || day < 0 || day >= 7) return;
   const size_t d = static_cast<size_t>(day);
   schedule_->DayClick(kDayBits[d], DayBoxes[d].checked());
   abScheduleTaskName.SetText(core::ToWide(schedule_->description()));
 }
 
-void TRegistryFixerForm::mcBoxSelectAllClick() {
-  if (!schedule_ || schedule_syncing_) return;
+void FixerScheduledPage::mcBoxSelectAllClick() {
+  if (!schedule_ || syncing_) return;
   schedule_->SelectAllClick(mcBoxSelectAll.checked());
-  ShowScheduleState();
+  ShowState();
 }
 
-void TRegistryFixerForm::MyCheckBoxClick(int index) {
-  if (!schedule_ || schedule_syncing_ || index < 0) return;
+void FixerScheduledPage::MyCheckBoxClick(int index) {
+  if (!schedule_ || syncing_ || index < 0) return;
   schedule_->SectionBoxClick(static_cast<size_t>(index),
                              MyCheckBox[static_cast<size_t>(index)].checked());
 }

@@ -2,10 +2,10 @@
 // (page 1), the timing of a new one (page 2) and its sections (page 3), with
 // the buttons of the list and of the steps along the bottom.
 #include "app/gui/palette.h"
-#include "regclean/gui/registry_fixer_form.h"
+#include "core/wide.h"
+#include "regclean/gui/fixer_scheduled_page.h"
 #include "regclean/sections.h"
 #include "ui/layout.h"
-#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {
@@ -25,31 +25,32 @@ constexpr std::pair<const wchar_t*, const wchar_t*> kDays[7] = {
 
 }  // namespace
 
-void TRegistryFixerForm::CreateScheduledPage() {
-  HWND page = scheduled_page_.hwnd();
-  schedule_list_page_.Create(page, R(0, 0, kPageWidth, kPageHeight), app::kPage);
-  schedule_list_page_.set_name(L"ScheduleListPage");
-  schedule_timing_page_.Create(page, R(0, 0, kPageWidth, kPageHeight), app::kPage, false);
-  schedule_timing_page_.set_name(L"ScheduleTimingPage");
-  schedule_sections_page_.Create(page, R(0, 0, kPageWidth, kPageHeight), app::kPage, false);
-  schedule_sections_page_.set_name(L"ScheduleSectionsPage");
-  CreateScheduleListPage();
-  CreateScheduleTimingPage();
-  CreateScheduleSectionsPage();
+void FixerScheduledPage::Create(ui::Panel& page_panel) {
+  page_ = &page_panel;
+  HWND page = page_panel.hwnd();
+  list_page_.Create(page, R(0, 0, kPageWidth, kPageHeight), app::kPage);
+  list_page_.set_name(L"ScheduleListPage");
+  timing_page_.Create(page, R(0, 0, kPageWidth, kPageHeight), app::kPage, false);
+  timing_page_.set_name(L"ScheduleTimingPage");
+  sections_page_.Create(page, R(0, 0, kPageWidth, kPageHeight), app::kPage, false);
+  sections_page_.set_name(L"ScheduleSectionsPage");
+  CreateListPage();
+  CreateTimingPage();
+  CreateSectionsPage();
 
   const struct {
     ui::PictureButton& button;
     const wchar_t* name;
     const wchar_t* picture;
     int x;
-    void (TRegistryFixerForm::*click)();
+    void (FixerScheduledPage::*click)();
   } buttons[] = {
-      {AddScheduleBtn, L"AddScheduleBtn", L"Add", 306, &TRegistryFixerForm::AddScheduleBtnClick},
+      {AddScheduleBtn, L"AddScheduleBtn", L"Add", 306, &FixerScheduledPage::AddScheduleBtnClick},
       {RemoveScheduleBtn, L"RemoveScheduleBtn", L"Remove", 412,
-       &TRegistryFixerForm::RemoveScheduleBtnClick},
-      {ClearAllBtn, L"ClearAllBtn", L"ClearAll", 518, &TRegistryFixerForm::ClearAllBtnClick},
-      {scBackBtn, L"scBackBtn", L"Back", 412, &TRegistryFixerForm::scBackBtnClick},
-      {NextBtn, L"NextBtn", L"Next", 518, &TRegistryFixerForm::NextBtnClick},
+       &FixerScheduledPage::RemoveScheduleBtnClick},
+      {ClearAllBtn, L"ClearAllBtn", L"ClearAll", 518, &FixerScheduledPage::ClearAllBtnClick},
+      {scBackBtn, L"scBackBtn", L"Back", 412, &FixerScheduledPage::scBackBtnClick},
+      {NextBtn, L"NextBtn", L"Next", 518, &FixerScheduledPage::NextBtnClick},
   };
   for (const auto& b : buttons) {
     auto click = b.click;
@@ -61,12 +62,12 @@ void TRegistryFixerForm::CreateScheduledPage() {
   NextBtn.Show(false);
 }
 
-void TRegistryFixerForm::CreateScheduleListPage() {
-  HWND page = schedule_list_page_.hwnd();
-  scheduled_intro_.Create(page, R(12, 8, 606, 18),
-                          L"Scheduled scans start Corvane at their time and scan the sections "
-                          L"chosen for them.",
-                          ui::UiFont(9), app::kMuted, kSingleLine);
+void FixerScheduledPage::CreateListPage() {
+  HWND page = list_page_.hwnd();
+  intro_.Create(page, R(12, 8, 606, 18),
+                L"Scheduled scans start Corvane at their time and scan the sections "
+                L"chosen for them.",
+                ui::UiFont(9), app::kMuted, kSingleLine);
   ScheduleListView.Create(page, R(12, 30, 606, 150));
   ScheduleListView.set_name(L"ScheduleListView");
   ScheduleListView.AddColumn(L"Name", 260);
@@ -94,16 +95,16 @@ void TRegistryFixerForm::CreateScheduleListPage() {
   }
 }
 
-void TRegistryFixerForm::CreateScheduleTimingPage() {
-  HWND page = schedule_timing_page_.hwnd();
+void FixerScheduledPage::CreateTimingPage() {
+  HWND page = timing_page_.hwnd();
   const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
   auto caption = [this, &plain](HWND parent, const RECT& r, const wchar_t* text) {
-    schedule_captions_.push_back(std::make_unique<ui::Label>());
-    schedule_captions_.back()->Create(parent, r, text, plain, app::kText, kSingleLine);
+    captions_.push_back(std::make_unique<ui::Label>());
+    captions_.back()->Create(parent, r, text, plain, app::kText, kSingleLine);
   };
-  schedule_captions_.push_back(std::make_unique<ui::Label>());
-  schedule_captions_.back()->Create(page, R(12, 8, 606, 24), L"When should the scan run?",
-                                    ui::UiFont(12, true), app::kText, kSingleLine);
+  captions_.push_back(std::make_unique<ui::Label>());
+  captions_.back()->Create(page, R(12, 8, 606, 24), L"When should the scan run?",
+                           ui::UiFont(12, true), app::kText, kSingleLine);
 
   caption(page, R(12, 46, 100, 22), L"Schedule task:");
   comScheduleTask.Create(page, R(116, 44, 130, 24), {L"Daily", L"Weekly", L"Monthly"});
@@ -137,9 +138,8 @@ void TRegistryFixerForm::CreateScheduleTimingPage() {
     g.group.SetBorder(true, kBoxBorder);
     g.group.set_name(g.name);
     HWND box = g.group.hwnd();
-    schedule_captions_.push_back(std::make_unique<ui::Label>());
-    schedule_captions_.back()->Create(box, R(10, 6, 200, 20), g.title, bold, app::kTeal,
-                                      kSingleLine);
+    captions_.push_back(std::make_unique<ui::Label>());
+    captions_.back()->Create(box, R(10, 6, 200, 20), g.title, bold, app::kTeal, kSingleLine);
     caption(box, R(10, 36, 44, 22), g.before);
     g.field.Create(box, R(56, 34, 70, 24), 1, MaxEvery(g.type));
     g.field.set_name(g.field_name);
@@ -160,17 +160,17 @@ void TRegistryFixerForm::CreateScheduleTimingPage() {
   abScheduleTaskName.set_name(L"abScheduleTaskName");
 }
 
-void TRegistryFixerForm::CreateScheduleSectionsPage() {
-  HWND page = schedule_sections_page_.hwnd();
-  schedule_captions_.push_back(std::make_unique<ui::Label>());
-  schedule_captions_.back()->Create(page, R(12, 8, 606, 24), L"What should the scan check?",
-                                    ui::UiFont(12, true), app::kText, kSingleLine);
-  schedule_sections_box_.Create(page, R(12, 40, 606, 200), app::kWhite);
-  schedule_sections_box_.SetBorder(true, kBoxBorder);
+void FixerScheduledPage::CreateSectionsPage() {
+  HWND page = sections_page_.hwnd();
+  captions_.push_back(std::make_unique<ui::Label>());
+  captions_.back()->Create(page, R(12, 8, 606, 24), L"What should the scan check?",
+                           ui::UiFont(12, true), app::kText, kSingleLine);
+  sections_box_.Create(page, R(12, 40, 606, 200), app::kWhite);
+  sections_box_.SetBorder(true, kBoxBorder);
   for (int n = 1; n <= kSectionCount; ++n) {
     const int i = n - 1, column = i < 9 ? 0 : 1, row = i < 9 ? i : i - 9;
     ui::CheckBox& box = MyCheckBox[static_cast<size_t>(i)];
-    box.Create(schedule_sections_box_.hwnd(), R(10 + column * 300, 6 + row * 21, 280, 20),
+    box.Create(sections_box_.hwnd(), R(10 + column * 300, 6 + row * 21, 280, 20),
                core::ToWide(SectionByNumber(n).caption), app::kWhite);
     box.set_name(Numbered(L"MyCheckBox", n));
     box.on_change = [this, i] { MyCheckBoxClick(i); };
