@@ -24,6 +24,7 @@ constexpr CommandRule kCommands[] = {
     {"backups", 1, 2, false},
     {"restore-points", 1, 2, false},
     {"tools", 0, 0, false},
+    {"update", 1, 1, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -104,6 +105,8 @@ const char* CliUsage() {
          "  restore-points restore SEQ --yes     return Windows to a point (reboot needed)\n"
          "  restore-points remove SEQ --yes      remove a restore point\n"
          "  tools [--json]                       the suite's tools and the commands of each\n"
+         "  update check [--json]                the installed and offered versions (never "
+         "installs)\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -209,9 +212,10 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     return false;
   }
   if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {
-    error = args.command == "ignore" ? "ignore needs list, add, remove or clear"
-            : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
-                                     : args.command + " takes no further arguments";
+    error = args.command == "ignore"   ? "ignore needs list, add, remove or clear"
+            : args.command == "update" ? "update needs check"
+            : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
+                                       : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {
@@ -219,6 +223,10 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
+  if (args.command == "update" && args.operands[0] != "check") {
+    error = "unknown update command \"" + args.operands[0] + "\" (use check)";
+    return false;
+  }
   if ((args.command == "backups" || args.command == "restore-points") &&
       !CheckSubcommand(args, error))
     return false;

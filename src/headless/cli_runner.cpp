@@ -52,6 +52,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "ignore") return RunIgnore(args, *handle, io);
   if (args.command == "backups") return RunBackups(args, *handle, io);
   if (args.command == "restore-points") return RunRestorePoints(args, *handle, io);
+  if (args.command == "update") return RunUpdate(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 
