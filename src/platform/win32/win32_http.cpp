@@ -1,5 +1,7 @@
 #include "platform/win32/win32_http.h"
 
+#include "platform/win32/win.h"
+
 #include <wininet.h>
 
 #include <vector>
