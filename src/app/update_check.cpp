@@ -68,6 +68,7 @@ UpdateOffer FetchUpdateOffer(platform::Http& http, const AppConfig& config,
   if (files) {
     if (!files->WriteFile(platform::JoinPath(store_in, kUpdateIniName), body)) {
       offer.reached = false;
+      offer.store_failed = true;
       offer.failure = "Update.ini could not be written to the program's folder";
       return offer;
     }
@@ -84,7 +85,8 @@ UpdateCheckEnd RunUpdateCheck(bool interactive, platform::Http& http, platform::
   const UpdateOffer offer = FetchUpdateOffer(http, config, installed_version, &files, program_dir);
   if (interactive && hooks.close_live_update) hooks.close_live_update();
   if (!offer.reached) {
-    if (interactive) hooks.inform(kServerUnreachableMessage);
+    if (interactive)
+      hooks.inform(offer.store_failed ? kNotStoredMessage : kServerUnreachableMessage);
     return UpdateCheckEnd::NotReached;
   }
   if (!offer.newer) {

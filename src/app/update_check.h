@@ -24,6 +24,9 @@ inline constexpr const char* kUpToDateMessage =
 inline constexpr const char* kServerUnreachableMessage =
     "The update server could not be reached.\rPlease check your Internet connection and try "
     "again later.";
+inline constexpr const char* kNotStoredMessage =
+    "Update.ini could not be saved in Corvane's folder.\rPlease make sure that Corvane may write "
+    "to its folder and try again.";
 inline constexpr const char* kUpdaterNotStartedMessage =
     "CorvaneUpdate.exe could not be started from the program's folder.\rPlease reinstall "
     "Corvane to update it.";
@@ -36,7 +39,8 @@ bool IsNewerVersion(std::string_view offered, std::string_view installed);
 
 // What one check learned.
 struct UpdateOffer {
-  bool reached = false;         // Update.ini arrived whole
+  bool reached = false;         // Update.ini arrived whole (and was stored when asked)
+  bool store_failed = false;    // it arrived, but could not be written beside the program
   std::string failure;          // why not, when !reached
   std::string offered_version;  // [Version] Ver
   std::string installed_version;

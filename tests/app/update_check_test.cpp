@@ -144,6 +144,15 @@ TEST_F(UpdateCheckTest, UnreachableServerIsSilentAtStartUpAndSaidInteractively) 
   auto stored = files.ReadFile("C:\\Corvane\\Update.ini");
   EXPECT_EQ(std::string(stored->begin(), stored->end()), "[Version]\nVer=4.0\n");
 
+  // A version file that cannot be stored for the updater is said as such.
+  http.CutAfter(std::nullopt);
+  files.DenyAccess("C:\\Corvane");
+  EXPECT_EQ(Check(true), UpdateCheckEnd::NotReached);
+  EXPECT_EQ(informed, kNotStoredMessage);
+  EXPECT_EQ(Check(false), UpdateCheckEnd::NotReached);
+  EXPECT_EQ(calls, "");
+  files.DenyAccess("C:\\Corvane", false);
+
   // A missing file on the server is no offer either.
   http.CutAfter(std::nullopt);
   std::filesystem::remove(scratch.path() / "web" / "update" / "Update.ini");
