@@ -14,6 +14,7 @@
 #include <io.h>
 
 #include "platform/win32/live_machine.h"
+#include "platform/win32/win32_http.h"
 #else
 #include <unistd.h>
 #endif
@@ -29,9 +30,11 @@ class LiveHandle final : public MachineHandle {
   platform::Machine& machine() override { return live_.machine(); }
   platform::Status Save() override { return platform::Status::Ok(); }
   platform::RestorePoints* restore_points() override { return &live_.restore_points(); }
+  platform::Http* http() override { return &http_; }
 
  private:
   platform::win32::LiveMachine live_;
+  platform::win32::Win32Http http_;
 };
 #endif
 

@@ -1,6 +1,7 @@
 #include "cli/offline_machines.h"
 
 #include "platform/sim/offline_target.h"
+#include "platform/sim/sim_http.h"
 #include "platform/sim/win_path.h"
 
 namespace corvane::cli {
@@ -10,8 +11,9 @@ namespace platform = corvane::platform;
 
 class OfflineHandle final : public headless::MachineHandle {
  public:
-  explicit OfflineHandle(std::unique_ptr<platform::sim::OfflineTarget> target)
-      : target_(std::move(target)) {}
+  explicit OfflineHandle(std::unique_ptr<platform::sim::OfflineTarget> target,
+                         std::filesystem::path web = {})
+      : target_(std::move(target)), web_(std::move(web)) {}
   platform::Machine& machine() override { return target_->sim->machine(); }
   // A read-only machine keeps nothing; saving would copy hive keys into
   // registry.reg or write a prefix that is not ours to write.
@@ -32,9 +34,17 @@ class OfflineHandle final : public headless::MachineHandle {
                ? platform::Status::Ok()
                : platform::Status::Error(platform::kErrorAccessDenied);
   }
+  // The vendor's server of a machine folder is its "web" folder.
+  platform::Http* http() override {
+    if (web_.empty()) return nullptr;
+    if (!http_) http_ = std::make_unique<platform::sim::SimHttp>(web_);
+    return http_.get();
+  }
 
  private:
   std::unique_ptr<platform::sim::OfflineTarget> target_;
+  std::filesystem::path web_;
+  std::unique_ptr<platform::sim::SimHttp> http_;
 };
 
 }  // namespace
@@ -43,7 +53,7 @@ std::unique_ptr<headless::MachineHandle> OpenMachineFolder(const std::string& di
                                                            std::string& error) {
   auto target = platform::sim::LoadOfflineMachineFolder(platform::sim::HostPath(dir), error);
   if (!target) return nullptr;
-  return std::make_unique<OfflineHandle>(std::move(target));
+  return std::make_unique<OfflineHandle>(std::move(target), platform::sim::HostPath(dir) / "web");
 }
 
 std::unique_ptr<headless::MachineHandle> OpenWinePrefix(const std::string& dir,

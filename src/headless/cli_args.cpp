@@ -28,6 +28,7 @@ constexpr CommandRule kCommands[] = {
     {"startup", 1, 256, false},
     {"uninstall", 1, 2, false},
     {"memory", 1, 1, false},
+    {"update", 1, 1, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -125,6 +126,8 @@ const char* CliUsage() {
          "  uninstall remove N --yes             back up and delete program N's registration\n"
          "  memory status [--json]               CPU use and memory figures\n"
          "  memory optimize --yes                trim the working set of every process\n"
+         "  update check [--json]                the installed and offered versions (never "
+         "installs)\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -259,10 +262,11 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     return false;
   }
   if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {
-    error = args.command == "ignore" ? "ignore needs list, add, remove or clear"
-            : args.command == "junk" ? "junk needs scan or delete"
-            : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
-                                     : args.command + " takes no further arguments";
+    error = args.command == "ignore"   ? "ignore needs list, add, remove or clear"
+            : args.command == "junk"   ? "junk needs scan or delete"
+            : args.command == "update" ? "update needs check"
+            : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
+                                       : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {
@@ -278,6 +282,10 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
+  if (args.command == "update" && args.operands[0] != "check") {
+    error = "unknown update command \"" + args.operands[0] + "\" (use check)";
+    return false;
+  }
   if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk") &&
       !CheckSubcommand(args, error))
     return false;

@@ -25,5 +25,7 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// update check: the installed and offered versions; never starts the updater.
+int RunUpdate(const CliArgs& args, MachineHandle& handle, CliIo& io);
 
 }  // namespace corvane::headless

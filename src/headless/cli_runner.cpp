@@ -60,6 +60,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "startup") return RunStartup(args, *handle, io);
   if (args.command == "uninstall") return RunUninstall(args, *handle, io);
   if (args.command == "memory") return RunMemory(args, *handle, io);
+  if (args.command == "update") return RunUpdate(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/http.h"
 #include "platform/machine.h"
 #include "platform/restore_points.h"
 
@@ -29,6 +30,9 @@ class MachineHandle {
   virtual platform::RestorePoints* restore_points() { return nullptr; }
   // Keeps changed restore points (a machine folder writes them back).
   virtual platform::Status SaveRestorePoints() { return platform::Status::Ok(); }
+  // The way to the vendor's web server (a machine folder's "web" folder for
+  // machine folders); nullptr when there is none.
+  virtual platform::Http* http() { return nullptr; }
 };
 
 // Opens the machine of --machine DIR (nullopt: the live machine). Returns

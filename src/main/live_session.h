@@ -4,6 +4,7 @@
 #include "app/gui/app_resources.h"
 #include "app/gui/program_path.h"
 #include "platform/win32/live_machine.h"
+#include "platform/win32/win32_http.h"
 
 namespace corvane::app {
 
@@ -17,8 +18,9 @@ struct LiveSession {
   DataModule data = CreateDataModule(live.files(), live.system());
   AppResources dm;
   core::ScanState scan_state;
-  AppContext ctx{live.machine(),        scan_state, settings, data, dm, config, ProgramFilePath(),
-                 &live.restore_points()};
+  platform::win32::Win32Http http;
+  AppContext ctx{live.machine(),         scan_state, settings, data, dm, config, ProgramFilePath(),
+                 &live.restore_points(), &http};
 };
 
 }  // namespace corvane::app

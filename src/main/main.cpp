@@ -3,6 +3,7 @@
 
 #include "platform/win32/win.h"
 
+#include "app/gui/live_update.h"
 #include "app/gui/main_form.h"
 #include "main/live_session.h"
 #include "ui/message_loop.h"
@@ -13,7 +14,9 @@ using namespace corvane;
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   ui::InitGuiRuntime();
   app::LiveSession session;
-  // The silent update check at start-up belongs here once the update check exists.
+  // A newer version the user agrees to install ends the program here: the
+  // updater replaces its files.
+  if (app::CheckForUpdatesAtStartUp(session.ctx)) return 0;
 
   app::TCorvaneMainForm main_form(session.ctx);
   if (!main_form.Create()) return 1;

@@ -31,10 +31,11 @@ TEST(ToolCatalog, RowsAreWellFormedAndCoverEveryCommand) {
     }
   }
   // Every command of the command line belongs to exactly one tool, except
-  // the one that lists the tools; every verb a row names is a real command.
+  // the one that lists the tools and the update check (the options window's,
+  // no tool's); every verb a row names is a real command.
   const auto commands = CliCommandNames();
   for (std::string_view command : commands) {
-    if (command == "tools") continue;
+    if (command == "tools" || command == "update") continue;
     EXPECT_TRUE(verbs.count(command)) << command << " belongs to no tool";
   }
   for (std::string_view verb : verbs)

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "core/scan_state.h"
+#include "platform/http.h"
 #include "platform/machine.h"
 #include "platform/restore_points.h"
 
@@ -25,6 +26,8 @@ struct AppContext {
   std::string program_path;  // the program file's full path
   // Windows System Restore, beside the machine (nullptr: none to reach).
   platform::RestorePoints* restore_points = nullptr;
+  // The way to the vendor's web server (nullptr: none).
+  platform::Http* http = nullptr;
 };
 
 }  // namespace corvane::app

@@ -1,5 +1,6 @@
 #include "app/gui/options_form.h"
 
+#include "app/gui/live_update.h"
 #include "app/gui/palette.h"
 #include "core/wide.h"
 #include "ui/layout.h"
@@ -9,6 +10,9 @@ namespace corvane::app {
 namespace {
 
 using ui::R;
+
+// Ends either program (the main window's message).
+constexpr UINT kTerminateProgramMessage = 1500;
 }  // namespace
 
 bool TFormOptions::Create(HWND owner) {
@@ -37,10 +41,9 @@ bool TFormOptions::Create(HWND owner) {
   LabelVer.Create(h, R(30, 206, 440, 20), L"", ui::UiFont(9), kMuted, DT_LEFT | DT_SINGLELINE);
   LabelVer.set_name(L"LabelVer");
 
-  // The update check is not part of this build: its button stays disabled.
-  CheckUpdateBtn.Create(h, R(30, 240, 150, 30), L"CheckUpdate", nullptr);
+  CheckUpdateBtn.Create(h, R(30, 240, 150, 30), L"CheckUpdate", [this] { CheckUpdateBtnClick(); });
   CheckUpdateBtn.set_name(L"CheckUpdateBtn");
-  CheckUpdateBtn.Enable(false);
+  CheckUpdateBtn.Enable(static_cast<bool>(on_check_update));
   OKBtn.Create(h, R(300, 292, 88, 30), L"OK", [this] { OKBtnClick(); });
   OKBtn.set_name(L"OKBtn");
   CancelBtn.Create(h, R(396, 292, 88, 30), L"Cancel", [this] { CancelBtnClick(); });
@@ -66,6 +69,10 @@ void TFormOptions::CancelBtnClick() {
   Close(IDCANCEL);
 }
 
+void TFormOptions::CheckUpdateBtnClick() {
+  if (on_check_update) on_check_update();
+}
+
 std::unique_ptr<TFormOptions> OptionsWindowFor(AppContext& ctx) {
   auto window = std::make_unique<TFormOptions>(
       OptionsDialogData{LoadOptions(ctx.machine.registry, ctx.program_path),
@@ -73,6 +80,18 @@ std::unique_ptr<TFormOptions> OptionsWindowFor(AppContext& ctx) {
   window->on_ok = [&ctx](const OptionsState& state) {
     SaveOptions(ctx.machine.registry, ctx.program_path, state, ctx.settings);
   };
+  if (ctx.http) {
+    TFormOptions* options = window.get();
+    window->on_check_update = [&ctx, options] {
+      // The window stays open during the check; when the updater starts, it
+      // closes and the main window ends the program (message 1500).
+      HWND main_window = GetWindow(options->hwnd(), GW_OWNER);
+      CheckForUpdates(ctx, options->hwnd(), true, [options, main_window] {
+        options->Close(IDCANCEL);
+        if (main_window) PostMessageW(main_window, kTerminateProgramMessage, 0, 0);
+      });
+    };
+  }
   return window;
 }
 

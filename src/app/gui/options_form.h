@@ -32,6 +32,7 @@ class TFormOptions : public ui::Form {
   bool Create(HWND owner);
   void OKBtnClick();
   void CancelBtnClick();
+  void CheckUpdateBtnClick();
 
   ui::CheckBox ChkRun;
   ui::CheckBox ChkAutoBackup;
@@ -44,6 +45,8 @@ class TFormOptions : public ui::Form {
 
   // Called with the settings as the window has them when OK is pressed.
   std::function<void(const OptionsState&)> on_ok;
+  // The interactive update check (the button is disabled without one).
+  std::function<void()> on_check_update;
 
  private:
   void FormShow();
