@@ -117,8 +117,8 @@ TEST_F(ToolsCommand, ListsEveryToolWithItsCommandsAndRefusals) {
   EXPECT_EQ(out.str(), "");
 
   ASSERT_EQ(Run({"tools"}), 0);
-  EXPECT_NE(out.str().find("Uninstall Manager (uninstall-manager, Scan page): not available from "
-                           "the command line yet\n"),
+  EXPECT_NE(out.str().find("System Optimizer (system-optimizer, Optimize page): not available "
+                           "from the command line yet\n"),
             std::string::npos)
       << out.str();
 }

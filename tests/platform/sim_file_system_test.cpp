@@ -132,7 +132,7 @@ TEST_F(SimFileSystemTest, BriefListingMatchesTheFullOneInNamesAndAttributes) {
     });
     return found;
   };
-  // A link is a folder that walks must not enter, as a junction on Windows.
+  // A host link lists as Windows lists a junction: a folder that is a reparse point.
   EXPECT_EQ(attributes_of("C:\\Dir", "link"), kAttrDirectory | kAttrReparsePoint);
   EXPECT_EQ(attributes_of("C:\\Dir", "A.txt"), kAttrHidden);
   EXPECT_EQ(attributes_of("C:\\Dir", "b.txt"), kAttrArchive);

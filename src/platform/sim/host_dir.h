@@ -15,7 +15,7 @@ namespace corvane::platform::sim {
 struct HostDirEntry {
   std::string name;  // UTF-8
   bool is_dir = false;
-  bool is_link = false;               // a symbolic link (what a junction is to Windows)
+  bool is_link = false;               // a symbolic link: Windows would list a reparse point
   uint64_t size = 0;                  // files only, and only when details were asked for
   std::optional<LocalMs> write_time;  // only when details were asked for and could be read
 };

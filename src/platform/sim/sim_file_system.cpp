@@ -312,8 +312,6 @@ bool SimFileSystem::ListFolder(std::string_view dir, bool details,
       child.win = r->win;
       child.win.parts.push_back(e.name);
     }
-    // A host link is what a junction or symbolic link is on Windows: a walk
-    // that follows it may go round in a loop or onto another volume.
     e.attributes = AttributesOf(child) | (h.is_link ? kAttrReparsePoint : 0);
     e.size = h.size;
     if (h.write_time) e.write_time = ToDateTime(*h.write_time);
@@ -511,19 +509,75 @@ Status SimFileSystem::DeleteToRecycleBin(std::string_view path) {
   const std::string bin = std::string(1, r->win.drive) + ":\\$Recycle.Bin";
   if (r->win.StartsWith(*ParseWinPath(bin))) return Status::Error(kErrorAccessDenied);
   std::string folder;
-  for (size_t n = recycled_.size() + 1;; ++n) {
+  size_t n = next_bin_number_;
+  for (;; ++n) {
     folder = JoinPath(bin, std::to_string(n));
-    if (!Exists(folder)) break;
+    if (!Exists(folder) && !Exists(folder + ".info")) break;
   }
   if (Status s = CreateDirectory(folder); !s.ok()) return s;
+  const std::string original = r->win.Text();
   const std::string stored = JoinPath(folder, r->win.parts.back());
-  const Status moved = MoveFile(r->win.Text(), stored);
+  const Status moved = MoveFile(original, stored);
   if (!moved.ok()) {
     RemoveDirectory(folder);
     return moved;
   }
-  recycled_.push_back({r->win.Text(), stored});
+  next_bin_number_ = n + 1;
+  WriteText(folder + ".info", original);
   return Status::Ok();
+}
+
+std::vector<SimFileSystem::RecycledItem> SimFileSystem::recycled() {
+  std::vector<RecycledItem> items;
+  std::set<char> drives;
+  for (const auto& m : mounts_)
+    if (m.prefix.parts.empty()) drives.insert(m.prefix.drive);
+  for (char drive : drives) {
+    const std::string bin = std::string(1, drive) + ":\\$Recycle.Bin";
+    std::vector<std::pair<unsigned long, std::string>> numbered;
+    ForEachEntryBrief(bin, [&](const DirEntry& e) {
+      if (!e.is_directory() || e.name.empty() ||
+          e.name.find_first_not_of("0123456789") != std::string::npos)
+        return true;
+      numbered.emplace_back(std::stoul(e.name), JoinPath(bin, e.name));
+      return true;
+    });
+    std::sort(numbered.begin(), numbered.end());
+    for (const auto& [number, folder] : numbered) {
+      auto info = ReadFile(folder + ".info");
+      if (!info) continue;
+      const std::string original(info->begin(), info->end());
+      items.push_back({original, JoinPath(folder, ExtractFileName(original))});
+    }
+  }
+  return items;
+}
+
+Status SimFileSystem::RestoreRecycled(std::string_view stored) {
+  for (const RecycledItem& item : recycled()) {
+    if (!FoldEquals(item.stored, stored)) continue;
+    if (Exists(item.original)) return Status::Error(kErrorAlreadyExists);
+    if (Status s = CreateDirectory(ExtractFileDir(item.original)); !s.ok()) return s;
+    if (Status s = MoveFile(item.stored, item.original); !s.ok()) return s;
+    const std::string folder = ExtractFileDir(item.stored);
+    RemoveDirectory(folder);
+    DeleteFile(folder + ".info");
+    return Status::Ok();
+  }
+  return Status::Error(kErrorFileNotFound);
+}
+
+Status SimFileSystem::EmptyRecycleBin() {
+  Status first;
+  for (const auto& m : mounts_) {
+    if (!m.prefix.parts.empty()) continue;
+    const std::string bin = std::string(1, m.prefix.drive) + ":\\$Recycle.Bin";
+    if (!DirectoryExists(bin)) continue;
+    const Status s = FileSystem::DeleteTree(bin);
+    if (!s.ok() && first.ok()) first = s;
+  }
+  next_bin_number_ = 1;
+  return first;
 }
 
 Status SimFileSystem::OverwriteFile(std::string_view path, uint64_t offset,
