@@ -103,7 +103,8 @@ std::optional<StartupDetails> StartupManager::DetailsFor(Lookup& lookup,
   return d;
 }
 
-void StartupManager::AddFolderRows(const std::string& folder, const std::vector<FileLine>& files,
+void StartupManager::AddFolderRows(const std::string& folder,
+                                   const std::vector<std::pair<std::string, FileLine>>& files,
                                    std::vector<bool>& shown, std::vector<StartupRow>& rows) {
   if (!folder.empty()) {
     machine_.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
@@ -119,7 +120,7 @@ void StartupManager::AddFolderRows(const std::string& folder, const std::vector<
   }
   // The disabled files of this folder (an empty folder takes every one left).
   for (size_t i = 0; i < files.size(); ++i) {
-    const FileLine& f = files[i];
+    const FileLine& f = files[i].second;
     if (shown[i] || !f.disabled) continue;
     if (!folder.empty() &&
         !app::SameText(platform::ExtractFileDir(f.startup_path),
@@ -133,7 +134,7 @@ void StartupManager::AddFolderRows(const std::string& folder, const std::vector<
     row.path = f.copy_path;
     row.status = kStatusDisable;
     row.type = kTypeFolder;
-    row.line = FormatFileLine(f);
+    row.line = files[i].first;
     rows.push_back(std::move(row));
   }
 }
@@ -160,9 +161,9 @@ void StartupManager::AddRegistryRows(const RunKey& run, std::vector<StartupRow>&
 
 std::vector<StartupRow> StartupManager::List() {
   std::vector<StartupRow> rows;
-  std::vector<FileLine> files;
+  std::vector<std::pair<std::string, FileLine>> files;
   for (const auto& line : ReadListFile(machine_.files, FilePath(kFileEntriesFile)))
-    if (auto f = ParseFileLine(line)) files.push_back(std::move(*f));
+    if (auto f = ParseFileLine(line)) files.emplace_back(line, std::move(*f));
   std::vector<bool> shown(files.size(), false);
 
   // The common folder, then the user's, each as the shell folders name it.

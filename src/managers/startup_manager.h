@@ -126,7 +126,9 @@ class StartupManager {
   std::string WinIniPath();
 
  private:
-  void AddFolderRows(const std::string& folder, const std::vector<FileLine>& files,
+  // files: del.txt's lines, each with what it says.
+  void AddFolderRows(const std::string& folder,
+                     const std::vector<std::pair<std::string, FileLine>>& files,
                      std::vector<bool>& shown, std::vector<StartupRow>& rows);
   void AddRegistryRows(const RunKey& key, std::vector<StartupRow>& rows);
   // The program file's facts; files and env are one listing's (answers kept).
