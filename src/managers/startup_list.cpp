@@ -1,6 +1,9 @@
+#include <map>
+
 #include "app/shared_functions.h"
 #include "managers/startup_manager.h"
 #include "platform/ini_files.h"
+#include "regclean/checks/file_cache.h"
 #include "regclean/checks/path_functions.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_backup.h"
@@ -70,17 +73,28 @@ std::vector<StartupManager::RunKey> StartupManager::RunKeys() {
   return keys;
 }
 
-std::optional<StartupDetails> StartupManager::DetailsFor(const std::string& location,
+// One listing's view of the files: many entries name the same programs.
+struct StartupManager::Lookup {
+  regclean::CachedFileSystem files;
+  regclean::PathEnv env;
+  std::map<std::string, std::optional<platform::FileVersionInfo>> versions;  // by upper-case path
+  explicit Lookup(platform::Machine& machine)
+      : files(machine.files), env(regclean::PathEnv::For(machine, {}, &files)) {}
+};
+
+std::optional<StartupDetails> StartupManager::DetailsFor(Lookup& lookup,
+                                                         const std::string& location,
                                                          const std::string& value_name,
                                                          const std::string& command) {
-  const regclean::PathEnv env = regclean::PathEnv::For(machine_, {});
-  const std::string file = regclean::ExtractCommandPath(env, command);
-  if (file.empty() || !machine_.files.FileExists(file)) return std::nullopt;
+  const std::string file = regclean::ExtractCommandPath(lookup.env, command);
+  if (file.empty() || !lookup.files.FileExists(file)) return std::nullopt;
   StartupDetails d;
   d.location = location;
   d.value_name = value_name;
   d.file_path = file;
-  if (auto info = machine_.files.VersionInfo(file)) {
+  auto [at, fresh] = lookup.versions.try_emplace(app::UpperCase(file));
+  if (fresh) at->second = machine_.files.VersionInfo(file);
+  if (const auto& info = at->second) {
     d.product_name = app::Trim(info->product_name);
     d.company_name = app::Trim(info->company_name);
     d.file_version = app::Trim(info->file_version);
@@ -89,7 +103,8 @@ std::optional<StartupDetails> StartupManager::DetailsFor(const std::string& loca
   return d;
 }
 
-void StartupManager::AddFolderRows(const std::string& folder, const std::vector<FileLine>& files,
+void StartupManager::AddFolderRows(const std::string& folder,
+                                   const std::vector<std::pair<std::string, FileLine>>& files,
                                    std::vector<bool>& shown, std::vector<StartupRow>& rows) {
   if (!folder.empty()) {
     machine_.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
@@ -105,7 +120,7 @@ void StartupManager::AddFolderRows(const std::string& folder, const std::vector<
   }
   // The disabled files of this folder (an empty folder takes every one left).
   for (size_t i = 0; i < files.size(); ++i) {
-    const FileLine& f = files[i];
+    const FileLine& f = files[i].second;
     if (shown[i] || !f.disabled) continue;
     if (!folder.empty() &&
         !app::SameText(platform::ExtractFileDir(f.startup_path),
@@ -119,7 +134,7 @@ void StartupManager::AddFolderRows(const std::string& folder, const std::vector<
     row.path = f.copy_path;
     row.status = kStatusDisable;
     row.type = kTypeFolder;
-    row.line = FormatFileLine(f);
+    row.line = files[i].first;
     rows.push_back(std::move(row));
   }
 }
@@ -146,9 +161,9 @@ void StartupManager::AddRegistryRows(const RunKey& run, std::vector<StartupRow>&
 
 std::vector<StartupRow> StartupManager::List() {
   std::vector<StartupRow> rows;
-  std::vector<FileLine> files;
+  std::vector<std::pair<std::string, FileLine>> files;
   for (const auto& line : ReadListFile(machine_.files, FilePath(kFileEntriesFile)))
-    if (auto f = ParseFileLine(line)) files.push_back(std::move(*f));
+    if (auto f = ParseFileLine(line)) files.emplace_back(line, std::move(*f));
   std::vector<bool> shown(files.size(), false);
 
   // The common folder, then the user's, each as the shell folders name it.
@@ -160,9 +175,10 @@ std::vector<StartupRow> StartupManager::List() {
   AddFolderRows("", files, shown, rows);
 
   for (const RunKey& run : RunKeys()) AddRegistryRows(run, rows);
+  Lookup lookup(machine_);
   for (auto& row : rows)
     if (row.kind == StartupKind::RegistryValue)
-      row.details = DetailsFor(row.location, row.name, row.path);
+      row.details = DetailsFor(lookup, row.location, row.name, row.path);
 
   const formats::IniFile win_ini = platform::LoadIniFile(machine_.files, WinIniPath());
   for (const char* section : {"Load", "Run"}) {
@@ -202,7 +218,7 @@ std::vector<StartupRow> StartupManager::List() {
       row.type = kTypeRegistry;
       row.root = *root;
       row.key_path = rest;
-      row.details = DetailsFor(entry->location, row.name, row.path);
+      row.details = DetailsFor(lookup, entry->location, row.name, row.path);
     }
     rows.push_back(std::move(row));
   }

@@ -126,10 +126,14 @@ class StartupManager {
   std::string WinIniPath();
 
  private:
-  void AddFolderRows(const std::string& folder, const std::vector<FileLine>& files,
+  // files: del.txt's lines, each with what it says.
+  void AddFolderRows(const std::string& folder,
+                     const std::vector<std::pair<std::string, FileLine>>& files,
                      std::vector<bool>& shown, std::vector<StartupRow>& rows);
   void AddRegistryRows(const RunKey& key, std::vector<StartupRow>& rows);
-  std::optional<StartupDetails> DetailsFor(const std::string& location,
+  // The program file's facts; files and env are one listing's (answers kept).
+  struct Lookup;
+  std::optional<StartupDetails> DetailsFor(Lookup& lookup, const std::string& location,
                                            const std::string& value_name,
                                            const std::string& command);
   platform::RegView View();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/shared_functions.h"
+#include "regclean/checks/file_cache.h"
 
 namespace corvane::managers {
 namespace {
@@ -12,38 +13,53 @@ constexpr std::string_view kUninstallKey =
 constexpr std::string_view kUninstallKey32 =
     "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-bool IsString(const std::optional<core::RawValue>& v) {
+bool IsString(const core::RawValue* v) {
   return v && v->type == core::kRegSz;
 }
-bool IsAnyString(const std::optional<core::RawValue>& v) {
+bool IsAnyString(const core::RawValue* v) {
   return v && (v->type == core::kRegSz || v->type == core::kRegExpandSz);
 }
 
-// A field that reads "NOT AVAILABLE" when its value is missing, its text
-// when it is a string, and nothing for other types.
-std::string OptionalField(platform::RegKey& key, std::string_view name) {
-  if (!key.ValueExists(name)) return std::string(kNotAvailable);
-  const auto v = key.Read(name);
-  return IsString(v) ? v->AsString() : std::string();
-}
+// One subkey's values, read once.
+class Values {
+ public:
+  explicit Values(platform::RegKey& key) {
+    key.ForEachNamedValue([this](const std::string& name, const core::RawValue& value) {
+      values_.emplace_back(name, value);
+      return true;
+    });
+  }
+  const core::RawValue* Find(std::string_view name) const {
+    for (const auto& [n, v] : values_)
+      if (app::SameText(n, name)) return &v;
+    return nullptr;
+  }
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
 
-std::string StringField(platform::RegKey& key, std::string_view name) {
-  const auto v = key.Read(name);
-  return IsAnyString(v) ? v->AsString() : std::string();
-}
-
-std::string VersionField(platform::RegKey& key) {
-  if (key.ValueExists("DisplayVersion")) {
-    const auto v = key.Read("DisplayVersion");
+  // "NOT AVAILABLE" when missing, the text of a string, nothing for other types.
+  std::string Optional(std::string_view name) const {
+    const core::RawValue* v = Find(name);
+    if (!v) return std::string(kNotAvailable);
     return IsString(v) ? v->AsString() : std::string();
   }
-  if (!key.ValueExists("VersionMajor")) return std::string(kNotAvailable);
-  const auto major = key.Read("VersionMajor");
-  std::string text = IsString(major) ? major->AsString() : std::string();
-  const auto minor = key.Read("VersionMinor");
-  if (IsString(minor)) text += minor->AsString();
-  return text;
-}
+  std::string AnyString(std::string_view name) const {
+    const core::RawValue* v = Find(name);
+    return IsAnyString(v) ? v->AsString() : std::string();
+  }
+  std::string Version() const {
+    if (const core::RawValue* v = Find("DisplayVersion"))
+      return IsString(v) ? v->AsString() : std::string();
+    const core::RawValue* major = Find("VersionMajor");
+    if (!major) return std::string(kNotAvailable);
+    std::string text = IsString(major) ? major->AsString() : std::string();
+    if (const core::RawValue* minor = Find("VersionMinor"); IsString(minor))
+      text += minor->AsString();
+    return text;
+  }
+
+ private:
+  std::vector<std::pair<std::string, core::RawValue>> values_;
+};
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -80,7 +96,9 @@ platform::RegView UninstallView(platform::SystemInfo& system) {
 std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
                                                 bool show_windows_update) {
   std::vector<TUninstallRecord> list;
-  const regclean::PathEnv env = regclean::PathEnv::For(machine, {});
+  // Many programs name files of the same folders: their answers are kept.
+  regclean::CachedFileSystem files(machine.files);
+  const regclean::PathEnv env = regclean::PathEnv::For(machine, {}, &files);
   const platform::RegView view = UninstallView(machine.system);
   for (const UninstallSource& source : UninstallSources(machine.system)) {
     auto uninstall =
@@ -88,29 +106,26 @@ std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
     if (!uninstall) continue;
     for (const std::string& name : uninstall->SubkeyNames()) {
       auto key = uninstall->OpenSubkey(name);
-      if (!key || !key->ValueExists("DisplayName") || !key->ValueExists("UninstallString"))
-        continue;
-      if (!show_windows_update &&
-          key->ReadString("ParentKeyName").value_or("") == "OperatingSystem")
-        continue;
+      if (!key) continue;
+      const Values values(*key);
+      if (!values.Has("DisplayName") || !values.Has("UninstallString")) continue;
+      if (!show_windows_update && values.AnyString("ParentKeyName") == "OperatingSystem") continue;
       TUninstallRecord r;
-      r.DisplayName = StringField(*key, "DisplayName");
-      r.UninstallString = StringField(*key, "UninstallString");
-      if (key->ValueExists("DisplayIcon")) {
-        const auto icon = key->Read("DisplayIcon");
+      r.DisplayName = values.AnyString("DisplayName");
+      r.UninstallString = values.AnyString("UninstallString");
+      if (const core::RawValue* icon = values.Find("DisplayIcon"))
         r.IconPath =
             IsString(icon) ? ExtractProgramPath(env, machine.system, icon->AsString()) : "";
-      } else {
+      else
         r.IconPath = ExtractProgramPath(env, machine.system, r.UninstallString);
-      }
-      r.Version = VersionField(*key);
-      r.HelpLink = OptionalField(*key, "HelpLink");
-      r.InstallDate = OptionalField(*key, "InstallDate");
-      r.InstallLocation = OptionalField(*key, "InstallLocation");
-      r.Publisher = OptionalField(*key, "Publisher");
-      r.URLInfoAbout = OptionalField(*key, "URLInfoAbout");
-      r.URLUpdateInfo = OptionalField(*key, "URLUpdateInfo");
-      r.ModifyPath = OptionalField(*key, "ModifyPath");
+      r.Version = values.Version();
+      r.HelpLink = values.Optional("HelpLink");
+      r.InstallDate = values.Optional("InstallDate");
+      r.InstallLocation = values.Optional("InstallLocation");
+      r.Publisher = values.Optional("Publisher");
+      r.URLInfoAbout = values.Optional("URLInfoAbout");
+      r.URLUpdateInfo = values.Optional("URLUpdateInfo");
+      r.ModifyPath = values.Optional("ModifyPath");
       r.SubkeyName = name;
       r.KeyPath = source.path + "\\" + name;
       r.source = source;

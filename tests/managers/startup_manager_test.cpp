@@ -257,6 +257,15 @@ TEST_F(StartupManagerTest, AnEntryThatCannotBeTakenOutIsNotRecorded) {
   const auto outcome = manager_.Disable({Row("Acme")});
   EXPECT_FALSE(outcome[0].done);
   EXPECT_TRUE(Lines(kDisabledEntriesFile).empty());
+  m_.registry().LockValue(RootKey::LocalMachine, kRun, "Acme", false);
+  // Nothing is taken out that could not be remembered first.
+  m_.files().SetDiskFull('C');
+  EXPECT_FALSE(manager_.Disable({Row("Acme")})[0].done);
+  EXPECT_TRUE(m_.registry().OpenRead(RootKey::LocalMachine, kRun)->ValueExists("Acme"));
+  EXPECT_FALSE(manager_.Remove({Row("Loader")})[0].done);
+  EXPECT_TRUE(
+      platform::LoadIniFile(m_.files(), "C:\\Windows\\win.ini").ValueExists("Load", "Loader"));
+  m_.files().SetDiskFull('C', false);
   m_.files().LockFile(std::string(kUserStartup) + "\\Mine.lnk");
   EXPECT_FALSE(manager_.Remove({Row("Mine.lnk")})[0].done);
   EXPECT_TRUE(Lines(kFileEntriesFile).empty());
