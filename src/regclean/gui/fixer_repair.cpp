@@ -1,5 +1,5 @@
 // The registry cleaner's repair (first full backup, repair backup, the
-// progress window, the Finish page) and the Exclude page's buttons.
+// progress window, the Finish page).
 #include "app/gui/app_resources.h"
 #include "core/wide.h"
 #include "regclean/gui/first_backup_dialog.h"
