@@ -16,6 +16,7 @@ using Kind = ui::ControlKind;
 
 constexpr int kWidth = 630, kHeight = 426;
 constexpr UINT kTickMs = 1000;
+constexpr UINT kSingleLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 
 constexpr COLORREF kLime = RGB(0, 255, 0);
 constexpr COLORREF kPhysicalOrange = 4227327;  // red 255, green 128, blue 64
@@ -60,8 +61,8 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
     const wchar_t* title;
   };
   for (const Chart& c :
-       {Chart{Chart_CPUs, L"Chart_CPUs", R(8, 8, 420, 190), L"CPU Usage History"},
-        Chart{Chart_PhyMem, L"Chart_PhyMem", R(8, 206, 420, 170), L"Memory Usage History"}}) {
+       {Chart{Chart_CPUs, L"Chart_CPUs", R(8, 8, 396, 190), L"CPU Usage History"},
+        Chart{Chart_PhyMem, L"Chart_PhyMem", R(8, 206, 396, 170), L"Memory Usage History"}}) {
     if (!c.chart.Create(h, c.rect, c.title)) return false;
     c.chart.set_name(c.name);
   }
@@ -76,8 +77,8 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
     RECT rect;
     COLORREF fill;
   };
-  for (const Bar& b : {Bar{Gauge_CPU, L"Gauge_CPU", R(452, 30, 36, 168), kLime},
-                       Bar{Gauge_Mem, L"Gauge_Mem", R(452, 228, 36, 148), kPhysicalOrange}}) {
+  for (const Bar& b : {Bar{Gauge_CPU, L"Gauge_CPU", R(440, 30, 36, 168), kLime},
+                       Bar{Gauge_Mem, L"Gauge_Mem", R(440, 228, 36, 148), kPhysicalOrange}}) {
     if (!b.gauge.Create(h, b.rect, b.fill, kGaugeBack, ui::Gauge::Direction::kUp)) return false;
     b.gauge.set_name(b.name);
   }
@@ -89,12 +90,12 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
   const UINT right = DT_RIGHT | DT_TOP | DT_SINGLELINE;
   const COLORREF text = app::kText;
   const ui::ControlRow rows[] = {
-      {abCpuGauge, L"abCpuGauge", Kind::kLabel, R(432, 8, 76, 18), L"CPU Usage", caption, text,
+      {abCpuGauge, L"abCpuGauge", Kind::kLabel, R(406, 8, 104, 18), L"CPU Usage", caption, text,
        centred},
-      {abMemGauge, L"abMemGauge", Kind::kLabel, R(432, 206, 76, 18), L"Memory Usage", caption, text,
-       centred},
-      {abVirtualMemory, L"abVirtualMemory", Kind::kLabel, R(512, 30, 110, 18), L"Virtual Memory",
-       caption, text},
+      {abMemGauge, L"abMemGauge", Kind::kLabel, R(406, 206, 104, 18), L"Memory Usage", caption,
+       text, centred},
+      {abVirtualMemory, L"abVirtualMemory", Kind::kLabel, R(512, 30, 116, 18), L"Virtual Memory",
+       caption, text, kSingleLine},
       {abVmTotal, L"", Kind::kLabel, R(512, 52, 50, 18), L"Total:", plain, text},
       {Label_vmTotal, L"Label_vmTotal", Kind::kLabel, R(556, 52, 66, 18), L"0 MB", plain, text,
        right},
@@ -104,8 +105,8 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
       {abVmUsage, L"", Kind::kLabel, R(512, 92, 50, 18), L"Usage:", plain, text},
       {Label_vmUsage, L"Label_vmUsage", Kind::kLabel, R(556, 92, 66, 18), L"0 MB", plain, text,
        right},
-      {abPhysicalMemory, L"abPhysicalMemory", Kind::kLabel, R(512, 228, 110, 18),
-       L"Physical Memory", caption, text},
+      {abPhysicalMemory, L"abPhysicalMemory", Kind::kLabel, R(512, 228, 116, 18),
+       L"Physical Memory", caption, text, kSingleLine},
       {abPmTotal, L"", Kind::kLabel, R(512, 250, 50, 18), L"Total:", plain, text},
       {Label_pmTotal, L"Label_pmTotal", Kind::kLabel, R(556, 250, 66, 18), L"0 MB", plain, text,
        right},
@@ -124,12 +125,12 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
       {.control = TweakPanel,
        .name = L"TweakPanel",
        .kind = Kind::kPanel,
-       .rect = R(8, 386, 420, 30),
+       .rect = R(8, 386, 396, 30),
        .color = app::kPage,
        .visible = false},
   };
   if (!ui::BuildControls(h, rows)) return false;
-  if (!TweakGauge.Create(TweakPanel.hwnd(), R(0, 6, 420, 18), app::kTeal, app::kStrip))
+  if (!TweakGauge.Create(TweakPanel.hwnd(), R(0, 6, 396, 18), app::kTeal, app::kStrip))
     return false;
   TweakGauge.set_name(L"TweakGauge");
   TweakGauge.SetShowPercent(true);

@@ -3,7 +3,7 @@
 #include "app/gui/palette.h"
 #include "app/gui/shell_actions.h"
 #include "core/wide.h"
-#include "regclean/gui/registry_fixer_form.h"
+#include "regclean/gui/fixer_scan_page.h"
 #include "ui/dpi.h"
 #include "ui/gdi.h"
 #include "ui/paint.h"
@@ -30,12 +30,12 @@ int ZeroWidth(HDC dc, int dpi) {
 
 }  // namespace
 
-void TRegistryFixerForm::ShowProblems() {
+void FixerScanPage::ShowProblems() {
   ProblemsListBox.Reset(model_.list().size());
   ShowSelectAll();
 }
 
-void TRegistryFixerForm::DrawProblem(HDC dc, const RECT& r, int index, bool selected) {
+void FixerScanPage::DrawProblem(HDC dc, const RECT& r, int index, bool selected) {
   const ProblemListModel& list = model_.list();
   // The rows and the list box agree except in the middle of a change.
   if (list.size() != ProblemsListBox.count() || index >= list.size()) return;
@@ -88,7 +88,7 @@ void TRegistryFixerForm::DrawProblem(HDC dc, const RECT& r, int index, bool sele
                  DT_LEFT | DT_SINGLELINE);
 }
 
-void TRegistryFixerForm::ProblemsListBoxMouseDown(int index, POINT at, int width) {
+void FixerScanPage::ProblemsListBoxMouseDown(int index, POINT at, int width) {
   int zero = 0;
   if (const ui::WindowDc dc(ProblemsListBox.hwnd()); dc) {
     zero = ZeroWidth(dc.get(), ProblemsListBox.dpi());
@@ -114,14 +114,14 @@ void TRegistryFixerForm::ProblemsListBoxMouseDown(int index, POINT at, int width
   ProblemsListBox.Invalidate();
 }
 
-void TRegistryFixerForm::ProblemsListBoxDblClick(int index) {
+void FixerScanPage::ProblemsListBoxDblClick(int index) {
   const auto change = model_.list().DoubleClick(index);
   ProblemsListBox.DeleteRows(change.at, change.removed);
   ProblemsListBox.InsertRows(change.at, change.inserted);
   ProblemsListBox.Invalidate();
 }
 
-void TRegistryFixerForm::AddToListBtnClick() {
+void FixerScanPage::AddToListBtnClick() {
   if (model_.step() != ScanStep::kResults) return;
   model_.AddCheckedToIgnoreList();
   ShowProblems();

@@ -1,9 +1,9 @@
 // The registry cleaner's repair (first full backup, repair backup, the
-// progress window, the Finish page) and the Exclude page's buttons.
+// progress window, the Finish page).
 #include "app/gui/app_resources.h"
 #include "core/wide.h"
 #include "regclean/gui/first_backup_dialog.h"
-#include "regclean/gui/registry_fixer_form.h"
+#include "regclean/gui/fixer_scan_page.h"
 #include "regclean/gui/repair_dialog_form.h"
 #include "regclean/repair_flow.h"
 #include "regclean/repair_pipeline.h"
@@ -12,14 +12,14 @@
 
 namespace corvane::regclean {
 
-void TRegistryFixerForm::RepairBtnClick() {
+void FixerScanPage::RepairBtnClick() {
   if (operation_.busy() || !model_.CanRepair()) return;
   const ui::LongOperation::BusyScope busy(operation_);
   Repair();
 }
 
-void TRegistryFixerForm::Repair() {
-  HWND main = GetAncestor(hwnd(), GA_ROOT);
+void FixerScanPage::Repair() {
+  HWND main = MainWindow();
   platform::Machine& machine = ctx_.machine;
 
   RepairFlowHooks hooks;

@@ -2,28 +2,27 @@
 // and keeps the window alive by pumping messages through its progress sink.
 #include "app/gui/app_resources.h"
 #include "core/wide.h"
-#include "regclean/gui/registry_fixer_form.h"
+#include "regclean/gui/fixer_scan_page.h"
 #include "ui/message_box.h"
 
 namespace corvane::regclean {
 
-void TRegistryFixerForm::StartTimers() {
+void FixerScanPage::StartTimers() {
   ctx_.dm.scan_start_tick = ctx_.machine.clock.TickCountMs();
   ctx_.dm.scan_start_time = ctx_.machine.clock.Now();
   ctx_.dm.ScanTimer.SetEnabled(true);
   ctx_.dm.ScanTimerEx.SetEnabled(true);
 }
 
-void TRegistryFixerForm::StopTimers() {
+void FixerScanPage::StopTimers() {
   ctx_.dm.ScanTimer.SetEnabled(false);
   ctx_.dm.ScanTimerEx.SetEnabled(false);
 }
 
-void TRegistryFixerForm::ScanNowBtnClick() {
+void FixerScanPage::ScanNowBtnClick() {
   if (operation_.busy()) return;
   if (!driver_.AnySelected()) {
-    ui::ShowMessage(GetAncestor(hwnd(), GA_ROOT), core::ToWide(kNothingSelectedMessage),
-                    MB_OK | MB_ICONWARNING);
+    ui::ShowMessage(MainWindow(), core::ToWide(kNothingSelectedMessage), MB_OK | MB_ICONWARNING);
     return;
   }
   const ui::LongOperation::BusyScope busy(operation_);
@@ -39,7 +38,7 @@ void TRegistryFixerForm::ScanNowBtnClick() {
   abItemsProcessed.SetText(L"0");
   LabelFaults.SetText(L"0");
   ShowStep();
-  UpdateWindow(hwnd());
+  UpdateWindow(page_->hwnd());
 
   progress_ = ui::PumpingProgress();
   running_section_ = 0;
@@ -66,16 +65,16 @@ void TRegistryFixerForm::ScanNowBtnClick() {
   ShowStep();
 }
 
-void TRegistryFixerForm::AbortScanBtnClick() {
+void FixerScanPage::AbortScanBtnClick() {
   driver_.Abort();
 }
 
-void TRegistryFixerForm::SectionStarted(int number) {
+void FixerScanPage::SectionStarted(int number) {
   running_section_ = number;
   ShowSection(number);
 }
 
-void TRegistryFixerForm::SectionFinished(int number, SectionMark, int) {
+void FixerScanPage::SectionFinished(int number, SectionMark, int) {
   running_section_ = 0;
   ShowSection(number);
   ProgressBar.SetPosition(number);

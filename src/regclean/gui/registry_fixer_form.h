@@ -9,6 +9,7 @@
 #include "app/gui/tool_window.h"
 #include "platform/scheduler.h"
 #include "regclean/gui/fixer_exclude_page.h"
+#include "regclean/gui/fixer_scan_page.h"
 #include "regclean/gui/fixer_scheduled_page.h"
 #include "regclean/registry_fixer_model.h"
 #include "regclean/scan_driver.h"
@@ -34,11 +35,11 @@ namespace corvane::regclean {
 
 // The registry cleaner: the Scan page with its four steps (options, scan in
 // progress, problems list, Finish), the Exclude page (the ignore list) and the
-// Scheduled page. The logic is RegistryFixerModel's and the engine's; this
-// window forwards its events there and paints the state.
-class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
-  // The Exclude and Scheduled pages come first: the control names below
-  // refer into them.
+// Scheduled page, each a page class of its own under picture tabs. The
+// window's controls keep the names they have on its pages.
+class TRegistryFixerForm : public app::ToolWindow {
+  // The pages come first: the control names below refer into them.
+  FixerScanPage scan_;
   FixerExcludePage exclude_;
   FixerScheduledPage scheduled_;
 
@@ -49,23 +50,8 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   bool CreateIn(HWND host) override;
   // Scans once the window has been shown (posted, so the page paints first).
   void StartScan() override;
-  bool Busy() const override { return operation_.busy(); }
+  bool Busy() const override { return scan_.busy(); }
   void RequestStop() override;
-
-  // Events of the window's controls.
-  void ScanNowBtnClick();
-  void AbortScanBtnClick();
-  void picSectionClick(int number);
-  void cbSelectAllClick();
-  void abSectionMouseEnter(int number);
-  void abSectionMouseLeave();
-  void RepairBtnClick();
-  void BackBtnClick();
-  void FinishBtnClick();
-  void AddToListBtnClick();
-  // Point and width in client pixels of the row.
-  void ProblemsListBoxMouseDown(int index, POINT at, int width);
-  void ProblemsListBoxDblClick(int index);
 
   RegistryFixerModel& model() { return model_; }
   ScanDriver& driver() { return driver_; }
@@ -76,27 +62,31 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   ui::ImageView& ExcludeTab = tabs_.tab(1);
   ui::ImageView& ScheduledTab = tabs_.tab(2);
   // Scan page: header.
-  ui::ImageView picStep;
-  ui::Label abTitle, abInstruction, abStep;
-  std::array<ui::ImageView, 5> Stars;  // Start01..Start05
-  ui::ImageView picUnknown;
-  ui::Label abPCHealth;
+  ui::ImageView& picStep = scan_.picStep;
+  ui::Label &abTitle = scan_.abTitle, &abInstruction = scan_.abInstruction, &abStep = scan_.abStep;
+  std::array<ui::ImageView, 5>& Stars = scan_.Stars;
+  ui::ImageView& picUnknown = scan_.picUnknown;
+  ui::Label& abPCHealth = scan_.abPCHealth;
   // Scan page: options and progress (steps 0 and 1).
-  std::array<ui::ImageView, kSectionCount> picSection;
-  std::array<ui::HoverLabel, kSectionCount> abSection;
-  std::array<ui::Label, kSectionCount> abItemCount;
-  ui::Label HintLabel;
-  ui::Label ScanOutcomePanel;
-  ui::Gauge ProgressBar;
-  ui::Label abItemsProcessed, LabelFaults, abScanTime;
+  std::array<ui::ImageView, kSectionCount>& picSection = scan_.picSection;
+  std::array<ui::HoverLabel, kSectionCount>& abSection = scan_.abSection;
+  std::array<ui::Label, kSectionCount>& abItemCount = scan_.abItemCount;
+  ui::Label& HintLabel = scan_.HintLabel;
+  ui::Label& ScanOutcomePanel = scan_.ScanOutcomePanel;
+  ui::Gauge& ProgressBar = scan_.ProgressBar;
+  ui::Label &abItemsProcessed = scan_.abItemsProcessed, &LabelFaults = scan_.LabelFaults,
+            &abScanTime = scan_.abScanTime;
   // Scan page: the problems (step 2) and the outcome (step 3).
-  ui::Label LabelWarningEx, abExcludeMsg, AddToListBtn;
-  ui::VariableListBox ProblemsListBox;
-  ui::ColorListView FinishListView;
+  ui::Label &LabelWarningEx = scan_.LabelWarningEx, &abExcludeMsg = scan_.abExcludeMsg,
+            &AddToListBtn = scan_.AddToListBtn;
+  ui::VariableListBox& ProblemsListBox = scan_.ProblemsListBox;
+  ui::ColorListView& FinishListView = scan_.FinishListView;
   // Scan page: the buttons of the steps.
-  ui::ImageView cbSelectAll;
-  ui::Label abSelectAll;
-  ui::PictureButton ScanNowBtn, AbortScanBtn, BackBtn, RepairBtn, FinishBtn;
+  ui::ImageView& cbSelectAll = scan_.cbSelectAll;
+  ui::Label& abSelectAll = scan_.abSelectAll;
+  ui::PictureButton &ScanNowBtn = scan_.ScanNowBtn, &AbortScanBtn = scan_.AbortScanBtn,
+                    &BackBtn = scan_.BackBtn, &RepairBtn = scan_.RepairBtn,
+                    &FinishBtn = scan_.FinishBtn;
   // Exclude page.
   ui::ListView& IgnoreListView = exclude_.IgnoreListView;
   ui::PictureButton& RemoveSelectBtn = exclude_.RemoveSelectBtn;
@@ -132,40 +122,11 @@ class TRegistryFixerForm : public app::ToolWindow, private ScanObserver {
   void Paint(HDC dc, const RECT& client) override;
 
  private:
-  void CreateScanPage();
-  void CreateOptionsPage();
-  void CreateResultPages();
   void ShowPage();
-  void ShowStep();
-  void ShowSection(int number);
-  void ShowSections();
-  void ShowSelectAll();
-  void ShowHealth();
-  void ShowProblems();
-  void DrawProblem(HDC dc, const RECT& r, int index, bool selected);
-  void Repair();
-  void StartTimers();
-  void StopTimers();
-
-  // ScanObserver: the running section's picture and count.
-  void SectionStarted(int number) override;
-  void SectionFinished(int number, SectionMark mark, int count) override;
 
   app::AppContext& ctx_;
   ScanDriver driver_;
   RegistryFixerModel model_;
-  ui::ImageList problem_images_;
-  ui::PumpingProgress progress_;
-  int running_section_ = 0;
-  // The scan and the repair; a close while the repair runs cancels it.
-  ui::LongOperation operation_{ctx_.scan_state, core::kRepairCancelled};
-
-  ui::Panel& scan_page_ = tabs_.page(0);
-  ui::Panel& exclude_page_ = tabs_.page(1);
-  ui::Panel& scheduled_page_ = tabs_.page(2);
-  ui::Panel options_page_, repair_page_, finish_page_;
-  ui::Panel sections_box_;
-  ui::Label items_caption_, faults_caption_, time_caption_, health_caption_;
 };
 
 // The tool table's factory.

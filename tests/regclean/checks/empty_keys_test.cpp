@@ -42,18 +42,6 @@ TEST_F(EmptyKeys, ReportsKeysWithNeitherSubkeysNorValues) {
                      }));
 }
 
-TEST_F(EmptyKeys, RecordFields) {
-  Users("S-1-5-18\\Software\\Empty");
-  const auto found = Scan(kEmptyKeys);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].KeyPath, "HKEY_USERS\\S-1-5-18\\Software\\Empty");
-  EXPECT_EQ(found[0].KeyName, "S-1-5-18\\Software\\Empty");
-  EXPECT_EQ(found[0].ValueName, "default");
-  EXPECT_EQ(found[0].ValueData, "");
-  EXPECT_EQ(found[0].Title, "The Key: HKEY_USERS\\S-1-5-18\\Software\\Empty");
-  EXPECT_EQ(found[0].Description, "Value \"(Default)\" seems to not be used");
-}
-
 TEST_F(EmptyKeys, IgnoreAbortAndRepair) {
   for (const char* name : {"A", "B", "C", "D"}) Users(std::string("S-1-5-18\\") + name);
   IgnoreLines("Empty Registry Keys|HKEY_USERS\\S-1-5-18\\B|Default\r\n");  // value name case

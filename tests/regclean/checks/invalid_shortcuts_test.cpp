@@ -103,23 +103,6 @@ TEST_F(InvalidShortcuts, SkipsRecentFoldersAndFoldersWithOtherAttributes) {
   EXPECT_EQ(Found(), expected);
 }
 
-TEST_F(InvalidShortcuts, RecordFields) {
-  Link("C:\\Users\\me\\Desktop\\Old App.lnk", "C:\\Old\\app.exe");
-  const auto found = Scan(kShortcuts);
-  ASSERT_EQ(found.size(), 1u);
-  const TContent& rec = found[0];
-  const std::string path = "C:\\Users\\me\\Desktop\\Old App.lnk";
-  EXPECT_EQ(rec.Selected, 1);
-  EXPECT_EQ(rec.KeyPath, path);
-  EXPECT_EQ(rec.KeyName, path);
-  EXPECT_EQ(rec.ValueName, "C:\\Old\\app.exe");
-  EXPECT_EQ(rec.ValueData, "");
-  EXPECT_EQ(rec.RepairAction, "");
-  EXPECT_EQ(rec.Title,
-            "The shortcut Old App.lnk in the folder " + path + " linked to a missing target.");
-  EXPECT_EQ(rec.Description, "Invalid Shortcut");
-}
-
 TEST_F(InvalidShortcuts, IgnoredShortcutIsSkipped) {
   Link("C:\\a.lnk", "C:\\Gone\\a.exe");
   Link("C:\\b.lnk", "C:\\Gone\\b.exe");

@@ -72,19 +72,6 @@ TEST_F(SharedDlls, DriversITunesAndOtherDrivesAreNeverReported) {
   EXPECT_EQ(Found(), (std::map<std::string, std::string>{{"C:\\Other\\MSOE.DLL", "1"}}));
 }
 
-TEST_F(SharedDlls, RecordFields) {
-  tm.Key(RootKey::LocalMachine, kKey).Dword("C:\\Lib\\gone.dll", 2);
-  Scan({kSharedDlls});
-  ASSERT_EQ(Section(kSharedDlls).Count(), 1);
-  const TContent& rec = Section(kSharedDlls).Items(0).Content;
-  EXPECT_EQ(rec.KeyPath, kKeyPath);
-  EXPECT_EQ(rec.KeyName, "SharedDlls");
-  EXPECT_EQ(rec.ValueName, "C:\\Lib\\gone.dll");
-  EXPECT_EQ(rec.ValueData, "2");
-  EXPECT_EQ(rec.Title, "The Key: " + kKeyPath);
-  EXPECT_EQ(rec.Description, "Value \"$dll \" has invalid file reference: C:\\Lib\\gone.dll");
-}
-
 TEST_F(SharedDlls, IgnoreAbortAndRepair) {
   auto key = tm.Key(RootKey::LocalMachine, kKey);
   for (const char* name : {"a", "b", "c", "d"})

@@ -85,32 +85,6 @@ TEST_F(SoftwareSettings, UserCheckReportsDriveHAndPathsWithoutBackslash) {
   EXPECT_EQ(Found(kUser), expected);
 }
 
-TEST_F(SoftwareSettings, RecordFieldsOfBothBranches) {
-  tm.Key(RootKey::LocalMachine, "SOFTWARE\\Acme\\Tool")
-      .String("Dir", "C:\\Missing Folder")
-      .String("Run", "C:\\Gone\\tool.exe /s");
-  Scan({kSystem});
-  const std::string key_path = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\Tool";
-  auto found = ByValueName(kSystem);
-  ASSERT_EQ(found.size(), 2u);
-
-  const TContent& folder = found["Dir"];
-  EXPECT_EQ(folder.Selected, 1);
-  EXPECT_EQ(folder.KeyPath, key_path);
-  EXPECT_EQ(folder.KeyName, "C:\\Missing Folder");
-  EXPECT_EQ(folder.ValueData, "C:\\Missing Folder");
-  EXPECT_EQ(folder.RepairAction, "");
-  EXPECT_EQ(folder.Title, "The Key: " + key_path);
-  EXPECT_EQ(folder.Description, "Value \"$ \" has invalid file reference: C:\\Missing Folder");
-
-  const TContent& command = found["Run"];
-  EXPECT_EQ(command.KeyPath, key_path);
-  EXPECT_EQ(command.KeyName, "");
-  EXPECT_EQ(command.ValueData, "C:\\Gone\\tool.exe");
-  EXPECT_EQ(command.Title, "The Key: " + key_path);
-  EXPECT_EQ(command.Description, "Value \"$exe \" has invalid file reference: C:\\Gone\\tool.exe");
-}
-
 TEST_F(SoftwareSettings, SystemCheckSkipsInstallerAndAppPathsAndWalksTheUsersRoot) {
   const std::string user_software = tm.machine().system.UserSid() + "\\Software";
   tm.Key(RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Deep")

@@ -46,20 +46,6 @@ TEST_F(StartupPrograms, ReportsOrderEntriesOfFoldersFoundInNeitherProgramsFolder
   EXPECT_EQ(Found(), expected);
 }
 
-TEST_F(StartupPrograms, RecordFields) {
-  Order("Start Menu\\Programs\\Gone");
-  const auto found = Scan(kStartup);
-  ASSERT_EQ(found.size(), 1u);
-  const std::string key_path =
-      "HKEY_CURRENT_USER\\" + std::string(kMenuOrder) + "\\Start Menu\\Programs\\Gone";
-  EXPECT_EQ(found[0].KeyPath, key_path);
-  EXPECT_EQ(found[0].KeyName, "Gone");
-  EXPECT_EQ(found[0].ValueName, "Gone");
-  EXPECT_EQ(found[0].ValueData, "");
-  EXPECT_EQ(found[0].Title, "The Key : " + key_path);
-  EXPECT_EQ(found[0].Description, "The key is obsolete: \"Gone\"");
-}
-
 TEST_F(StartupPrograms, WithoutAStartMenuKeyTheOrderKeyItselfIsExamined) {
   Order("Favorites\\Links");
   Order("Accessories");

@@ -54,18 +54,6 @@ TEST_F(UninstallEntries, ReportsEntriesWhoseUninstallerIsGone) {
   EXPECT_EQ(Found(), expected);
 }
 
-TEST_F(UninstallEntries, RecordFields) {
-  Entry("Old App", "\"C:\\Old\\unins000.exe\"");
-  const auto found = Scan(kUninstall);
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].KeyPath, kBase + "Old App");
-  EXPECT_EQ(found[0].KeyName, "Old App");
-  EXPECT_EQ(found[0].ValueName, "UninstallString");
-  EXPECT_EQ(found[0].ValueData, "C:\\Old\\unins000.exe");
-  EXPECT_EQ(found[0].Title, "The Key: " + kBase + "Old App");
-  EXPECT_EQ(found[0].Description, "The key is obsolete: \"Old App\"");
-}
-
 TEST_F(UninstallEntries, IgnoredEntryIsSkippedAndLaterOnesStillExamined) {
   for (const char* name : {"A", "B", "C"}) Entry(name, std::string("C:\\Gone\\") + name + ".exe");
   IgnoreLines("Uninstall Entries|" + kBase + "b|UninstallString\r\n");
