@@ -129,6 +129,34 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
 
 }  // namespace
 
+std::vector<ChangeOutcome> PerformRecycleBatch(platform::Machine& machine,
+                                               std::span<const ChangeStep> steps) {
+  std::vector<ChangeOutcome> out(steps.size());
+  std::vector<size_t> batched;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const ChangeStep& step = steps[i];
+    if (step.kind != ChangeKind::RecycleFile || !step.refused.empty() ||
+        !UnsafeStepReason(step).empty()) {
+      out[i] = PerformChange(machine, step);  // refuses it, or does its own kind
+      continue;
+    }
+    batched.push_back(i);
+    paths.push_back(step.file);
+  }
+  if (paths.empty()) return out;
+  const std::vector<Status> statuses = machine.files.DeleteManyToRecycleBin(paths);
+  for (size_t k = 0; k < batched.size(); ++k) {
+    const Result r = Deleted(k < statuses.size() ? statuses[k]
+                                                 : Status::Error(platform::kErrorInvalidParameter));
+    ChangeOutcome& o = out[batched[k]];
+    o.result = r.result;
+    o.error = r.error;
+    o.text = OutcomeText(o.result, o.error, {}, std::nullopt);
+  }
+  return out;
+}
+
 ChangeOutcome PerformChange(platform::Machine& machine, const ChangeStep& step) {
   ChangeOutcome out;
   std::string refused = step.refused;

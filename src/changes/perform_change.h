@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "changes/change_step.h"
 #include "platform/machine.h"
 
@@ -10,5 +13,11 @@ namespace corvane::changes {
 // A step deleting a whole root or hive, or a drive's root folder, is refused
 // whatever asked for it.
 ChangeOutcome PerformChange(platform::Machine& machine, const ChangeStep& step);
+
+// Performs RecycleFile steps together, in one platform call where the
+// platform can take several at once; each step's outcome in order, as
+// PerformChange would give it. A step of another kind is performed alone.
+std::vector<ChangeOutcome> PerformRecycleBatch(platform::Machine& machine,
+                                               std::span<const ChangeStep> steps);
 
 }  // namespace corvane::changes

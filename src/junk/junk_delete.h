@@ -25,13 +25,19 @@ inline constexpr std::string_view kNukeOnDelete = "NukeOnDelete";
 // value is left as the user set it; the step is then ChangeKind::None).
 changes::ChangeStep KeepDeletedFilesStep(platform::Registry& registry);
 
-// Moves each path to the Recycle Bin, in order, and reports "Deleted" or
-// "Fail" for it through done(index, status) as it goes. Before each file the
-// path goes to progress.Current; a Cancel (ScanState 4) stops before the next
-// file, and the files not reached get no report. Returns how many were done.
-// The Recycle Bin is first told to keep what it gets (KeepDeletedFilesStep).
+// How many files go to the shell in one call: thousands of files must not
+// take a shell call each, and a Cancel still takes effect within a moment.
+inline constexpr size_t kRecycleBatch = 16;
+
+// Moves each path to the Recycle Bin, in order, batch paths at a time, and
+// reports "Deleted" or "Fail" for each through done(index, status) as it goes.
+// Before each batch its first path goes to progress.Current; a Cancel
+// (ScanState 4) stops before the next batch, and the files not reached get no
+// report. Returns how many were done. The Recycle Bin is first told to keep
+// what it gets (KeepDeletedFilesStep).
 size_t RecycleFiles(platform::Machine& machine, std::span<const std::string> paths,
                     core::ScanState& state, core::ProgressSink& progress,
-                    const std::function<void(size_t index, std::string_view status)>& done);
+                    const std::function<void(size_t index, std::string_view status)>& done,
+                    size_t batch = kRecycleBatch);
 
 }  // namespace corvane::junk

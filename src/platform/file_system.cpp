@@ -11,6 +11,13 @@ std::vector<DirEntry> FileSystem::List(std::string_view dir) {
   return entries;
 }
 
+std::vector<Status> FileSystem::DeleteManyToRecycleBin(std::span<const std::string> paths) {
+  std::vector<Status> out;
+  out.reserve(paths.size());
+  for (const std::string& path : paths) out.push_back(DeleteToRecycleBin(path));
+  return out;
+}
+
 Status FileSystem::DeleteTree(std::string_view dir) {
   const auto attributes = GetAttributes(dir);
   if (!attributes) return Status::Error(kErrorPathNotFound);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,10 @@ class FileSystem {
   // Deletes a file or a folder with its contents to the Recycle Bin, where
   // the user can find it again. A missing path reports not_found().
   virtual Status DeleteToRecycleBin(std::string_view path) = 0;
+  // Several paths to the Recycle Bin, each one's outcome in order. The default
+  // takes them one by one; a backend whose every call costs far more than a
+  // file does (the shell's) hands them over together.
+  virtual std::vector<Status> DeleteManyToRecycleBin(std::span<const std::string> paths);
   // Writes data over an existing file at offset without truncating or
   // replacing it first, so the bytes land where the old ones were (a write
   // past the end extends the file). A missing file reports not_found().

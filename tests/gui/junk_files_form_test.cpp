@@ -113,6 +113,7 @@ TEST_F(JunkFilesFormTest, PagesSearchDeleteAndFinish) {
   EXPECT_TRUE(live.files().Exists(root + "\\Sub\\b.bak"));
   EXPECT_TRUE(live.files().Exists(root + "\\keep.txt"));
   EXPECT_TRUE(w->FinishBtn.visible());
+  EXPECT_EQ(scan_state.value, core::kIdle);
 
   w->FinishBtn.Click();
   EXPECT_EQ(w->page(), 1);

@@ -15,15 +15,15 @@ class JunkDeleteTest : public ::testing::Test {
  protected:
   // Deletes paths and returns each one's status ("" for a file not reached).
   std::vector<std::string> Delete(const std::vector<std::string>& paths,
-                                  core::ProgressSink& progress) {
+                                  core::ProgressSink& progress, size_t batch = kRecycleBatch) {
     std::vector<std::string> status(paths.size());
-    RecycleFiles(tm.machine(), paths, state, progress,
-                 [&](size_t i, std::string_view s) { status[i] = s; });
+    RecycleFiles(
+        tm.machine(), paths, state, progress, [&](size_t i, std::string_view s) { status[i] = s; },
+        batch);
     return status;
   }
   std::vector<std::string> Delete(const std::vector<std::string>& paths) {
-    core::NullProgress none;
-    return Delete(paths, none);
+    return Delete(paths, none_);
   }
   std::optional<core::RawValue> Nuke() {
     auto key = tm.machine().registry.OpenRead(core::RootKey::LocalMachine, kBitBucketKey);
@@ -32,6 +32,7 @@ class JunkDeleteTest : public ::testing::Test {
 
   TestMachine tm;
   core::ScanState state{core::kJunkDeleting};
+  core::NullProgress none_;
 };
 
 TEST_F(JunkDeleteTest, LockedFileFailsAndTheRestGoToTheRecycleBin) {
@@ -42,6 +43,8 @@ TEST_F(JunkDeleteTest, LockedFileFailsAndTheRestGoToTheRecycleBin) {
   const std::vector<std::string> paths = {"C:\\T\\a.tmp", "C:\\T\\busy.tmp", "C:\\T\\c.bak",
                                           "C:\\T\\gone.tmp"};
   EXPECT_EQ(Delete(paths), (std::vector<std::string>{"Deleted", "Fail", "Deleted", "Fail"}));
+  EXPECT_EQ(Delete({"C:\\T\\busy.tmp", "C:\\"}, none_, 1),
+            (std::vector<std::string>{"Fail", "Fail"}));  // a drive's root is refused
   EXPECT_TRUE(tm.files().Exists("C:\\T\\busy.tmp"));
   const auto bin = tm.files().recycled();
   ASSERT_EQ(bin.size(), 2u);
@@ -56,7 +59,7 @@ TEST_F(JunkDeleteTest, LockedFileFailsAndTheRestGoToTheRecycleBin) {
   EXPECT_TRUE(tm.files().recycled().empty());
 }
 
-// Cancels (as the progress window's Cancel does) when the second file shows.
+// Cancels (as the progress window's Cancel does) when the second batch shows.
 class CancelAtSecond final : public core::ProgressSink {
  public:
   explicit CancelAtSecond(core::ScanState& state) : state_(state) {}
@@ -69,16 +72,16 @@ class CancelAtSecond final : public core::ProgressSink {
   int seen_ = 0;
 };
 
-TEST_F(JunkDeleteTest, CancelStopsAfterTheCurrentFile) {
+TEST_F(JunkDeleteTest, CancelStopsAfterTheCurrentBatch) {
   std::vector<std::string> paths;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 7; ++i) {
     paths.push_back("C:\\T\\f" + std::to_string(i) + ".tmp");
     tm.files().PlantFile(paths.back());
   }
   CancelAtSecond cancel(state);
-  EXPECT_EQ(Delete(paths, cancel), (std::vector<std::string>{"Deleted", "Deleted", "", ""}));
-  EXPECT_TRUE(tm.files().Exists(paths[2]));
-  EXPECT_TRUE(tm.files().Exists(paths[3]));
+  EXPECT_EQ(Delete(paths, cancel, 2),
+            (std::vector<std::string>{"Deleted", "Deleted", "Deleted", "Deleted", "", "", ""}));
+  for (size_t i = 4; i < paths.size(); ++i) EXPECT_TRUE(tm.files().Exists(paths[i])) << i;
 }
 
 TEST_F(JunkDeleteTest, NukeOnDeleteIsTurnedOffOnlyWhenMissingOrOne) {

@@ -72,6 +72,13 @@ TEST(WineJunk, PlantedTreeIsSearchedAndItsJunkRecycled) {
     EXPECT_EQ(files.Exists(paths[i]), is_held) << paths[i];
   }
   for (const auto& path : keep) EXPECT_TRUE(files.Exists(path)) << path;
+  // A wildcard never reaches the shell, and a missing file is reported as such.
+  const std::vector<std::string> odd = {root + "\\*.txt", root + "\\missing.tmp"};
+  const auto statuses = files.DeleteManyToRecycleBin(odd);
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(statuses[0].error, platform::kErrorInvalidParameter);
+  EXPECT_TRUE(statuses[1].not_found());
+  EXPECT_TRUE(files.Exists(keep.front()));
   auto bin = Live().machine().registry.OpenRead(core::RootKey::LocalMachine, kBitBucketKey);
   ASSERT_TRUE(bin);
   EXPECT_EQ(bin->ReadDword(kNukeOnDelete), 0u);

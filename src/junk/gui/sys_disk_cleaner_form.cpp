@@ -393,6 +393,9 @@ void TSysDiskCleanerForm::DeleteBtnClick() {
   });
   if (!hwnd()) return;
   dialog.Destroy();
+  // The deletion is over, cancelled or not: a Cancel left behind would stop
+  // the next repair of another tool before it began.
+  ctx_.scan_state.value = core::kIdle;
   SetActiveWindow(main);
   FoundFiles.RedrawRows();
   SetButtonMode(kModeFinish);

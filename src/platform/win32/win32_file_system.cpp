@@ -140,13 +140,55 @@ Status Win32FileSystem::RemoveDirectory(std::string_view path) {
   return FromBool(RemoveDirectoryW(ToWide(path).c_str()));
 }
 
+namespace {
+
+// The shell reads wildcards in its source list: a name with one would delete
+// whatever else matches. A relative path would be taken from the current
+// folder, and the bin only takes full paths.
+bool RecyclablePath(std::string_view path) {
+  return path.find_first_of("*?") == std::string_view::npos && path.size() >= 3 && path[1] == ':' &&
+         path[2] == '\\';
+}
+
+}  // namespace
+
+std::vector<Status> Win32FileSystem::DeleteManyToRecycleBin(std::span<const std::string> paths) {
+  std::vector<Status> out(paths.size());
+  std::vector<std::wstring> listed(paths.size());
+  std::wstring from;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (!RecyclablePath(paths[i])) {
+      out[i] = Status::Error(kErrorInvalidParameter);
+      continue;
+    }
+    listed[i] = ToWide(WithoutTrailingBackslash(paths[i]));
+    if (GetFileAttributesW(listed[i].c_str()) == INVALID_FILE_ATTRIBUTES) {
+      out[i] = LastError();
+      listed[i].clear();
+      continue;
+    }
+    from += listed[i];
+    from.push_back(L'\0');
+  }
+  if (from.empty()) return out;
+  from.push_back(L'\0');  // the list ends with a second NUL
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_DELETE;
+  op.pFrom = from.c_str();
+  op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  SHFileOperationW(&op);
+  // The shell stops at the first file it cannot take and does not say which:
+  // what is gone went to the bin; what is left is tried once more alone.
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (listed[i].empty()) continue;
+    if (GetFileAttributesW(listed[i].c_str()) != INVALID_FILE_ATTRIBUTES)
+      out[i] = DeleteToRecycleBin(paths[i]);
+  }
+  return out;
+}
+
 Status Win32FileSystem::DeleteToRecycleBin(std::string_view path) {
-  // The shell reads wildcards in its source list: a name with one would
-  // delete whatever else matches. A relative path would be taken from the
-  // current folder, and the bin only takes full paths.
-  if (path.find_first_of("*?") != std::string_view::npos || path.size() < 3 || path[1] != ':' ||
-      path[2] != '\\')
-    return Status::Error(kErrorInvalidParameter);
+  if (!RecyclablePath(path)) return Status::Error(kErrorInvalidParameter);
   const std::wstring wide = ToWide(WithoutTrailingBackslash(std::string(path)));
   if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return LastError();
   std::wstring from = wide;
