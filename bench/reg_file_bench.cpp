@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "core/utf.h"
 #include "formats/reg_file.h"
 #include "formats/text_encoding.h"
 
