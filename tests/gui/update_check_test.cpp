@@ -19,7 +19,7 @@ class UpdateCheckGuiTest : public GuiTest {
     ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT type) {
       messages.emplace_back(text);
       live_window_open = FindWindowW(nullptr, L"Live Update") != nullptr;
-      return (type & MB_YESNO) ? IDNO : IDOK;
+      return (type & MB_YESNO) ? answer : IDOK;
     });
   }
   void TearDown() override {
@@ -45,6 +45,7 @@ class UpdateCheckGuiTest : public GuiTest {
   std::string stored;
   std::vector<std::wstring> messages;
   bool live_window_open = false;
+  int answer = IDNO;
 };
 
 TEST_F(UpdateCheckGuiTest, OptionsButtonAsksTheServer) {
@@ -63,6 +64,17 @@ TEST_F(UpdateCheckGuiTest, OptionsButtonAsksTheServer) {
   EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage)});
   EXPECT_EQ(server.requests(),
             (std::vector<std::string>{"/update/Update.ini", "/update/Update.ini"}));
+}
+
+// Yes with no updater beside the program: said, and the program goes on.
+TEST_F(UpdateCheckGuiTest, MissingUpdaterIsSaidAndTheProgramGoesOn) {
+  ASSERT_FALSE(live.files().Exists(
+      platform::JoinPath(live.system().ProgramDirectory(), app::kUpdaterProgram)));
+  server.Serve("/update/Update.ini", "[Version]\r\nVer=5.1\r\n");
+  answer = IDYES;
+  ClickCheckUpdate();
+  EXPECT_EQ(messages, (std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage),
+                                                 core::ToWide(app::kUpdaterNotStartedMessage)}));
 }
 
 TEST_F(UpdateCheckGuiTest, InteractiveCheckSaysWhenTheServerIsDown) {
