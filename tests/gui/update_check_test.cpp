@@ -25,6 +25,7 @@ class UpdateCheckGuiTest : public GuiTest {
   void TearDown() override {
     ui::SetMessageHook(nullptr);
     live.files().DeleteFile(stored);
+    if (!planted_updater.empty()) live.files().DeleteFile(planted_updater);
   }
   // An address where no server listens: one that was started and stopped.
   std::string DeadServer() {
@@ -46,6 +47,7 @@ class UpdateCheckGuiTest : public GuiTest {
   std::vector<std::wstring> messages;
   bool live_window_open = false;
   int answer = IDNO;
+  std::string planted_updater;
 };
 
 TEST_F(UpdateCheckGuiTest, OptionsButtonAsksTheServer) {
@@ -64,6 +66,30 @@ TEST_F(UpdateCheckGuiTest, OptionsButtonAsksTheServer) {
   EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage)});
   EXPECT_EQ(server.requests(),
             (std::vector<std::string>{"/update/Update.ini", "/update/Update.ini"}));
+}
+
+// Yes starts the updater beside the program (here a stand-in that ends at
+// once) and the main window ends the program.
+TEST_F(UpdateCheckGuiTest, AgreeingStartsTheUpdaterAndEndsTheProgram) {
+  planted_updater = platform::JoinPath(live.system().ProgramDirectory(), app::kUpdaterProgram);
+  ASSERT_TRUE(live.files().CopyFile(
+      platform::JoinPath(live.system().SystemDirectory(), "hostname.exe"), planted_updater, true));
+  server.Serve("/update/Update.ini", "[Version]\r\nVer=5.1\r\n");
+  answer = IDYES;
+  app::TCorvaneMainForm main_form(ctx);
+  int terminated = 0;
+  main_form.on_terminate = [&terminated] { ++terminated; };
+  ASSERT_TRUE(main_form.Create());
+  ShowWindow(main_form.hwnd(), SW_SHOWNOACTIVATE);
+  Pump();
+  const auto options = app::OptionsWindowFor(ctx);
+  ASSERT_TRUE(options->Create(main_form.hwnd()));
+  ShowWindow(options->hwnd(), SW_SHOWNOACTIVATE);
+  options->CheckUpdateBtn.Click();
+  EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage)});
+  EXPECT_EQ(options->hwnd(), nullptr);  // the options window closed
+  Pump();                               // message 1500 reaches the main window
+  EXPECT_EQ(terminated, 1);
 }
 
 // Yes with no updater beside the program: said, and the program goes on.
