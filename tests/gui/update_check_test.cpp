@@ -1,4 +1,6 @@
 // Corvane's update check with its windows, against a web server on 127.0.0.1.
+#include <atomic>
+
 #include "app/gui/live_update.h"
 #include "app/gui/main_form.h"
 #include "app/gui/options_form.h"
@@ -52,7 +54,14 @@ class UpdateCheckGuiTest : public GuiTest {
 
 TEST_F(UpdateCheckGuiTest, OptionsButtonAsksTheServer) {
   server.Serve("/update/Update.ini", "[Version]\r\nVer=5.0\r\n");
+  std::atomic<bool> shown_while_asking{false};
+  server.OnRequest([&shown_while_asking] {
+    HWND live_update = FindWindowW(nullptr, L"Live Update");
+    shown_while_asking = live_update && IsWindowVisible(live_update);
+  });
   ClickCheckUpdate();
+  server.OnRequest(nullptr);
+  EXPECT_TRUE(shown_while_asking);
   EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpToDateMessage)});
   EXPECT_FALSE(live_window_open);  // gone before the message
   auto bytes = live.files().ReadFile(stored);
@@ -130,7 +139,13 @@ TEST_F(UpdateCheckGuiTest, SilentCheckStaysOffUnlessTheSettingIsOn) {
   EXPECT_FALSE(app::CheckForUpdatesAtStartUp(ctx));
   EXPECT_TRUE(server.requests().empty());
   settings.check_update = true;
+  std::atomic<bool> shown_while_asking{false};
+  server.OnRequest([&shown_while_asking] {
+    shown_while_asking = FindWindowW(nullptr, L"Live Update") != nullptr;
+  });
   EXPECT_FALSE(app::CheckForUpdatesAtStartUp(ctx));  // offered, and declined
+  server.OnRequest(nullptr);
+  EXPECT_FALSE(shown_while_asking);  // the silent check shows no window
   EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage)});
 }
 
