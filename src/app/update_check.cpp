@@ -66,7 +66,12 @@ UpdateOffer FetchUpdateOffer(platform::Http& http, const AppConfig& config,
   }
   offer.reached = true;
   if (files) {
-    if (!files->WriteFile(platform::JoinPath(store_in, kUpdateIniName), body)) {
+    // Written beside and swapped in, so the updater never reads half a file.
+    const std::string path = platform::JoinPath(store_in, kUpdateIniName);
+    const std::string temp = path + ".tmp";
+    const bool stored = files->WriteFile(temp, body).ok() && files->MoveFile(temp, path).ok();
+    if (!stored) {
+      files->DeleteFile(temp);
       offer.reached = false;
       offer.store_failed = true;
       offer.failure = "Update.ini could not be written to the program's folder";

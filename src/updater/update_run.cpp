@@ -138,17 +138,21 @@ std::string Updater::Install(size_t row, const std::string& temp) {
   return {};
 }
 
-std::string Updater::RollBack() {
-  std::string trouble;
+std::string Updater::RollBack(bool& trouble) {
+  std::string failed;
   for (auto it = installed_.rbegin(); it != installed_.rend(); ++it) {
     const std::string name = platform::ExtractFileName(it->path);
-    const bool back = it->had_old ? files_.MoveFile(Path(BackupName(name)), it->path).ok()
-                                  : files_.DeleteFile(it->path).ok();
-    if (!back) trouble += "\r" + Quoted(name) + " could not be put back from its .BAK copy.";
+    if (it->had_old) {
+      if (!files_.MoveFile(Path(BackupName(name)), it->path))
+        failed += "\r" + Quoted(name) + " could not be put back from " + BackupName(name) + ".";
+    } else if (!files_.DeleteFile(it->path)) {
+      failed += "\r" + Quoted(name) + ", new with this update, could not be removed.";
+    }
   }
   const bool any = !installed_.empty();
   installed_.clear();
-  if (!trouble.empty()) return trouble;
+  trouble = !failed.empty();
+  if (trouble) return "\r" + failed;
   return any ? "\r\rEvery file this update had replaced was put back as it was."
              : "\r\rNo installed file was changed.";
 }
@@ -169,9 +173,14 @@ UpdateRunResult Updater::Run(const UpdateRunHooks& hooks) {
     if (failure.empty()) failure = Install(row, temp);
     if (!failure.empty()) {
       files_.DeleteFile(temp);
-      const std::string rolled_back = RollBack();
+      bool trouble = false;
+      const std::string rolled_back = RollBack(trouble);
       result.cancelled = cancelled;
-      if (!cancelled) result.message = failure + rolled_back;
+      // A cancel needs no message, unless the old files could not all be put back.
+      if (!cancelled)
+        result.message = failure + rolled_back;
+      else if (trouble)
+        result.message = "The update was cancelled." + rolled_back;
       return result;
     }
   }

@@ -74,7 +74,9 @@ class Updater {
   std::string Download(size_t row, const std::string& temp, const UpdateRunHooks& hooks,
                        bool& cancelled);
   std::string Install(size_t row, const std::string& temp);
-  std::string RollBack();
+  // Puts back every file this run installed; the text for the message, and
+  // trouble set when a file could not be put back.
+  std::string RollBack(bool& trouble);
   std::string Path(std::string_view name) const { return platform::JoinPath(folder_, name); }
 
   platform::FileSystem& files_;

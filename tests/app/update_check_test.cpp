@@ -166,6 +166,9 @@ TEST_F(UpdateCheckTest, FetchOfferWithoutStoringForTheCommandLine) {
   EXPECT_EQ(offer.offered_version, "5.1");
   EXPECT_TRUE(offer.newer);
   EXPECT_FALSE(files.Exists("C:\\Corvane\\Update.ini"));
+  // A "version file" of megabytes is not one.
+  Publish("[Version]\nVer=5.1\n" + std::string(2 << 20, ';'));
+  EXPECT_FALSE(FetchUpdateOffer(http, AppConfig{}, "5.0").reached);
   // A plain-http vendor address is refused before anything is asked.
   AppConfig plain;
   plain.vendor_base_url = "http://www.corvane.com";

@@ -1,4 +1,6 @@
 // Corvane's update check with its windows, against a web server on 127.0.0.1.
+#include <atomic>
+
 #include "app/gui/live_update.h"
 #include "app/gui/main_form.h"
 #include "app/gui/options_form.h"
@@ -19,12 +21,13 @@ class UpdateCheckGuiTest : public GuiTest {
     ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT type) {
       messages.emplace_back(text);
       live_window_open = FindWindowW(nullptr, L"Live Update") != nullptr;
-      return (type & MB_YESNO) ? IDNO : IDOK;
+      return (type & MB_YESNO) ? answer : IDOK;
     });
   }
   void TearDown() override {
     ui::SetMessageHook(nullptr);
     live.files().DeleteFile(stored);
+    if (!planted_updater.empty()) live.files().DeleteFile(planted_updater);
   }
   // An address where no server listens: one that was started and stopped.
   std::string DeadServer() {
@@ -45,11 +48,20 @@ class UpdateCheckGuiTest : public GuiTest {
   std::string stored;
   std::vector<std::wstring> messages;
   bool live_window_open = false;
+  int answer = IDNO;
+  std::string planted_updater;
 };
 
 TEST_F(UpdateCheckGuiTest, OptionsButtonAsksTheServer) {
   server.Serve("/update/Update.ini", "[Version]\r\nVer=5.0\r\n");
+  std::atomic<bool> shown_while_asking{false};
+  server.OnRequest([&shown_while_asking] {
+    HWND live_update = FindWindowW(nullptr, L"Live Update");
+    shown_while_asking = live_update && IsWindowVisible(live_update);
+  });
   ClickCheckUpdate();
+  server.OnRequest(nullptr);
+  EXPECT_TRUE(shown_while_asking);
   EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpToDateMessage)});
   EXPECT_FALSE(live_window_open);  // gone before the message
   auto bytes = live.files().ReadFile(stored);
@@ -63,6 +75,41 @@ TEST_F(UpdateCheckGuiTest, OptionsButtonAsksTheServer) {
   EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage)});
   EXPECT_EQ(server.requests(),
             (std::vector<std::string>{"/update/Update.ini", "/update/Update.ini"}));
+}
+
+// Yes starts the updater beside the program (here a stand-in that ends at
+// once) and the main window ends the program.
+TEST_F(UpdateCheckGuiTest, AgreeingStartsTheUpdaterAndEndsTheProgram) {
+  planted_updater = platform::JoinPath(live.system().ProgramDirectory(), app::kUpdaterProgram);
+  ASSERT_TRUE(live.files().CopyFile(
+      platform::JoinPath(live.system().SystemDirectory(), "hostname.exe"), planted_updater, true));
+  server.Serve("/update/Update.ini", "[Version]\r\nVer=5.1\r\n");
+  answer = IDYES;
+  app::TCorvaneMainForm main_form(ctx);
+  int terminated = 0;
+  main_form.on_terminate = [&terminated] { ++terminated; };
+  ASSERT_TRUE(main_form.Create());
+  ShowWindow(main_form.hwnd(), SW_SHOWNOACTIVATE);
+  Pump();
+  const auto options = app::OptionsWindowFor(ctx);
+  ASSERT_TRUE(options->Create(main_form.hwnd()));
+  ShowWindow(options->hwnd(), SW_SHOWNOACTIVATE);
+  options->CheckUpdateBtn.Click();
+  EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage)});
+  EXPECT_EQ(options->hwnd(), nullptr);  // the options window closed
+  Pump();                               // message 1500 reaches the main window
+  EXPECT_EQ(terminated, 1);
+}
+
+// Yes with no updater beside the program: said, and the program goes on.
+TEST_F(UpdateCheckGuiTest, MissingUpdaterIsSaidAndTheProgramGoesOn) {
+  ASSERT_FALSE(live.files().Exists(
+      platform::JoinPath(live.system().ProgramDirectory(), app::kUpdaterProgram)));
+  server.Serve("/update/Update.ini", "[Version]\r\nVer=5.1\r\n");
+  answer = IDYES;
+  ClickCheckUpdate();
+  EXPECT_EQ(messages, (std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage),
+                                                 core::ToWide(app::kUpdaterNotStartedMessage)}));
 }
 
 TEST_F(UpdateCheckGuiTest, InteractiveCheckSaysWhenTheServerIsDown) {
@@ -92,7 +139,13 @@ TEST_F(UpdateCheckGuiTest, SilentCheckStaysOffUnlessTheSettingIsOn) {
   EXPECT_FALSE(app::CheckForUpdatesAtStartUp(ctx));
   EXPECT_TRUE(server.requests().empty());
   settings.check_update = true;
+  std::atomic<bool> shown_while_asking{false};
+  server.OnRequest([&shown_while_asking] {
+    shown_while_asking = FindWindowW(nullptr, L"Live Update") != nullptr;
+  });
   EXPECT_FALSE(app::CheckForUpdatesAtStartUp(ctx));  // offered, and declined
+  server.OnRequest(nullptr);
+  EXPECT_FALSE(shown_while_asking);  // the silent check shows no window
   EXPECT_EQ(messages, std::vector<std::wstring>{core::ToWide(app::kUpdateOfferMessage)});
 }
 

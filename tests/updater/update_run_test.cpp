@@ -184,6 +184,32 @@ TEST_F(UpdateRunTest, EveryFailureRollsBackTheWholeRun) {
   }
 }
 
+// A file that cannot be put back is named, never passed over in silence.
+TEST_F(UpdateRunTest, RollBackThatFailsIsSaid) {
+  Serve("Helper.dll", "tampered");
+  ListGood();
+  hooks.row_started = [this](size_t row) {
+    if (row == 1) files.LockFile("C:\\Corvane\\Corvane.BAK");
+  };
+  auto result = Run();
+  files.LockFile("C:\\Corvane\\Corvane.BAK", false);
+  EXPECT_NE(result.message.find("\"Corvane.exe\" could not be put back from Corvane.BAK"),
+            std::string::npos)
+      << result.message;
+  EXPECT_EQ(result.message.find("Every file"), std::string::npos);
+
+  // The same when the user cancelled.
+  files.WriteText("C:\\Corvane\\Corvane.exe", "corvane 5.0");
+  files.DeleteFile("C:\\Corvane\\Corvane.BAK");
+  Serve("Helper.dll", kNewHelper);
+  ListGood();
+  hooks.cancelled = [this] { return files.Exists("C:\\Corvane\\Helper.dll.download"); };
+  result = Run();
+  files.LockFile("C:\\Corvane\\Corvane.BAK", false);
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_NE(result.message.find("could not be put back"), std::string::npos) << result.message;
+}
+
 TEST_F(UpdateRunTest, ServerWithoutSizeStillCountsAndVerifies) {
   http.AnnounceSize(false);
   ListGood();

@@ -104,6 +104,12 @@ void LocalHttpServer::Answer(uintptr_t socket_handle) {
   std::string path = start == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
   std::optional<std::string> body;
   std::optional<size_t> cut;
+  std::function<void()> hook;
+  {
+    std::lock_guard lock(mutex_);
+    hook = on_request_;
+  }
+  if (hook) hook();
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(path);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,12 @@ class LocalHttpServer {
   // announced) and closes the connection.
   void CutAfter(const std::string& path, size_t bytes);
 
+  // Called on the server's thread as each request arrives, before the answer.
+  void OnRequest(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    on_request_ = std::move(hook);
+  }
+
   std::vector<std::string> requests();  // the paths asked for
 
  private:
@@ -48,6 +55,7 @@ class LocalHttpServer {
   std::map<std::string, std::string> bodies_;
   std::map<std::string, size_t> cut_after_;
   std::vector<std::string> requests_;
+  std::function<void()> on_request_;
   std::thread thread_;
 };
 
