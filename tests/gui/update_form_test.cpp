@@ -22,6 +22,14 @@ class RecordedStarts final : public platform::Processes {
     started.push_back(command_line);
     return {platform::Status::Ok(), std::nullopt};
   }
+  // The update flow only starts programs.
+  platform::Status Snapshot(std::vector<platform::ProcessEntry>&) override {
+    return platform::Status::Error(platform::kErrorAccessDenied);
+  }
+  std::unique_ptr<platform::OpenedProcess> Open(uint32_t, platform::ProcessAccess,
+                                                platform::Status*) override {
+    return nullptr;
+  }
   std::vector<std::string> started;
 };
 
