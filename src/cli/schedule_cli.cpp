@@ -17,20 +17,21 @@ namespace {
 
 constexpr int kExitError = 2;
 
-// Splits off "--machine DIR" (or "--machine=DIR") before the command word.
+// The words of a schedule command, with "--machine DIR" (or "--machine=DIR")
+// taken out wherever it stands, before the command word or among its options.
 bool SplitMachine(const std::vector<std::string>& argv, std::optional<std::string>& dir,
-                  size_t& command) {
-  size_t i = 0;
-  if (i < argv.size() && argv[i].rfind("--machine=", 0) == 0) {
-    dir = argv[i].substr(10);
-    ++i;
-  } else if (i < argv.size() && argv[i] == "--machine") {
-    if (i + 1 >= argv.size()) return false;
-    dir = argv[i + 1];
-    i += 2;
+                  std::vector<std::string>& words) {
+  for (size_t i = 0; i < argv.size(); ++i) {
+    if (argv[i].rfind("--machine=", 0) == 0) {
+      dir = argv[i].substr(10);
+    } else if (argv[i] == "--machine") {
+      if (i + 1 >= argv.size()) return false;
+      dir = argv[++i];
+    } else {
+      words.push_back(argv[i]);
+    }
   }
-  command = i;
-  return i < argv.size() && argv[i] == "schedule";
+  return !words.empty() && words[0] == "schedule";
 }
 
 int OnMachineFolder(const std::string& dir, const std::vector<std::string>& args, std::ostream& out,
@@ -60,10 +61,9 @@ int OnMachineFolder(const std::string& dir, const std::vector<std::string>& args
 
 int RunScheduleCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
   std::optional<std::string> dir;
-  size_t command = 0;
-  if (!SplitMachine(argv, dir, command)) return -1;
-  const std::vector<std::string> args(argv.begin() + static_cast<std::ptrdiff_t>(command) + 1,
-                                      argv.end());
+  std::vector<std::string> words;
+  if (!SplitMachine(argv, dir, words)) return -1;
+  const std::vector<std::string> args(words.begin() + 1, words.end());
   if (dir) return OnMachineFolder(*dir, args, out, err);
 #ifdef _WIN32
   platform::win32::LiveMachine live;

@@ -87,6 +87,15 @@ bool CheckIgnoreOperands(const std::vector<std::string>& ops, std::string& error
                               : "ignore " + sub + " takes no further arguments";
     return false;
   }
+  // The ignore list holds one entry a line.
+  if (sub == "add") {
+    for (size_t i = 1; i < ops.size(); ++i) {
+      if (ops[i].find_first_of("\r\n") != std::string::npos) {
+        error = "ignore add: the category, key path and value name cannot hold a line break";
+        return false;
+      }
+    }
+  }
   return true;
 }
 

@@ -30,10 +30,7 @@ class BackupFormsTest : public GuiTest {
                  ? IDNO
                  : answer;
     });
-    form.on_terminate = [] {};
-    ASSERT_TRUE(form.Create());
-    ShowWindow(form.hwnd(), SW_SHOWNOACTIVATE);
-    Pump();
+    ASSERT_TRUE(OpenMainWindow(form));
   }
   void TearDown() override {
     ui::SetMessageHook(nullptr);

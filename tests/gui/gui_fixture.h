@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/gui/main_form.h"
 #include "main/live_session.h"
 #include "ui/message_loop.h"
 #include "ui/pumping_progress.h"
@@ -38,6 +39,16 @@ class GuiTest : public testing::Test, protected app::LiveSession {
     PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ui::DispatchLoopMessage(main_window, msg);
+  }
+
+  // Creates and shows the main window without activating it; closing it
+  // ends nothing.
+  [[nodiscard]] static bool OpenMainWindow(app::TCorvaneMainForm& form) {
+    form.on_terminate = [] {};
+    if (!form.Create()) return false;
+    ShowWindow(form.hwnd(), SW_SHOWNOACTIVATE);
+    Pump();
+    return true;
   }
 
   template <typename T = ui::Window>

@@ -21,10 +21,7 @@ class JunkFilesFormTest : public GuiTest {
       messages.emplace_back(text);
       return IDOK;
     });
-    form.on_terminate = [] {};
-    ASSERT_TRUE(form.Create());
-    ShowWindow(form.hwnd(), SW_SHOWNOACTIVATE);
-    Pump();
+    ASSERT_TRUE(OpenMainWindow(form));
   }
   void TearDown() override {
     ui::SetMessageHook(nullptr);

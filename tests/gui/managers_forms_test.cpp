@@ -29,10 +29,7 @@ class ManagersFormsTest : public GuiTest {
     });
     repair_backup = regclean::BesideProgram(live.system(), regclean::kRepairBackupFolder);
     had_repair_backup = live.files().Exists(repair_backup);
-    form.on_terminate = [] {};
-    ASSERT_TRUE(form.Create());
-    ShowWindow(form.hwnd(), SW_SHOWNOACTIVATE);
-    Pump();
+    ASSERT_TRUE(OpenMainWindow(form));
   }
   void TearDown() override {
     form.PageButtonClick(Navigation::kHome);

@@ -50,10 +50,7 @@ class MemorySaviorTest : public GuiTest {
 
 TEST_F(MemorySaviorTest, TheOptimizePageOpensItWithEmptyHistoriesAndARunningTimer) {
   app::TCorvaneMainForm form{ctx};
-  form.on_terminate = [] {};
-  ASSERT_TRUE(form.Create());
-  ShowWindow(form.hwnd(), SW_SHOWNOACTIVATE);
-  Pump();
+  ASSERT_TRUE(OpenMainWindow(form));
   ClickOn(form.page_button(app::Navigation::kOptimize).hwnd());
   ClickOn(Find(form.hwnd(), L"btnTweakMemory")->hwnd());
   Pump();

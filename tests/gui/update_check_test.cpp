@@ -125,10 +125,7 @@ TEST_F(UpdateCheckGuiTest, SilentCheckWithTheServerDownOpensTheMainWindow) {
   EXPECT_FALSE(app::CheckForUpdatesAtStartUp(ctx));
   EXPECT_TRUE(messages.empty());
   app::TCorvaneMainForm main_form(ctx);
-  main_form.on_terminate = [] {};
-  ASSERT_TRUE(main_form.Create());
-  ShowWindow(main_form.hwnd(), SW_SHOWNOACTIVATE);
-  Pump();
+  ASSERT_TRUE(OpenMainWindow(main_form));
   EXPECT_TRUE(IsWindowVisible(main_form.hwnd()));
   EXPECT_TRUE(messages.empty());
 }

@@ -75,6 +75,13 @@ TEST(CliArgs, ErrorsExitTwoWithAMessage) {
     EXPECT_EQ(r.code, 2) << testing::PrintToString(args);
     EXPECT_NE(r.err.find("corvane-cli: "), std::string::npos) << testing::PrintToString(args);
   }
+  // The ignore list is one entry a line: a line break is refused as such,
+  // not blamed on the file.
+  const CliRun split =
+      RunWith({"ignore", "add", "Application Paths", "HKEY_LOCAL_MACHINE\\x\ny", "v"}, nullptr);
+  EXPECT_EQ(split.code, 2);
+  EXPECT_NE(split.err.find("cannot hold a line break"), std::string::npos) << split.err;
+
   CliArgs parsed;
   std::string error;
   ASSERT_TRUE(

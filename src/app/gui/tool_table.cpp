@@ -7,8 +7,8 @@
 #include "core/wide.h"
 #include "junk/gui/sys_disk_cleaner_form.h"
 #include "managers/gui/installed_manage_form.h"
-#include "managers/gui/startup_manager_form.h"
 #include "managers/gui/memory_savior_form.h"
+#include "managers/gui/startup_manager_form.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
