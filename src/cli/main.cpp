@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
   if (int code = corvane::cli::RunScheduleCli(args, std::cout, std::cerr); code >= 0) return code;
   corvane::headless::CliIo io{std::cout, std::cerr, StderrIsTerminal()};
 #ifdef _WIN32
-  return corvane::headless::RunCli(args, OpenMachine, io);
+  return corvane::headless::RunCli(args, OpenMachine, io, {}, corvane::cli::LockMachineFolder);
 #else
-  return corvane::headless::RunCli(args, OpenMachine, io, corvane::cli::OpenWinePrefix);
+  return corvane::headless::RunCli(args, OpenMachine, io, corvane::cli::OpenWinePrefix,
+                                   corvane::cli::LockMachineFolder);
 #endif
 }

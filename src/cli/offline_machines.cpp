@@ -1,5 +1,6 @@
 #include "cli/offline_machines.h"
 
+#include "platform/sim/folder_lock.h"
 #include "platform/sim/offline_target.h"
 #include "platform/sim/sim_http.h"
 #include "platform/sim/win_path.h"
@@ -61,6 +62,10 @@ std::unique_ptr<headless::MachineHandle> OpenWinePrefix(const std::string& dir,
   auto target = platform::sim::LoadWinePrefix(platform::sim::HostPath(dir), error);
   if (!target) return nullptr;
   return std::make_unique<OfflineHandle>(std::move(target));
+}
+
+std::shared_ptr<void> LockMachineFolder(const std::string& dir, std::string& error) {
+  return platform::sim::FolderLock::Take(platform::sim::HostPath(dir), error);
 }
 
 }  // namespace corvane::cli

@@ -15,4 +15,7 @@ std::unique_ptr<headless::MachineHandle> OpenMachineFolder(const std::string& di
 // --wine-prefix DIR: a Wine prefix read from its registry files, read-only.
 std::unique_ptr<headless::MachineHandle> OpenWinePrefix(const std::string& dir, std::string& error);
 
+// Holds a machine folder for a run that writes it (see FolderLocker).
+std::shared_ptr<void> LockMachineFolder(const std::string& dir, std::string& error);
+
 }  // namespace corvane::cli

@@ -301,4 +301,12 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   return true;
 }
 
+bool CommandWrites(const CliArgs& args) {
+  if (args.command == "tools" || args.command == "health" || args.command == "export-reg" ||
+      args.command == "update")
+    return false;
+  const std::string& first = args.operands.empty() ? std::string() : args.operands[0];
+  return first != "list" && first != "restore-list" && first != "status";
+}
+
 }  // namespace corvane::headless

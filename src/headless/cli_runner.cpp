@@ -6,7 +6,7 @@
 namespace corvane::headless {
 
 int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machine, CliIo& io,
-           const WinePrefixOpener& open_wine_prefix) {
+           const WinePrefixOpener& open_wine_prefix, const FolderLocker& lock_folder) {
   CliArgs args;
   std::string error;
   if (!ParseCliArgs(argv, args, error)) {
@@ -16,6 +16,16 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.help) {
     io.out << CliUsage();
     return kExitOk;
+  }
+  // Taken before the folder is loaded: a run that loaded it while another
+  // was changing it would save over that run's work.
+  std::shared_ptr<void> hold;
+  if (args.machine_dir && lock_folder && CommandWrites(args)) {
+    hold = lock_folder(*args.machine_dir, error);
+    if (!hold) {
+      io.err << "corvane-cli: " << args.command << " refused: " << error << "\n";
+      return kExitError;
+    }
   }
   std::unique_ptr<MachineHandle> handle;
   if (!args.wine_prefix)

@@ -44,6 +44,12 @@ using MachineOpener = std::function<std::unique_ptr<MachineHandle>(
 using WinePrefixOpener =
     std::function<std::unique_ptr<MachineHandle>(const std::string& prefix, std::string& error)>;
 
+// Holds --machine DIR for a run that writes it, before it is loaded; the
+// hold ends when the returned object goes. nullptr with error set when
+// another run holds the folder.
+using FolderLocker =
+    std::function<std::shared_ptr<void>(const std::string& machine_dir, std::string& error)>;
+
 struct CliIo {
   std::ostream& out;
   std::ostream& err;
@@ -53,6 +59,6 @@ struct CliIo {
 // Runs one command line (without the program name). Exit status: 0 done,
 // 1 some problems could not be repaired or a restore is incomplete, 2 error.
 int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machine, CliIo& io,
-           const WinePrefixOpener& open_wine_prefix = {});
+           const WinePrefixOpener& open_wine_prefix = {}, const FolderLocker& lock_folder = {});
 
 }  // namespace corvane::headless

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "headless/cli_runner.h"
+#include "platform/sim/folder_lock.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_machine.h"
 
@@ -58,7 +59,11 @@ class MachineFolderTest : public ::testing::Test {
       auto m = platform::sim::LoadMachineFolder(*dir, error);
       return m ? std::make_unique<FolderHandle>(std::move(m)) : nullptr;
     };
-    const int code = RunCli(args, opener, io);
+    // As corvane-cli runs: a command that writes holds the folder.
+    auto locker = [](const std::string& dir, std::string& error) -> std::shared_ptr<void> {
+      return platform::sim::FolderLock::Take(dir, error);
+    };
+    const int code = RunCli(args, opener, io, {}, locker);
     return {code, out.str() + err.str()};
   }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "formats/reg_file.h"
 #include "headless/machine_folder_fixture.h"
+#include "platform/sim/folder_lock.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_machine.h"
 
@@ -39,6 +41,28 @@ TEST_F(CliFolder, ScanJson) {
             "{\"sections\":[{\"number\":2,\"caption\":\"Application Paths\",\"built\":true,"
             "\"problems\":[" +
                 problem("bare.exe") + "," + problem("missing.exe") + "]}],\"total\":2}\n");
+}
+
+// Two runs that both load and save one folder would each save over the
+// other's work: while one holds the folder, another that writes is refused
+// by name, a listing still runs, and a lock file left behind holds nothing.
+TEST_F(CliFolder, ARunThatWritesHoldsTheFolder) {
+  {
+    std::string error;
+    auto held = platform::sim::FolderLock::Take(dir_, error);
+    ASSERT_TRUE(held) << error;
+    const auto [refused, why] = Run({"repair", "--sections", "2"});
+    EXPECT_EQ(refused, 2);
+    EXPECT_NE(why.find("repair refused: the machine folder is in use by another run (process "),
+              std::string::npos)
+        << why;
+    EXPECT_EQ(Run({"ignore", "list"}).first, 0);
+    EXPECT_EQ(Run({"health"}).first, 0);
+  }
+  // What a run that died leaves: the file, naming a process, but no hold.
+  std::ofstream(dir_ / platform::sim::kFolderLockFileName) << "process 999999\n";
+  const auto [code, out] = Run({"repair", "--sections", "2"});
+  EXPECT_EQ(code, 0) << out;
 }
 
 TEST_F(CliFolder, RepairIsSavedAndItsBackupRestoresTheFolder) {

@@ -14,8 +14,7 @@ namespace corvane::regclean {
 class NameSet {
  public:
   // The subkey names of root\path; empty when the key does not open.
-  static NameSet OfSubkeys(platform::Registry& registry, core::RootKey root,
-                           std::string_view path);
+  static NameSet OfSubkeys(platform::Registry& registry, core::RootKey root, std::string_view path);
 
   void Add(std::string_view name);
   bool Contains(std::string_view name) const;

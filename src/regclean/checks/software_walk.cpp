@@ -124,7 +124,10 @@ class SoftwareScan {
     if (!PassesPathScreen(paths_, s)) return;
     if (files_.DirectoryExists(s)) return;
     const std::string file = ExtractCommandPath(paths_, s);
-    if (rules_.require_drive_in_command && file.find(":\\") == std::string::npos) return;
+    // Only a path with a drive is a file: the default value of a URL
+    // protocol class ("URL:com.example.viewer") or a text such as "e:1.1.0.0"
+    // is not, and deleting it would break a working registration.
+    if (file.find(":\\") == std::string::npos) return;
     if (!IsPlausibleFilePath(file)) return;
     if (files_.FileExists(file) || app::IsExcluded(ctx_.excluded, file)) return;
     Report(name, "", file, file);

@@ -13,8 +13,6 @@ struct SoftwareRules {
   bool skip_installer_and_app_paths;
   // Never reports a value naming "H:\" (upper case).
   bool skip_drive_h;
-  // The file taken from a command line must contain ":\".
-  bool require_drive_in_command;
   // Records the default value under the name "default" rather than "".
   bool default_as_word;
 };

@@ -6,10 +6,8 @@ namespace corvane::regclean {
 // Called for the local machine and then for the users root. The Installer's
 // keys and "App Paths" (section 2's) are left out, and so is drive H:.
 void ScanSystemSoftware(CheckContext& ctx) {
-  static constexpr SoftwareRules kSystem{.skip_installer_and_app_paths = true,
-                                         .skip_drive_h = true,
-                                         .require_drive_in_command = true,
-                                         .default_as_word = true};
+  static constexpr SoftwareRules kSystem{
+      .skip_installer_and_app_paths = true, .skip_drive_h = true, .default_as_word = true};
   ScanSoftwareSettings(ctx, kSystem);
 }
 

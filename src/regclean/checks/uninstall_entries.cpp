@@ -32,8 +32,7 @@ void ScanUninstallEntries(CheckContext& ctx) {
     if (ctx.IsIgnored(key_path, kUninstallString)) continue;
 
     auto value = key->Read(kUninstallString);
-    if (!value || (value->type != core::kRegSz && value->type != core::kRegExpandSz))
-      continue;
+    if (!value || (value->type != core::kRegSz && value->type != core::kRegExpandSz)) continue;
     const std::string command = app::ReplaceAll(value->AsString(), "\"", "");
     // Without a drive letter (a bare "MsiExec.exe /X{...}") there is no path to test.
     if (command.empty() || command.find(':') == std::string::npos) continue;

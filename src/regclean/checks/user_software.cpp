@@ -5,10 +5,8 @@ namespace corvane::regclean {
 
 // Every key of the current user is examined.
 void ScanUserSoftware(CheckContext& ctx) {
-  static constexpr SoftwareRules kUser{.skip_installer_and_app_paths = false,
-                                       .skip_drive_h = false,
-                                       .require_drive_in_command = false,
-                                       .default_as_word = false};
+  static constexpr SoftwareRules kUser{
+      .skip_installer_and_app_paths = false, .skip_drive_h = false, .default_as_word = false};
   ScanSoftwareSettings(ctx, kUser);
 }
 

@@ -42,6 +42,10 @@ class SoftwareSettings : public test::ValueCheckTest {
         .String("no backslash", "C:gone.exe")
         .String("text", "Microsoft Corporation")
         .String("url", "http://example.com/a.htm")
+        // A URL protocol class's default value, and a version text: no drive,
+        // so neither is a file.
+        .String("url protocol", "URL:com.example.viewer")
+        .String("version text", "e:1.1.0.0")
         .Value("not a string", RawValue::MultiString({"C:\\Gone\\m.exe"}))
         .Dword("number", 1)
         .String("", "C:\\Gone\\default.exe");
@@ -69,7 +73,7 @@ TEST_F(SoftwareSettings, SystemCheckReportsMissingFilesAndFolders) {
   EXPECT_EQ(Found(kSystem), expected);
 }
 
-TEST_F(SoftwareSettings, UserCheckReportsDriveHAndPathsWithoutBackslash) {
+TEST_F(SoftwareSettings, UserCheckReportsDriveHButOnlyPathsWithADrive) {
   PlantValues(RootKey::CurrentUser, "Software\\Acme");
   Scan({kUser});
   const std::map<std::string, std::string> expected = {
@@ -79,7 +83,6 @@ TEST_F(SoftwareSettings, UserCheckReportsDriveHAndPathsWithoutBackslash) {
       {"quoted gone", "C:\\Gone\\q.exe"},
       {"rundll gone", "C:\\Gone\\x.dll"},
       {"drive h", "H:\\gone.exe"},
-      {"no backslash", "C:gone.exe"},
       {"", "C:\\Gone\\default.exe"},  // the default value keeps its empty name
   };
   EXPECT_EQ(Found(kUser), expected);
