@@ -169,10 +169,15 @@ int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       exit_code = kExitSomeFailed;
     }
   }
-  if (auto saved = handle.Save(); !saved.ok()) {
-    error = "the machine's registry could not be saved (Windows error " +
-            std::to_string(saved.error) + ")";
-    exit_code = kExitError;
+  // Nothing was repaired without its backup, so there is nothing to save;
+  // the backup's failure is the cause to report.
+  const bool refused = any && exit_code == kExitError;
+  if (!refused) {
+    if (auto saved = handle.Save(); !saved.ok()) {
+      error = "the machine's registry could not be saved (Windows error " +
+              std::to_string(saved.error) + ")";
+      exit_code = kExitError;
+    }
   }
 
   if (args.json) {

@@ -104,6 +104,12 @@ FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view
     result.status = platform::Status::Error(platform::kErrorInvalidData);
     result.error = "the file was not written completely";
   }
+  // A cut-off export would be listed as a backup that cannot bring the
+  // registry back; it is not left behind.
+  if (!result.ok() && size) {
+    machine.files.DeleteFile(result.file);
+    result.size = 0;
+  }
   return result;
 }
 

@@ -57,6 +57,8 @@ RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<Pla
   const auto status = machine.files.WriteFile(file, bytes);
   const auto size = machine.files.FileSize(file);
   if (!status.ok() || !size || *size != bytes.size()) {
+    // An empty or cut-off backup is no undo; it is not left behind.
+    if (size) machine.files.DeleteFile(file);
     result.ok = false;
     result.error = "the backup file " + file + " could not be written" +
                    (status.ok() ? std::string() : " (" + changes::ErrorText(status) + ")");

@@ -17,37 +17,39 @@ using core::RootKey;
 
 class TestHandle final : public MachineHandle {
  public:
-  explicit TestHandle(regclean::test::TestMachine& tm) : tm_(tm) {}
+  TestHandle(regclean::test::TestMachine& tm, int& saves) : tm_(tm), saves_(saves) {}
   platform::Machine& machine() override { return tm_.machine(); }
   platform::Status Save() override {
-    ++saves;
+    ++saves_;
     return platform::Status::Ok();
   }
-  int saves = 0;
 
  private:
   regclean::test::TestMachine& tm_;
+  int& saves_;
 };
 
 struct CliRun {
   int code;
   std::string out;
   std::string err;
+  int saves = 0;  // how often the machine was saved
 };
 
 CliRun RunWith(const std::vector<std::string>& args, regclean::test::TestMachine* tm) {
   std::ostringstream out, err;
   CliIo io{out, err, false};
+  int saves = 0;
   auto opener = [&](const std::optional<std::string>&,
                     std::string& error) -> std::unique_ptr<MachineHandle> {
     if (!tm) {
       error = "no machine";
       return nullptr;
     }
-    return std::make_unique<TestHandle>(*tm);
+    return std::make_unique<TestHandle>(*tm, saves);
   };
   const int code = RunCli(args, opener, io);
-  return {code, out.str(), err.str()};
+  return {code, out.str(), err.str(), saves};
 }
 
 TEST(CliArgs, ErrorsExitTwoWithAMessage) {
@@ -187,6 +189,23 @@ TEST_F(Cli, RepairJsonAndIgnoreCommands) {
   EXPECT_EQ(RunWith({"ignore", "remove", "1"}, &tm).code, 0);
   EXPECT_EQ(RunWith({"ignore", "list"}, &tm).out, "The ignore list is empty.\n");
   EXPECT_EQ(RunWith({"ignore", "clear"}, &tm).code, 0);
+}
+
+// With no backup nothing is repaired, so nothing is saved, and the
+// backup's failure is what the user is told.
+TEST_F(Cli, ARepairRefusedForWantOfItsBackupSavesNothing) {
+  tm.files().SetDiskFull('C');
+  const CliRun r = RunWith({"repair", "--sections", "2"}, &tm);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("the repair backup could not be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("could not be saved"), std::string::npos) << r.err;
+  EXPECT_EQ(r.saves, 0);
+  EXPECT_TRUE(tm.machine().registry.KeyExists(
+      RootKey::LocalMachine,
+      "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\gone \"x\".exe"));
+
+  tm.files().SetDiskFull('C', false);
+  EXPECT_EQ(RunWith({"repair", "--sections", "2"}, &tm).saves, 1);
 }
 
 TEST_F(Cli, ExportRegPrintsTheRegistry) {

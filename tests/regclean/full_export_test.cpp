@@ -44,6 +44,28 @@ TEST(FullExport, AFailedWriteIsReportedAndTheOfferStaysDue) {
   EXPECT_TRUE(dialog.Press({}));  // the second press closes
 }
 
+// The disk fills up after the first megabyte went out: the cut-off file
+// would look like a backup that cannot bring the registry back.
+TEST(FullExport, ADiskThatFillsUpLeavesNoCutOffFile) {
+  test::TestMachine tm;
+  const std::string filler(1000, 'x');
+  for (int i = 0; i < 2000; ++i)
+    tm.Key(RootKey::LocalMachine, "SOFTWARE\\Filler\\K" + std::to_string(i)).String("v", filler);
+  struct FillsUp final : core::ProgressSink {
+    platform::sim::SimFileSystem& files;
+    int ticks = 0;
+    explicit FillsUp(platform::sim::SimFileSystem& f) : files(f) {}
+    void Tick() override {
+      if (++ticks == 1500) files.SetDiskFull('C');
+    }
+  } progress(tm.files());
+  const std::string file = NewFullBackupFile(tm.machine());
+  const auto result = ExportFullRegistry(tm.machine(), file, progress);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error.find("could not be written"), std::string::npos) << result.error;
+  EXPECT_FALSE(tm.machine().files.Exists(file));
+}
+
 TEST(FullExport, SuccessfulOfferIsMarkedInTheSettings) {
   test::TestMachine tm;
   auto settings = app::LoadSettings(tm.machine().registry, app::AppConfig{});
