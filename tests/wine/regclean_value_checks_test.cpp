@@ -86,6 +86,16 @@ TEST_F(ValueChecksOnWine, UserSoftwareSettings) {
     key->WriteString("folder here", Live().system().WindowsDirectory());
     key->WriteExpandString("expanded", "%SystemRoot%\\regedit.exe");
     key->WriteString("", missing + "\\default.exe");
+    key->WriteString("version text", "e:1.1.0.0");
+  }
+  // A URL protocol class, as browsers and apps register them: its default
+  // value names no file.
+  {
+    auto proto =
+        Live().registry().OpenWrite(RootKey::CurrentUser, scratch.path() + "\\proto", true);
+    ASSERT_TRUE(proto);
+    proto->WriteString("", "URL:Corvane Test Protocol");
+    proto->WriteString("URL Protocol", "");
   }
   // The system check walks the whole registry and meets the key below HKEY_USERS.
   const std::string users_path = "HKEY_USERS\\" + Live().system().UserSid() + "\\" + scratch.path();
@@ -100,12 +110,16 @@ TEST_F(ValueChecksOnWine, UserSoftwareSettings) {
   EXPECT_EQ(ours["folder gone"].ValueData, missing);
   EXPECT_EQ(ours[""].ValueData, missing + "\\default.exe");
 
+  EXPECT_TRUE(ScanOurs(17, key_path + "\\proto").empty());
+
+  ScanOurs(17, key_path);
   RepairChecked();
   auto key = Live().registry().OpenRead(RootKey::CurrentUser, scratch.path());
   ASSERT_TRUE(key);
   auto left = key->ValueNames();
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"expanded", "folder here", "here"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"expanded", "folder here", "here", "version text"}));
+  EXPECT_TRUE(Live().registry().KeyExists(RootKey::CurrentUser, scratch.path() + "\\proto"));
 }
 
 TEST_F(ValueChecksOnWine, SharedDllUseCounts) {
