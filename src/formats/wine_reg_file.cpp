@@ -228,6 +228,9 @@ class Parser {
     std::u16string units;
     auto after = ParseEscaped(s, 1, ']', units);
     if (!after) return Fail(line_, "key name without closing \"]\"");
+    // A .reg file cannot carry it, so an export would not load again.
+    if (units.find(u'\0') != std::u16string::npos)
+      return Fail(line_, "a key name holds a NUL character");
     std::string path = UnitsToUtf8(units);
     // Separators are single backslashes once unescaped; empty parts are not names.
     std::string clean;
@@ -257,6 +260,8 @@ class Parser {
       std::u16string units;
       auto after = ParseEscaped(s, 1, '"', units);
       if (!after) return Fail(line_, "value name without closing quote");
+      if (units.find(u'\0') != std::u16string::npos)
+        return Fail(line_, "a value name holds a NUL character");
       value.name = UnitsToUtf8(units);
       i = *after;
     }

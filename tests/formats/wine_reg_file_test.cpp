@@ -109,6 +109,9 @@ TEST(WineRegFile, BadInputIsRefusedWithItsLine) {
       {std::string(kHead) + "[K]\n\"v\"=hex:01,\\\n", 7},
       {std::string(kHead) + "[K]\n\"v\"=what:1\n", 7},
       {std::string(kHead) + "[K]\ngarbage\n", 7},
+      // A NUL, escaped as Wine writes it, cannot go into a .reg export.
+      {std::string(kHead) + "[K\\0Tail]\n", 6},
+      {std::string(kHead) + "[K]\n\"a\\x0000b\"=\"x\"\n", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
