@@ -16,6 +16,11 @@ namespace corvane::platform {
 // Which registry view a key is opened in on 64-bit Windows.
 enum class RegView { Default, Force64, Force32 };
 
+// Windows' limits on names, in UTF-16 units: one key name (a path component)
+// and one value name.
+inline constexpr size_t kMaxKeyNameLength = 255;
+inline constexpr size_t kMaxValueNameLength = 16383;
+
 enum class KeyAccess { Read, ReadWrite };
 
 struct KeyInfo {

@@ -253,6 +253,30 @@ TEST(LoadMachineFolder, BadFilesAreNamedWithTheirLine) {
   EXPECT_FALSE(error.empty());
 }
 
+// Windows makes no key name over 255 characters and no value name over
+// 16,383; a machine that held one could not be what it stands for.
+TEST(LoadMachineFolder, NamesPastWindowsLimitsAreRefused) {
+  const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n";
+  const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\" + std::string(256, 'k') + "]\r\n";
+  const std::string value =
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n\"" + std::string(16384, 'v') + "\"=\"x\"\r\n";
+  for (const std::string& body : {key, value}) {
+    ScratchDir dir;
+    WriteHost(dir.path() / "registry.reg", head + body);
+    std::string error;
+    EXPECT_EQ(LoadMachineFolder(dir.path(), error), nullptr);
+    EXPECT_TRUE(error.starts_with("registry.reg: line 3: cannot ")) << error;
+    EXPECT_NE(error.find("(error 87)"), std::string::npos) << error;
+  }
+  // At the limits themselves all is well.
+  ScratchDir dir;
+  WriteHost(dir.path() / "registry.reg", head + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\" +
+                                             std::string(255, 'k') + "]\r\n\"" +
+                                             std::string(16383, 'v') + "\"=\"x\"\r\n");
+  std::string error;
+  EXPECT_NE(LoadMachineFolder(dir.path(), error), nullptr) << error;
+}
+
 // A load must neither block on a FIFO nor take a link to nothing for an
 // empty registry (which the next save would then put in the link's place).
 TEST(LoadMachineFolder, OnlyRegularFilesAreLoaded) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/utf.h"
+
 namespace corvane::platform::sim {
 namespace {
 
@@ -125,6 +127,8 @@ Status SimKey::Write(std::string_view name, const RawValue& value) {
   RegNode* target = Primary() ? Primary() : Secondary();
   if (!target) return Status::Error(kErrorKeyDeleted);
   if (target->IsValueLocked(name)) return Status::Error(kErrorAccessDenied);
+  if (core::Utf8ToUtf16(name).size() > kMaxValueNameLength)
+    return Status::Error(kErrorInvalidParameter);
   target->SetValue(name, value);
   return Status::Ok();
 }

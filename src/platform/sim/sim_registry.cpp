@@ -1,5 +1,6 @@
 #include "platform/sim/sim_registry.h"
 
+#include "core/utf.h"
 #include "platform/sim/defaults.h"
 #include "platform/sim/sim_reg_key.h"
 
@@ -79,6 +80,11 @@ SimRegistry::Located SimRegistry::Locate(RootKey root, std::string_view path, bo
     if (!p && !s) {
       if (!create) {
         error = Status::Error(kErrorFileNotFound);
+        return false;
+      }
+      // Windows makes no key with a longer name; a machine should not either.
+      if (core::Utf8ToUtf16(c).size() > kMaxKeyNameLength) {
+        error = Status::Error(kErrorInvalidParameter);
         return false;
       }
       // A new key goes beside its parent; under a merged parent that exists
