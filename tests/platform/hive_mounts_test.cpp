@@ -62,6 +62,12 @@ TEST_F(HiveMachineTest, UserHivesMountWhereWindowsLoadsThem) {
 
   ASSERT_EQ(target->hives.size(), 2u);
   EXPECT_EQ(target->hives[0].path, kSid);
+  // The machine's SOFTWARE holds nothing but a class: the user is told once,
+  // and not about the user's key, which the NTUSER.DAT hive supplies.
+  ASSERT_EQ(target->notes.size(), 1u);
+  EXPECT_EQ(target->notes[0].rfind("HKEY_LOCAL_MACHINE\\SOFTWARE is not part of this machine", 0),
+            0u)
+      << target->notes[0];
   EXPECT_NE(target->read_only_reason.find("hives/NTUSER.DAT"), std::string::npos)
       << target->read_only_reason;
 }
@@ -105,6 +111,11 @@ TEST_F(HiveMachineTest, SystemHiveGetsItsCurrentControlSet) {
   EXPECT_EQ(Read(target->sim->registry(), RootKey::LocalMachine,
                  "SYSTEM\\CurrentControlSet\\Services\\acmesvc", "ImagePath"),
             RawValue::ExpandString("C:2"));
+  // Neither a SOFTWARE hive nor the user's: both are said.
+  ASSERT_EQ(target->notes.size(), 2u);
+  EXPECT_NE(target->notes[1].find("HKEY_USERS\\" + std::string(kSid) + " is not part"),
+            std::string::npos)
+      << target->notes[1];
 }
 #endif
 
