@@ -25,18 +25,14 @@ int PrintStatus(const CliArgs& args, platform::Machine& m, CliIo& io) {
   if (args.json) {
     JsonWriter json;
     json.BeginObject().Key("cpu_percent").Number(static_cast<int64_t>(cpu));
-    json.Key("physical_memory").BeginObject();
-    json.Key("total_mb")
-        .Number(f.physical_total_label)
-        .Key("free_mb")
-        .Number(f.physical_free_label);
-    json.Key("used_mb").Number(f.physical_used_label).EndObject();
-    json.Key("virtual_memory").BeginObject();
-    json.Key("total_mb")
-        .Number(f.page_file_total_label)
-        .Key("free_mb")
-        .Number(f.page_file_free_label);
-    json.Key("used_mb").Number(f.page_file_used_label).EndObject();
+    const auto figures = [&json](const char* name, int64_t total, int64_t free, int64_t used) {
+      json.Key(name).BeginObject().Key("total_mb").Number(total).Key("free_mb").Number(free);
+      json.Key("used_mb").Number(used).EndObject();
+    };
+    figures("physical_memory", f.physical_total_label, f.physical_free_label,
+            f.physical_used_label);
+    figures("virtual_memory", f.page_file_total_label, f.page_file_free_label,
+            f.page_file_used_label);
     json.EndObject();
     io.out << json.text() << "\n";
     return kExitOk;

@@ -14,6 +14,11 @@ using changes::ChangeStep;
 struct ListFile {
   std::string path;
   std::vector<std::string> lines;
+
+  static ListFile Load(platform::FileSystem& files, std::string path) {
+    std::vector<std::string> lines = ReadListFile(files, path);
+    return {std::move(path), std::move(lines)};
+  }
   bool Save(platform::FileSystem& files) const { return WriteListFile(files, path, lines).ok(); }
 };
 
@@ -173,8 +178,7 @@ bool StartupManager::PutBackFile(const FileLine& entry, StartupOutcome& out) {
 }
 
 std::vector<StartupOutcome> StartupManager::Disable(const std::vector<StartupRow>& rows) {
-  ListFile disabled{FilePath(kDisabledEntriesFile)};
-  disabled.lines = ReadListFile(machine_.files, disabled.path);
+  ListFile disabled = ListFile::Load(machine_.files, FilePath(kDisabledEntriesFile));
   std::vector<std::string> file_lines = ReadListFile(machine_.files, FilePath(kFileEntriesFile));
   std::vector<StartupOutcome> outcomes;
   for (const StartupRow& row : rows) {
@@ -191,10 +195,8 @@ std::vector<StartupOutcome> StartupManager::Disable(const std::vector<StartupRow
 }
 
 std::vector<StartupOutcome> StartupManager::Enable(const std::vector<StartupRow>& rows) {
-  ListFile disabled{FilePath(kDisabledEntriesFile)};
-  disabled.lines = ReadListFile(machine_.files, disabled.path);
-  ListFile files{FilePath(kFileEntriesFile)};
-  files.lines = ReadListFile(machine_.files, files.path);
+  ListFile disabled = ListFile::Load(machine_.files, FilePath(kDisabledEntriesFile));
+  ListFile files = ListFile::Load(machine_.files, FilePath(kFileEntriesFile));
   std::vector<StartupOutcome> outcomes;
   for (const StartupRow& row : rows) {
     if (row.status != kStatusDisable) continue;
@@ -218,12 +220,9 @@ std::vector<StartupOutcome> StartupManager::Enable(const std::vector<StartupRow>
 }
 
 std::vector<StartupOutcome> StartupManager::Remove(const std::vector<StartupRow>& rows) {
-  ListFile disabled{FilePath(kDisabledEntriesFile)};
-  disabled.lines = ReadListFile(machine_.files, disabled.path);
-  ListFile removed{FilePath(kRemovedEntriesFile)};
-  removed.lines = ReadListFile(machine_.files, removed.path);
-  ListFile files{FilePath(kFileEntriesFile)};
-  files.lines = ReadListFile(machine_.files, files.path);
+  ListFile disabled = ListFile::Load(machine_.files, FilePath(kDisabledEntriesFile));
+  ListFile removed = ListFile::Load(machine_.files, FilePath(kRemovedEntriesFile));
+  ListFile files = ListFile::Load(machine_.files, FilePath(kFileEntriesFile));
   std::vector<StartupOutcome> outcomes;
   for (const StartupRow& row : rows) {
     StartupOutcome out{row.name};
@@ -262,10 +261,8 @@ std::vector<StartupOutcome> StartupManager::Remove(const std::vector<StartupRow>
 }
 
 std::vector<StartupOutcome> StartupManager::Restore(const std::vector<RestoreRow>& rows) {
-  ListFile removed{FilePath(kRemovedEntriesFile)};
-  removed.lines = ReadListFile(machine_.files, removed.path);
-  ListFile files{FilePath(kFileEntriesFile)};
-  files.lines = ReadListFile(machine_.files, files.path);
+  ListFile removed = ListFile::Load(machine_.files, FilePath(kRemovedEntriesFile));
+  ListFile files = ListFile::Load(machine_.files, FilePath(kFileEntriesFile));
   std::vector<StartupOutcome> outcomes;
   for (const RestoreRow& row : rows) {
     StartupOutcome out{row.name};
