@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "app/app_config.h"
+#include "formats/update_ini.h"
 #include "platform/file_system.h"
 #include "platform/http.h"
 
 namespace corvane::app {
 
 inline constexpr const char* kUpdateIniPath = "/update/Update.ini";
-inline constexpr const char* kUpdateIniName = "Update.ini";
+using formats::kUpdateIniName;
 inline constexpr const char* kUpdaterProgram = "CorvaneUpdate.exe";
 
 inline constexpr const char* kLiveUpdateCaption = "Live Update";

@@ -8,6 +8,9 @@
 
 namespace corvane::formats {
 
+// Its name beside the program, where Corvane stores it and the updater reads it.
+inline constexpr const char* kUpdateIniName = "Update.ini";
+
 // "Update.ini", the version file the vendor publishes at /update/Update.ini:
 //
 //   [Version]

@@ -16,8 +16,7 @@ void JunkResults::Apply(SearchEvent&& event) {
   switch (event.kind) {
     case SearchEventKind::Begin:
       folders_ = 0;
-      unreadable_ = 0;
-      aborted_ = finished_ = false;
+      aborted_ = false;
       break;
     case SearchEventKind::FolderChange:
       ++folders_;
@@ -26,14 +25,11 @@ void JunkResults::Apply(SearchEvent&& event) {
     case SearchEventKind::Match:
       rows_.push_back({std::move(event.file), true, {}});
       break;
-    case SearchEventKind::Unreadable:
-      ++unreadable_;
-      break;
     case SearchEventKind::Abort:
       aborted_ = true;
       break;
+    case SearchEventKind::Unreadable:  // the command line reports these itself
     case SearchEventKind::Finish:
-      finished_ = true;
       break;
   }
 }
@@ -85,10 +81,6 @@ std::vector<std::string> JunkResults::PathsOf(const std::vector<size_t>& rows) c
   paths.reserve(rows.size());
   for (size_t i : rows) paths.push_back(rows_[i].file.Path());
   return paths;
-}
-
-void JunkResults::SetAllTicked(bool ticked) {
-  for (Row& r : rows_) r.ticked = ticked;
 }
 
 std::string LocationCriterion(const std::vector<std::string>& ticked_paths) {

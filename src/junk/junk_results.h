@@ -23,16 +23,14 @@ class JunkResults {
 
   void Clear();
   // Applies one search event: Begin clears the counters, FolderChange counts
-  // a folder, Match adds a row, Abort and Finish end the search.
+  // a folder, Match adds a row, Abort marks the search as cancelled.
   void Apply(SearchEvent&& event);
 
   const std::vector<Row>& rows() const { return rows_; }
   Row& row(size_t i) { return rows_[i]; }
   size_t folder_count() const { return folders_; }
-  size_t unreadable_count() const { return unreadable_; }
   const std::string& current_folder() const { return current_folder_; }
   bool aborted() const { return aborted_; }
-  bool finished() const { return finished_; }
 
   // "%d folder(s) searched and %d file(s) found - %.3f second(s)", after
   // "Search cancelled - " when the search was aborted.
@@ -48,15 +46,12 @@ class JunkResults {
   // The full paths of the ticked rows, in list order, and their row numbers.
   std::vector<size_t> TickedRows() const;
   std::vector<std::string> PathsOf(const std::vector<size_t>& rows) const;
-  void SetAllTicked(bool ticked);
 
  private:
   std::vector<Row> rows_;
   size_t folders_ = 0;
-  size_t unreadable_ = 0;
   std::string current_folder_;
   bool aborted_ = false;
-  bool finished_ = false;
 };
 
 // The search's location text: the path of each ticked tree node followed by

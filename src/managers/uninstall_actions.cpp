@@ -46,20 +46,12 @@ RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
   formats::WriteRegKeys(writer, keys);
   writer.Finish();
 
-  const std::string folder = regclean::BesideProgram(machine.system, regclean::kRepairBackupFolder);
-  if (auto s = regclean::EnsureFolder(machine.files, folder); !s.ok()) {
-    result.error = "the folder " + folder + " could not be created (" + changes::ErrorText(s) + ")";
+  const auto backup = regclean::WriteBackupFile(machine, "Uninstall_", bytes);
+  if (!backup.ok) {
+    result.error = backup.error;
     return result;
   }
-  const std::string file = regclean::FreeBackupName(machine.files, folder, "Uninstall_",
-                                                    machine.clock.Now().ToFileStamp());
-  const auto written = machine.files.WriteFile(file, bytes);
-  const auto size = machine.files.FileSize(file);
-  if (!written.ok() || !size || *size != bytes.size()) {
-    result.error = "the backup file " + file + " could not be written";
-    return result;
-  }
-  result.backup = file;
+  result.backup = backup.file;
 
   const auto outcome = changes::PerformChange(machine, step);
   result.removed = outcome.result == changes::ChangeResult::Done;

@@ -45,7 +45,14 @@ RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<Pla
   }
   writer.Finish();
   if (!any) return result;
+  return WriteBackupFile(machine, "_", bytes);
+}
 
+RepairBackupResult WriteBackupFile(platform::Machine& machine, std::string_view prefix,
+                                   const std::vector<uint8_t>& bytes) {
+  RepairBackupResult result;
+  const std::string folder = BesideProgram(machine.system, kRepairBackupFolder);
+  result.folder = platform::IncludeTrailingBackslash(folder);
   if (auto status = EnsureFolder(machine.files, folder); !status.ok()) {
     result.ok = false;
     result.error =
@@ -53,7 +60,7 @@ RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<Pla
     return result;
   }
   const std::string file =
-      FreeBackupName(machine.files, folder, "_", machine.clock.Now().ToFileStamp());
+      FreeBackupName(machine.files, folder, prefix, machine.clock.Now().ToFileStamp());
   const auto status = machine.files.WriteFile(file, bytes);
   const auto size = machine.files.FileSize(file);
   if (!status.ok() || !size || *size != bytes.size()) {

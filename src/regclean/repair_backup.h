@@ -24,6 +24,12 @@ struct RepairBackupResult {
 // writing is checked.
 RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<PlannedRepair>& plan);
 
+// Writes bytes of a .reg file as "RepairBackup\<prefix>yyyymmdd_hhnnss.reg",
+// where the Registry Backup window lists it; ok only when the whole file is
+// there (a cut-off one is deleted).
+RepairBackupResult WriteBackupFile(platform::Machine& machine, std::string_view prefix,
+                                   const std::vector<uint8_t>& bytes);
+
 // "REGEDIT4" files for the Windows 95/98/Me family, version 5 (UTF-16) otherwise.
 formats::RegFileVersion RegFileVersionFor(platform::SystemInfo& system);
 

@@ -36,7 +36,7 @@ Updater::Updater(platform::FileSystem& files, platform::Http& http, std::string 
 void Updater::Load() {
   rows_.clear();
   installed_.clear();
-  auto bytes = files_.ReadFile(Path(kUpdateIniName));
+  auto bytes = files_.ReadFile(Path(formats::kUpdateIniName));
   list_ = formats::ParseUpdateIni(bytes.value_or(std::vector<uint8_t>{}));
   for (const auto& entry : list_.files) rows_.push_back({entry.file_name, {}});
 }
@@ -48,7 +48,7 @@ std::string Updater::FirstFilePath() const {
 std::string Updater::CheckList() const {
   if (list_.files.empty()) return "Update.ini lists no files to download.";
   // Every name a row writes: its file, its backup and its download.
-  std::vector<std::pair<std::string, std::string>> claimed;  // upper-case name, owner
+  std::vector<std::pair<std::string, std::string>> claimed;  // name, owner
   for (const auto& entry : list_.files) {
     const std::string& name = entry.file_name;
     if (!entry.name_refusal.empty())
@@ -56,15 +56,15 @@ std::string Updater::CheckList() const {
              ". A download may only be saved under a plain name in the program's folder.";
     if (!entry.sha256)
       return Quoted(name) + " has no SHA-256 digest in Update.ini, so it cannot be verified.";
-    for (const std::string& claim : {name, BackupName(name), TempName(name)}) {
+    const std::string claims[] = {name, BackupName(name), TempName(name)};
+    for (const std::string& claim : claims) {
       for (const auto& [other, owner] : claimed) {
-        if (other == core::UpperCase(claim))
+        if (core::SameText(other, claim))
           return Quoted(name) + " and " + Quoted(owner) + " would overwrite each other's " +
                  "files (" + Quoted(claim) + ").";
       }
     }
-    for (const std::string& claim : {name, BackupName(name), TempName(name)})
-      claimed.emplace_back(core::UpperCase(claim), name);
+    for (const std::string& claim : claims) claimed.emplace_back(claim, name);
   }
   return {};
 }
@@ -74,7 +74,6 @@ std::string Updater::Download(size_t row, const std::string& temp, const UpdateR
   const auto& entry = list_.files[row];
   core::Sha256 hash;
   std::vector<uint8_t> pending;
-  bool write_failed = false;
   auto flush = [&] {
     if (pending.empty()) return true;
     if (!files_.AppendFile(temp, pending)) return false;
@@ -88,11 +87,7 @@ std::string Updater::Download(size_t row, const std::string& temp, const UpdateR
       [&](std::span<const uint8_t> piece) {
         hash.Update(piece);
         pending.insert(pending.end(), piece.begin(), piece.end());
-        if (pending.size() >= kFlushSize && !flush()) {
-          write_failed = true;
-          return false;
-        }
-        return true;
+        return pending.size() < kFlushSize || flush();
       },
       [&](const platform::HttpProgress& p) {
         rows_[row].download_text = KbText(p.received);
@@ -104,7 +99,8 @@ std::string Updater::Download(size_t row, const std::string& temp, const UpdateR
     return "cancelled";
   }
   if (!result.ok() || !flush()) {
-    if (write_failed || result.ok())
+    // A sink that refused a piece could not write it.
+    if (result.outcome == platform::HttpOutcome::SinkFailed || result.ok())
       return Quoted(entry.file_name) +
              " could not be saved: the program's folder cannot be written.";
     return Quoted(entry.file_name) +
@@ -120,13 +116,12 @@ std::string Updater::Download(size_t row, const std::string& temp, const UpdateR
 std::string Updater::Install(size_t row, const std::string& temp) {
   const std::string& name = list_.files[row].file_name;
   const std::string path = Path(name);
-  const std::string backup = Path(BackupName(name));
-  Installed done{path, false};
+  const std::string backup_name = BackupName(name);
+  const std::string backup = Path(backup_name);
+  Installed done{name, false};
   if (files_.FileExists(path)) {
-    if (files_.Exists(backup) && !files_.DeleteFile(backup))
-      return std::string(kBackupFailedMessage) + " (" + BackupName(name) + ")";
-    if (!files_.MoveFile(path, backup))
-      return std::string(kBackupFailedMessage) + " (" + BackupName(name) + ")";
+    if ((files_.Exists(backup) && !files_.DeleteFile(backup)) || !files_.MoveFile(path, backup))
+      return std::string(kBackupFailedMessage) + " (" + backup_name + ")";
     done.had_old = true;
   }
   if (!files_.MoveFile(temp, path)) {
@@ -141,11 +136,13 @@ std::string Updater::Install(size_t row, const std::string& temp) {
 std::string Updater::RollBack(bool& trouble) {
   std::string failed;
   for (auto it = installed_.rbegin(); it != installed_.rend(); ++it) {
-    const std::string name = platform::ExtractFileName(it->path);
+    const std::string& name = it->name;
+    const std::string path = Path(name);
     if (it->had_old) {
-      if (!files_.MoveFile(Path(BackupName(name)), it->path))
-        failed += "\r" + Quoted(name) + " could not be put back from " + BackupName(name) + ".";
-    } else if (!files_.DeleteFile(it->path)) {
+      const std::string backup_name = BackupName(name);
+      if (!files_.MoveFile(Path(backup_name), path))
+        failed += "\r" + Quoted(name) + " could not be put back from " + backup_name + ".";
+    } else if (!files_.DeleteFile(path)) {
       failed += "\r" + Quoted(name) + ", new with this update, could not be removed.";
     }
   }

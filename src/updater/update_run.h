@@ -12,7 +12,6 @@
 
 namespace corvane::updater {
 
-inline constexpr const char* kUpdateIniName = "Update.ini";
 inline constexpr const char* kCompletedMessage =
     "OK, Update Completed!\r\rClick OK Button to run now?";
 inline constexpr const char* kBackupFailedMessage = "Unable to create backup file.";
@@ -59,7 +58,6 @@ class Updater {
   // Reads Update.ini from the folder and fills the rows.
   void Load();
   std::vector<UpdateRow>& rows() { return rows_; }
-  const formats::UpdateIni& list() const { return list_; }
 
   UpdateRunResult Run(const UpdateRunHooks& hooks);
   // The program to start after a completed run: the first row's file.
@@ -67,7 +65,7 @@ class Updater {
 
  private:
   struct Installed {
-    std::string path;
+    std::string name;      // the file name in the program's folder
     bool had_old = false;  // the old file is at its .BAK name
   };
   std::string CheckList() const;

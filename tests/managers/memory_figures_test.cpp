@@ -35,7 +35,6 @@ TEST(MemoryFigures, PageFileInUseMayExceedTheChartsPhysicalTop) {
   const MemoryFigures f = FiguresOf({1024 * kMB, 24 * kMB, 8192 * kMB, 2048 * kMB});
   EXPECT_EQ(f.physical_total, 1024);
   EXPECT_EQ(f.chart_page_file_used, 6144);
-  EXPECT_GT(f.chart_page_file_used, f.physical_total);
 }
 
 TEST(MemoryFigures, AnOddReadingWithMoreAvailableThanTotalShowsNothingInUse) {
