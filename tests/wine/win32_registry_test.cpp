@@ -158,6 +158,21 @@ TEST(Win32Registry, ViewsReachTheirOwnSoftwareBranch) {
       registry.Open(RootKey::LocalMachine, path, KeyAccess::Read, false, RegView::Force32));
 }
 
+// CurrentControlSet is a link to the selected control set: a walk passes it
+// over and meets the set itself, while a lookup by path still goes through.
+TEST(Win32Registry, WalksPassOverLinkKeys) {
+  auto system = Live().registry().OpenRead(RootKey::LocalMachine, "SYSTEM");
+  ASSERT_NE(system, nullptr);
+  ASSERT_NE(system->OpenSubkey("CurrentControlSet"), nullptr);
+  EXPECT_EQ(system->OpenSubkeyNoLink("CurrentControlSet"), nullptr);
+  auto set = system->OpenSubkeyNoLink("ControlSet001");
+  ASSERT_NE(set, nullptr);
+  EXPECT_NE(set->OpenSubkeyNoLink("Services"), nullptr);
+  EXPECT_NE(
+      Live().registry().OpenRead(RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services"),
+      nullptr);
+}
+
 TEST(Win32Registry, CurrentUserIsTheUsersHiveOfTheProcessSid) {
   ScratchKey scratch;
   auto key = OpenScratch(scratch);
