@@ -2,6 +2,7 @@
 // values, Win32 error codes, long names and the 32/64-bit views.
 #include <gtest/gtest.h>
 
+#include "wine/registry_link.h"
 #include "wine/wine_test_env.h"
 
 namespace corvane::platform {
@@ -158,19 +159,25 @@ TEST(Win32Registry, ViewsReachTheirOwnSoftwareBranch) {
       registry.Open(RootKey::LocalMachine, path, KeyAccess::Read, false, RegView::Force32));
 }
 
-// CurrentControlSet is a link to the selected control set: a walk passes it
-// over and meets the set itself, while a lookup by path still goes through.
+// A symbolic link key (as CurrentControlSet is on Windows) shows another key's
+// tree a second time: a walk passes it over and meets that tree where it
+// lives, while a lookup by path still goes through the link.
 TEST(Win32Registry, WalksPassOverLinkKeys) {
-  auto system = Live().registry().OpenRead(RootKey::LocalMachine, "SYSTEM");
-  ASSERT_NE(system, nullptr);
-  ASSERT_NE(system->OpenSubkey("CurrentControlSet"), nullptr);
-  EXPECT_EQ(system->OpenSubkeyNoLink("CurrentControlSet"), nullptr);
-  auto set = system->OpenSubkeyNoLink("ControlSet001");
-  ASSERT_NE(set, nullptr);
-  EXPECT_NE(set->OpenSubkeyNoLink("Services"), nullptr);
-  EXPECT_NE(
-      Live().registry().OpenRead(RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services"),
-      nullptr);
+  ScratchKey scratch;
+  ASSERT_TRUE(
+      Live().registry().OpenWrite(RootKey::CurrentUser, scratch.path() + "\\target\\child", true));
+  ASSERT_TRUE(wine_tests::CreateRegistryLink(scratch.path() + "\\link", Live().system().UserSid(),
+                                             scratch.path() + "\\target"));
+
+  auto key = Live().registry().OpenRead(RootKey::CurrentUser, scratch.path());
+  ASSERT_NE(key, nullptr);
+  auto through = key->OpenSubkey("link");
+  ASSERT_NE(through, nullptr);
+  EXPECT_EQ(through->SubkeyNames(), std::vector<std::string>{"child"});
+  EXPECT_EQ(key->OpenSubkeyNoLink("link"), nullptr);
+  auto real = key->OpenSubkeyNoLink("target");
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->SubkeyNames(), std::vector<std::string>{"child"});
 }
 
 TEST(Win32Registry, CurrentUserIsTheUsersHiveOfTheProcessSid) {
