@@ -53,8 +53,8 @@ constexpr BrowserRepairStepRow kSteps[] = {
     {1, Op::DeleteRegistryImporters, HKLM, kRun, ""},
     {2, Op::SetFourZeroBytes, HKLM, kExplorerPolicies, "NoFolderOptions"},
     // The policy key is "Control Panel"; a key of any other name is never read.
-    {2, Op::SetZero, HKU, ".DEFAULT\\Software\\Policies\\Microsoft\\Internet Explorer\\Control Panel",
-     "homepage"},
+    {2, Op::SetZero, HKU,
+     ".DEFAULT\\Software\\Policies\\Microsoft\\Internet Explorer\\Control Panel", "homepage"},
     {3, Op::SetZero, HKCU, kSystemPolicies, "DisableRegistryTools"},
     {4, Op::SetSearchPage, HKLM, "SOFTWARE\\Microsoft\\Internet Explorer\\Search",
      "CustomizeSearch,SearchAssistant"},
@@ -62,7 +62,8 @@ constexpr BrowserRepairStepRow kSteps[] = {
      "NoViewSource,NoBrowserContextMenu,NoBrowserClose,NoBrowserOptions,NoBrowserSaveAs,"
      "NoFavorites,NoFileNew,NoFileOpen,NoFindFiles,NoSelectDownloadDir,NoTheaterMode,"
      "NoAddressBar,NoToolBar,NoLinksBar"},
-    {5, Op::SetZero, HKU, ".DEFAULT\\Software\\Policies\\Microsoft\\Internet Explorer\\Restrictions",
+    {5, Op::SetZero, HKU,
+     ".DEFAULT\\Software\\Policies\\Microsoft\\Internet Explorer\\Restrictions",
      "NoViewSource,NoBrowserContextMenu"},
     {6, Op::SetZero, HKCU, kIeRestrictions, "NoBrowserContextMenu"},
     {7, Op::SetZero, HKCU, kExplorerPolicies, "NoDesktop"},
@@ -198,7 +199,8 @@ std::vector<changes::ChangeStep> PlanBrowserRepair(platform::Machine& machine, i
     if (row.repair != number) continue;
     switch (row.op) {
       case Op::SetZero:
-        for (auto name : Names(row.names)) steps.push_back(SetStep(row, name, core::RawValue::Dword(0)));
+        for (auto name : Names(row.names))
+          steps.push_back(SetStep(row, name, core::RawValue::Dword(0)));
         break;
       case Op::SetFourZeroBytes:
         for (auto name : Names(row.names))
@@ -220,8 +222,7 @@ std::vector<changes::ChangeStep> PlanBrowserRepair(platform::Machine& machine, i
         const std::string temp = machine.system.TempDirectory();
         if (temp.size() < 3) break;
         const std::string file = temp.substr(0, 3) + std::string(row.text);
-        steps.push_back(
-            {.kind = changes::ChangeKind::RecycleFile, .name = file, .file = file});
+        steps.push_back({.kind = changes::ChangeKind::RecycleFile, .name = file, .file = file});
         break;
       }
       default:

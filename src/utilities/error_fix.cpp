@@ -66,8 +66,8 @@ bool ErrorFixModel::AnyChecked() const {
   return false;
 }
 
-bool ErrorFixModel::PlanRow(size_t row, std::vector<changes::ChangeStep>& steps,
-                            size_t& malformed, std::string& reason) const {
+bool ErrorFixModel::PlanRow(size_t row, std::vector<changes::ChangeStep>& steps, size_t& malformed,
+                            std::string& reason) const {
   if (row >= rows_.size() || !rows_[row].fixable) return true;
   const std::string title = core::Trim(rows_[row].caption);
   std::vector<changes::ChangeStep> planned;
@@ -188,7 +188,8 @@ std::string ErrorFixRun::Message() const {
       failed.empty() ? std::string(kErrorFixSuccess) : "Not every error could be repaired.";
   if (!applied.empty()) text += "\r\rRepaired:" + applied;
   if (!failed.empty()) text += "\r\rNot repaired:" + failed;
-  if (!described.empty()) text += "\r\rThese describe a problem and have no fix to apply:" + described;
+  if (!described.empty())
+    text += "\r\rThese describe a problem and have no fix to apply:" + described;
   if (malformed_specs > 0)
     text += "\r\r" + Plural(malformed_specs, "value of the list is", "values of the list are") +
             " not in the form Name#Data$Op@Type and " + (malformed_specs == 1 ? "was" : "were") +

@@ -39,8 +39,8 @@ ErrorListFile ParseErrorList(std::string_view text) {
     item.Title = line.substr(0, close);
     item.KeyPath = line.substr(close + 1, bars - close - 1);
     const size_t hashes = line.find("##", bars + 2);
-    item.Values = line.substr(bars + 2, hashes == std::string::npos ? std::string::npos
-                                                                    : hashes - bars - 2);
+    item.Values =
+        line.substr(bars + 2, hashes == std::string::npos ? std::string::npos : hashes - bars - 2);
     if (hashes != std::string::npos) item.Description = line.substr(hashes + 2);
     if (core::Trim(item.Title).empty() || !SplitErrorKeyPath(item.KeyPath)) {
       ++out.malformed_lines;

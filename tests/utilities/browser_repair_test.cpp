@@ -28,8 +28,8 @@ class BrowserRepairTest : public ::testing::Test {
   BrowserRepairModel Run(std::vector<int> numbers) {
     BrowserRepairModel model({kSearchPage});
     for (size_t i = 0; i < model.rows().size(); ++i)
-      model.SetChecked(i, std::find(numbers.begin(), numbers.end(), model.rows()[i].number) !=
-                              numbers.end());
+      model.SetChecked(
+          i, std::find(numbers.begin(), numbers.end(), model.rows()[i].number) != numbers.end());
     std::string error;
     EXPECT_TRUE(model.Prepare(m_.machine(), error)) << error;
     for (size_t i = 0; i < model.rows().size(); ++i) {
@@ -95,8 +95,7 @@ TEST_F(BrowserRepairTest, RepairOneRemovesTheLaunchersAndResetsThePages) {
         {"D", RawValue::Binary({'h', 't'})},
         {"Sound", RawValue::String("C:\\sound.exe")}},
        {"C", "D", "Sound"}},
-      {"an empty page is in no data", "",
-       {{"A", RawValue::String("anything")}}, {"A"}},
+      {"an empty page is in no data", "", {{"A", RawValue::String("anything")}}, {"A"}},
       {"registry re-importers and registry.exe go",
        nullptr,
        {{"Imp", RawValue::String("REGEDIT /S c:\\evil.reg")},
@@ -136,10 +135,10 @@ TEST_F(BrowserRepairTest, ValueRepairsWriteTheirValuesAndTheSearchPageComesFromT
   const std::string pol = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\";
   EXPECT_EQ(Read(RootKey::LocalMachine, pol + "Explorer", "NoFolderOptions"),
             RawValue::Binary({0, 0, 0, 0}));
-  EXPECT_EQ(Read(RootKey::Users,
-                 ".DEFAULT\\Software\\Policies\\Microsoft\\Internet Explorer\\Control Panel",
-                 "homepage"),
-            RawValue::Dword(0));
+  EXPECT_EQ(
+      Read(RootKey::Users,
+           ".DEFAULT\\Software\\Policies\\Microsoft\\Internet Explorer\\Control Panel", "homepage"),
+      RawValue::Dword(0));
   EXPECT_EQ(Read(RootKey::CurrentUser, pol + "System", "DisableRegistryTools"), RawValue::Dword(0));
   EXPECT_EQ(Read(RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Internet Explorer\\Search",
                  "SearchAssistant"),

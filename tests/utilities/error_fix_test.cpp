@@ -30,14 +30,14 @@ TEST(ErrorListParse, LinesAndTheirParts) {
        "HKEY_CURRENT_USER\\Software\\X", "A#1$1@0,B#$2@1", "Why (and how), ## too"},
       {"Title (x)HKEY_LOCAL_MACHINE\\SOFTWARE\\Y||A#1$1@0", true, "Title (x",
        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Y", "A#1$1@0", ""},
-      {"  Spaced)HKEY_USERS\\.DEFAULT\\K||A#1$1@0##d  \r", true, "Spaced", "HKEY_USERS\\.DEFAULT\\K",
-       "A#1$1@0", "d"},
+      {"  Spaced)HKEY_USERS\\.DEFAULT\\K||A#1$1@0##d  \r", true, "Spaced",
+       "HKEY_USERS\\.DEFAULT\\K", "A#1$1@0", "d"},
       {"no bracket HKEY_CURRENT_USER\\X||A#1$1@0##d", false},
-      {"T)HKEY_CURRENT_USER\\X A#1$1@0##d", false},               // no "||"
-      {"T||A#1$1@0)HKEY_CURRENT_USER\\X##d", false},              // "||" before ")"
-      {")HKEY_CURRENT_USER\\X||A#1$1@0##d", false},               // no title
-      {"T)HKCU\\Software\\X||A#1$1@0##d", false},                 // not a root name
-      {"T)HKEY_CURRENT_USER||A#1$1@0##d", false},                 // no key below the root
+      {"T)HKEY_CURRENT_USER\\X A#1$1@0##d", false},   // no "||"
+      {"T||A#1$1@0)HKEY_CURRENT_USER\\X##d", false},  // "||" before ")"
+      {")HKEY_CURRENT_USER\\X||A#1$1@0##d", false},   // no title
+      {"T)HKCU\\Software\\X||A#1$1@0##d", false},     // not a root name
+      {"T)HKEY_CURRENT_USER||A#1$1@0##d", false},     // no key below the root
       {"\x01\xff garbage ))) ||| ###", false},
   };
   for (const Case& c : cases) {
@@ -66,9 +66,9 @@ TEST(ErrorListParse, Specs) {
   const Case cases[] = {
       {"EnableX#1$1@0", true, "EnableX", "1", true, true},
       {"OldValue#$2@1", true, "OldValue", "", false, false},
-      {"#exefile$1@1", true, "", "exefile", true, false},        // the default value
+      {"#exefile$1@1", true, "", "exefile", true, false},  // the default value
       {"Cmd#\"%1\" %*$1@1", true, "Cmd", "\"%1\" %*", true, false},
-      {"N#5$1@x", true, "N", "5", true, true},                    // a non-digit type counts as 0
+      {"N#5$1@x", true, "N", "5", true, true},  // a non-digit type counts as 0
       {"N#5$1@7", false},
       {"N#5$3@0", false},
       {"N#5$x@0", false},
@@ -94,10 +94,10 @@ TEST(ErrorListParse, Specs) {
 
 TEST(ErrorListParse, IntegerData) {
   const std::pair<const char*, std::optional<uint32_t>> cases[] = {
-      {"0", 0u},          {"255", 255u},         {" 42 ", 42u},
-      {"+7", 7u},         {"-1", 0xFFFFFFFFu},   {"4294967295", 0xFFFFFFFFu},
-      {"4294967296", {}}, {"-2147483649", {}},   {"", {}},
-      {"1x", {}},         {"0x10", {}},          {"abc", {}},
+      {"0", 0u},          {"255", 255u},       {" 42 ", 42u},
+      {"+7", 7u},         {"-1", 0xFFFFFFFFu}, {"4294967295", 0xFFFFFFFFu},
+      {"4294967296", {}}, {"-2147483649", {}}, {"", {}},
+      {"1x", {}},         {"0x10", {}},        {"abc", {}},
       {"+-1", {}},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseSpecInteger(text), value) << text;
@@ -142,12 +142,12 @@ TEST_F(ErrorFixTest, RowsDescriptionsAndSelection) {
   EXPECT_EQ(model_.malformed_lines(), 1u);
   std::vector<std::string> captions;
   for (const auto& row : model_.rows()) captions.push_back(row.caption);
-  EXPECT_EQ(captions, (std::vector<std::string>{
-                          "IE five", "IE six", "Policies", "Bad number", "Missing key", "Odd specs",
-                          "\"Internal application error\" occurred in Windows Media Player",
-                          "1607:Unable to install InstallShield Scripting Runtime",
-                          "Unable to open new window by IE hyperlink",
-                          "Unable to update Windows online"}));
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{
+                "IE five", "IE six", "Policies", "Bad number", "Missing key", "Odd specs",
+                "\"Internal application error\" occurred in Windows Media Player",
+                "1607:Unable to install InstallShield Scripting Runtime",
+                "Unable to open new window by IE hyperlink", "Unable to update Windows online"}));
   EXPECT_EQ(model_.Description(RowOf("Policies")), "first description");
   EXPECT_EQ(model_.Description(RowOf("Unable to update Windows online")),
             "The [Windows] issue of unable to update online.");
@@ -170,8 +170,8 @@ TEST_F(ErrorFixTest, RepairAppliesEveryLineOfAnErrorAndSaysWhatWasNot) {
   m_.Key(RootKey::CurrentUser, kPolicies).Dword("EnableX", 0).String("OldValue", "x");
   m_.Key(RootKey::LocalMachine, "SOFTWARE\\Lm");
   Load(kList);
-  for (auto caption : {"Policies", "Bad number", "Missing key", "Odd specs",
-                       "Unable to update Windows online"})
+  for (auto caption :
+       {"Policies", "Bad number", "Missing key", "Odd specs", "Unable to update Windows online"})
     model_.SetChecked(RowOf(caption), true);
   const ErrorFixRun run = model_.Repair(m_.machine());
 

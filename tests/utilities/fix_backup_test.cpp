@@ -45,21 +45,42 @@ TEST_F(FixBackupTest, ImportingTheBackupUndoesEveryKindOfStep) {
 
   const std::vector<ChangeStep> steps = {
       // overwrite, add, delete a value; the same value again; a new key; a subtree
-      {.kind = ChangeKind::SetValue, .name = "a", .root = RootKey::CurrentUser,
-       .path = "Software\\Policies\\Shop", .value_name = "NoRun", .value = RawValue::Dword(0),
+      {.kind = ChangeKind::SetValue,
+       .name = "a",
+       .root = RootKey::CurrentUser,
+       .path = "Software\\Policies\\Shop",
+       .value_name = "NoRun",
+       .value = RawValue::Dword(0),
        .create_key = true},
-      {.kind = ChangeKind::SetValue, .name = "b", .root = RootKey::CurrentUser,
-       .path = "Software\\Policies\\Shop", .value_name = "Added", .value = RawValue::Dword(0),
+      {.kind = ChangeKind::SetValue,
+       .name = "b",
+       .root = RootKey::CurrentUser,
+       .path = "Software\\Policies\\Shop",
+       .value_name = "Added",
+       .value = RawValue::Dword(0),
        .create_key = true},
-      {.kind = ChangeKind::DeleteValue, .name = "c", .root = RootKey::CurrentUser,
-       .path = "Software\\Policies\\Shop", .value_name = "Title"},
-      {.kind = ChangeKind::SetValue, .name = "d", .root = RootKey::CurrentUser,
-       .path = "Software\\Policies\\Shop", .value_name = "NoRun", .value = RawValue::Dword(5),
+      {.kind = ChangeKind::DeleteValue,
+       .name = "c",
+       .root = RootKey::CurrentUser,
+       .path = "Software\\Policies\\Shop",
+       .value_name = "Title"},
+      {.kind = ChangeKind::SetValue,
+       .name = "d",
+       .root = RootKey::CurrentUser,
+       .path = "Software\\Policies\\Shop",
+       .value_name = "NoRun",
+       .value = RawValue::Dword(5),
        .create_key = true},
-      {.kind = ChangeKind::SetValue, .name = "e", .root = RootKey::Users,
-       .path = ".DEFAULT\\Software\\New\\Deeper", .value_name = "X",
-       .value = RawValue::String("1"), .create_key = true},
-      {.kind = ChangeKind::DeleteKeyTree, .name = "f", .root = RootKey::LocalMachine,
+      {.kind = ChangeKind::SetValue,
+       .name = "e",
+       .root = RootKey::Users,
+       .path = ".DEFAULT\\Software\\New\\Deeper",
+       .value_name = "X",
+       .value = RawValue::String("1"),
+       .create_key = true},
+      {.kind = ChangeKind::DeleteKeyTree,
+       .name = "f",
+       .root = RootKey::LocalMachine,
        .path = "SOFTWARE\\Ext\\{A}"},
   };
   const FixBackupResult backup = WriteFixBackup(m_.machine(), kBrowserRepairBackupPrefix, steps);
@@ -75,10 +96,17 @@ TEST_F(FixBackupTest, ImportingTheBackupUndoesEveryKindOfStep) {
 
 TEST_F(FixBackupTest, AValueTouchedTwiceIsKeptOnceAsBeforeTheRun) {
   m_.Key(RootKey::CurrentUser, "Software\\P").Dword("V", 9);
-  const ChangeStep set{.kind = ChangeKind::SetValue, .name = "s", .root = RootKey::CurrentUser,
-                       .path = "Software\\P", .value_name = "V", .value = RawValue::Dword(0)};
-  const ChangeStep del{.kind = ChangeKind::DeleteValue, .name = "d", .root = RootKey::CurrentUser,
-                       .path = "software\\p", .value_name = "v"};
+  const ChangeStep set{.kind = ChangeKind::SetValue,
+                       .name = "s",
+                       .root = RootKey::CurrentUser,
+                       .path = "Software\\P",
+                       .value_name = "V",
+                       .value = RawValue::Dword(0)};
+  const ChangeStep del{.kind = ChangeKind::DeleteValue,
+                       .name = "d",
+                       .root = RootKey::CurrentUser,
+                       .path = "software\\p",
+                       .value_name = "v"};
   std::vector<formats::RegFileKey> keys;
   std::string reason;
   ASSERT_TRUE(CollectFixBackup(m_.registry(), std::vector{set, del, set}, keys, reason));
@@ -88,16 +116,22 @@ TEST_F(FixBackupTest, AValueTouchedTwiceIsKeptOnceAsBeforeTheRun) {
 }
 
 TEST_F(FixBackupTest, NothingThereWritesNoFileAndAnUnreadableKeyRefusesTheRun) {
-  const ChangeStep gone{.kind = ChangeKind::DeleteValue, .name = "g", .root = RootKey::CurrentUser,
-                        .path = "Software\\Missing", .value_name = "V"};
-  const FixBackupResult none = WriteFixBackup(m_.machine(), kErrorFixBackupPrefix, std::vector{gone});
+  const ChangeStep gone{.kind = ChangeKind::DeleteValue,
+                        .name = "g",
+                        .root = RootKey::CurrentUser,
+                        .path = "Software\\Missing",
+                        .value_name = "V"};
+  const FixBackupResult none =
+      WriteFixBackup(m_.machine(), kErrorFixBackupPrefix, std::vector{gone});
   EXPECT_TRUE(none.ok);
   EXPECT_TRUE(none.file.empty());
 
   m_.Key(RootKey::LocalMachine, "SOFTWARE\\Locked").Dword("V", 1);
   m_.registry().DenyOpen(RootKey::LocalMachine, "SOFTWARE\\Locked");
-  const ChangeStep locked{.kind = ChangeKind::DeleteKeyTree, .name = "HKLM\\SOFTWARE\\Locked",
-                          .root = RootKey::LocalMachine, .path = "SOFTWARE\\Locked"};
+  const ChangeStep locked{.kind = ChangeKind::DeleteKeyTree,
+                          .name = "HKLM\\SOFTWARE\\Locked",
+                          .root = RootKey::LocalMachine,
+                          .path = "SOFTWARE\\Locked"};
   const FixBackupResult refused =
       WriteFixBackup(m_.machine(), kErrorFixBackupPrefix, std::vector{locked});
   EXPECT_FALSE(refused.ok);
@@ -105,8 +139,9 @@ TEST_F(FixBackupTest, NothingThereWritesNoFileAndAnUnreadableKeyRefusesTheRun) {
 }
 
 TEST(FixBackupNames, TheRegistryBackupWindowNamesTheTool) {
-  EXPECT_EQ(backup::RepairBackupType(std::string(kBrowserRepairBackupPrefix) + "20240301_080000.reg"),
-            "Browser Repair");
+  EXPECT_EQ(
+      backup::RepairBackupType(std::string(kBrowserRepairBackupPrefix) + "20240301_080000.reg"),
+      "Browser Repair");
   EXPECT_EQ(backup::RepairBackupType(std::string(kErrorFixBackupPrefix) + "20240301_080000.reg"),
             "Error Fix");
 }
