@@ -5,6 +5,7 @@
 #include <map>
 
 #include "changes/perform_change.h"
+#include "core/text.h"
 #include "regclean/program_files.h"
 #include "utilities/fix_backup.h"
 #include "wine/wine_test_env.h"
