@@ -60,8 +60,9 @@ bool TErrorFixForm::CreateIn(HWND host) {
 
   listerror.Create(h, R(kLeft, 28, kInner, 226), true);
   listerror.set_name(L"listerror");
-  // The column takes the list's width less 20.
-  listerror.AddColumn(L"Error Info", kInner - 20);
+  // The column takes the list's width less 20, and less its frame, so that
+  // no horizontal scroll bar is needed beside the vertical one.
+  listerror.AddColumn(L"Error Info", kInner - 20 - 4);
   listerror.text_of = [this](int row, int column) -> std::wstring {
     if (column != 0 || row < 0 || row >= static_cast<int>(model_.rows().size())) return {};
     return W(model_.rows()[row].caption);
