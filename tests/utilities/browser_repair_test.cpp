@@ -181,13 +181,20 @@ TEST_F(BrowserRepairTest, ARowWithAFailedWriteOrDeletionShowsFailedWithTheReason
   typed.String("url1", "a");
   m_.registry().LockValue(RootKey::CurrentUser, typed.path(), "url1");
 
-  const auto model = Run({3, 7, 12});
+  m_.Key(RootKey::CurrentUser, "Software\\Microsoft\\Internet Explorer\\MenuExt").String("m", "x");
+  m_.registry().DenyOpen(RootKey::CurrentUser, "Software\\Microsoft\\Internet Explorer\\MenuExt");
+
+  const auto model = Run({3, 7, 11, 12});
   const std::string& registry_tools = model.rows()[2].status;
   EXPECT_EQ(registry_tools.rfind("Failed: ", 0), 0u) << registry_tools;
   EXPECT_NE(registry_tools.find("DisableRegistryTools"), std::string::npos);
   EXPECT_NE(registry_tools.find("access denied"), std::string::npos);
   EXPECT_EQ(model.rows()[6].status, "Completed");
   EXPECT_EQ(model.rows()[11].status.rfind("Failed: ", 0), 0u);
+  // A key that cannot even be read fails its row too, naming the key.
+  const std::string& menu = model.rows()[10].status;
+  EXPECT_EQ(menu.rfind("Failed: ", 0), 0u) << menu;
+  EXPECT_NE(menu.find("MenuExt: Error: the key could not be read"), std::string::npos) << menu;
   EXPECT_EQ(model.rows()[0].status, "");  // not checked, not touched
 
   EXPECT_EQ(BrowserRepairStatusColor(registry_tools), StatusColor::Red);
