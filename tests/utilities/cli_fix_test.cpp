@@ -51,6 +51,23 @@ TEST_F(CliFix, BrowserRepairListsAndRunsWithABackup) {
   EXPECT_NE(out.find("Browser Repair"), std::string::npos) << out;
 }
 
+TEST_F(CliFix, TheBackupsRestoreUndoesARun) {
+  auto [code, out] = Run({"error-fix", "run", "1", "--yes"});
+  ASSERT_EQ(code, 0) << out;
+  const std::string marker = "backed up first to:\n";
+  const size_t at = out.find(marker);
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::string file =
+      out.substr(at + marker.size(), out.find('\n', at + marker.size()) - at - marker.size());
+  EXPECT_FALSE(
+      Load()->registry().OpenRead(RootKey::CurrentUser, kSystem)->ValueExists("DisableTaskMgr"));
+
+  std::tie(code, out) = Run({"backups", "restore", file, "--yes"});
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_EQ(Load()->registry().OpenRead(RootKey::CurrentUser, kSystem)->Read("DisableTaskMgr"),
+            RawValue::Dword(1));
+}
+
 TEST_F(CliFix, ErrorFixListsAndRunsByTitleOrNumber) {
   auto [code, out] = Run({"error-fix", "list"});
   EXPECT_EQ(code, 0);
