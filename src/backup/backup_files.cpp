@@ -19,6 +19,8 @@ struct BackupOrigin {
 constexpr BackupOrigin kRepairBackupOrigins[] = {
     {"_", "Repair Backup"},  // the registry cleaner: "_" + stamp
     {"Uninstall_", "Uninstall Manager"},
+    {"BrowserRepair_", "Browser Repair"},
+    {"ErrorFix_", "Error Fix"},
 };
 
 bool EndsWithReg(std::string_view name) {

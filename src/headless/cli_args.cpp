@@ -29,6 +29,8 @@ constexpr CommandRule kCommands[] = {
     {"uninstall", 1, 2, false},
     {"memory", 1, 1, false},
     {"update", 1, 1, false},
+    {"browser-repair", 1, 256, false},
+    {"error-fix", 1, 256, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -137,6 +139,11 @@ const char* CliUsage() {
          "  memory optimize --yes                trim the working set of every process\n"
          "  update check [--json]                the installed and offered versions (never "
          "installs)\n"
+         "  browser-repair list [--json]         the Browser Repair tool's repairs\n"
+         "  browser-repair run N.. --yes         back up and run repairs N of the list\n"
+         "  error-fix list [--json]              the errors errorlist.txt can fix\n"
+         "  error-fix run TITLE.. --yes          back up and apply the fixes of the errors named\n"
+         "                                       (by title or number of the list)\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"

@@ -25,6 +25,10 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// browser-repair list | run N..: the Browser Repair tool's repairs.
+int RunBrowserRepair(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// error-fix list | run TITLE..: the fixes of "errorlist.txt".
+int RunErrorFix(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // update check: the installed and offered versions; never starts the updater.
 int RunUpdate(const CliArgs& args, MachineHandle& handle, CliIo& io);
 

@@ -10,6 +10,8 @@
 #include "managers/gui/memory_savior_form.h"
 #include "managers/gui/startup_manager_form.h"
 #include "regclean/gui/registry_fixer_form.h"
+#include "utilities/gui/browser_repair_form.h"
+#include "utilities/gui/error_fix_form.h"
 
 namespace corvane::app {
 namespace {
@@ -28,6 +30,8 @@ constexpr ToolWindowEntry kWindows[] = {
     {"startup-manager", managers::MakeStartupManagerForm},
     {"uninstall-manager", managers::MakeInstalledManageForm},
     {"memory-optimizer", managers::MakeMemorySaviorForm},
+    {"ie-restore", utilities::MakeBrowserRepairForm},
+    {"error-utilities", utilities::MakeErrorFixForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {
