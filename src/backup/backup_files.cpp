@@ -19,6 +19,7 @@ struct BackupOrigin {
 constexpr BackupOrigin kRepairBackupOrigins[] = {
     {"_", "Repair Backup"},  // the registry cleaner: "_" + stamp
     {"Uninstall_", "Uninstall Manager"},
+    {"ActiveX_", "Block ActiveX"},
 };
 
 bool EndsWithReg(std::string_view name) {

@@ -58,12 +58,14 @@ constexpr ToolInfo kTools[] = {
     {.key = "bho-manager",
      .caption = "BHO Manager",
      .button = "btnBHOManager",
-     .page = N::kAdvanced},
+     .page = N::kAdvanced,
+     .verbs = {"ie-plugins"}},
     {.key = "ie-restore", .caption = "IE Restore", .button = "btnIERestore", .page = N::kAdvanced},
     {.key = "activex-blocker",
      .caption = "Block ActiveX",
      .button = "btnBlockActiveX",
-     .page = N::kAdvanced},
+     .page = N::kAdvanced,
+     .verbs = {"activex"}},
     {.key = "error-utilities",
      .caption = "Error Utilities",
      .button = "btnErrorUtilities",
@@ -71,7 +73,8 @@ constexpr ToolInfo kTools[] = {
     {.key = "activex-register",
      .caption = "Register ActiveX",
      .button = "btnRegisterActiveX",
-     .page = N::kAdvanced},
+     .page = N::kAdvanced,
+     .verbs = {"register-activex"}},
 };
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "managers/gui/memory_savior_form.h"
 #include "managers/gui/startup_manager_form.h"
 #include "regclean/gui/registry_fixer_form.h"
+#include "utilities/gui/activex_blocker_form.h"
+#include "utilities/gui/activex_register_form.h"
+#include "utilities/gui/ie_plugins_form.h"
 
 namespace corvane::app {
 namespace {
@@ -28,6 +31,9 @@ constexpr ToolWindowEntry kWindows[] = {
     {"startup-manager", managers::MakeStartupManagerForm},
     {"uninstall-manager", managers::MakeInstalledManageForm},
     {"memory-optimizer", managers::MakeMemorySaviorForm},
+    {"bho-manager", utilities::MakeFormIePlugins},
+    {"activex-blocker", utilities::MakeFormMalignant},
+    {"activex-register", utilities::MakeFormRegDll},
 };
 
 ToolFactory WindowOf(std::string_view key) {
