@@ -288,8 +288,8 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
                 ? "ie-plugins needs list, remove, backups, restore or delete-backup"
             : args.command == "activex"          ? "activex needs list, lock or unlock"
             : args.command == "register-activex" ? "register-activex needs list or run"
-            : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
-                                       : args.command + " takes no further arguments";
+            : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
+                                     : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {

@@ -75,8 +75,7 @@ int IePluginsList(const CliArgs& args, const regclean::TRegistryContents& list, 
   return kExitOk;
 }
 
-int IeBackupsList(const CliArgs& args, const std::vector<utilities::IeBackupRow>& rows,
-                  CliIo& io) {
+int IeBackupsList(const CliArgs& args, const std::vector<utilities::IeBackupRow>& rows, CliIo& io) {
   if (args.json) {
     JsonWriter json;
     json.BeginObject().Key("backups").BeginArray();
@@ -147,8 +146,8 @@ int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     if (!result.backup_file.empty()) io.out << "Backup: " << result.backup_file << "\n";
     int failed = 0;
     for (const auto& item : result.items) {
-      (item.outcome.succeeded() ? io.out : io.err) << item.name << ": " << item.outcome.text
-                                                   << "\n";
+      (item.outcome.succeeded() ? io.out : io.err)
+          << item.name << ": " << item.outcome.text << "\n";
       if (!item.outcome.succeeded()) ++failed;
     }
     return SaveAnd(failed ? kExitSomeFailed : kExitOk, handle, io);
@@ -203,7 +202,9 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
             .Key("status")
             .String(rows[i].status)
             .EndObject();
-      json.EndArray().Key("unblocked").Number(static_cast<int64_t>(utilities::UnblockedCount(rows)));
+      json.EndArray()
+          .Key("unblocked")
+          .Number(static_cast<int64_t>(utilities::UnblockedCount(rows)));
       json.EndObject();
       io.out << json.text() << "\n";
       return kExitOk;
@@ -231,8 +232,8 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   }
   if (!result.backup_file.empty()) io.out << "Backup: " << result.backup_file << "\n";
   for (const auto& row : chosen) io.out << row.status << " | " << row.entry.class_id << "\n";
-  (result.failures.empty() ? io.out : io.err) << utilities::ActiveXApplyMessage(result, lock)
-                                              << "\n";
+  (result.failures.empty() ? io.out : io.err)
+      << utilities::ActiveXApplyMessage(result, lock) << "\n";
   return SaveAnd(result.failures.empty() ? kExitOk : kExitSomeFailed, handle, io);
 }
 
@@ -263,9 +264,8 @@ int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   }
   if (!AgreedTo(args, io)) return kExitError;
   const utilities::RegisterOptions options{.tool = utilities::DefaultRegistrationTool(m.system)};
-  const utilities::RegisterHooks hooks{.row_done = [&](size_t i) {
-    io.out << rows[i].status << " | " << rows[i].path << "\n";
-  }};
+  const utilities::RegisterHooks hooks{
+      .row_done = [&](size_t i) { io.out << rows[i].status << " | " << rows[i].path << "\n"; }};
   const auto summary = utilities::RunRegistrations(m.processes, rows, options, hooks);
   io.out << utilities::RegisterSummaryMessage(summary) << "\n";
   return summary.succeeded == summary.done ? kExitOk : kExitSomeFailed;

@@ -219,9 +219,10 @@ ActiveXApplyResult ApplyKillBits(platform::Machine& machine, std::vector<ActiveX
   }
   if (!keys.empty()) {
     std::vector<uint8_t> bytes;
-    formats::RegWriter writer(
-        regclean::RegFileVersionFor(machine.system),
-        [&bytes](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); });
+    formats::RegWriter writer(regclean::RegFileVersionFor(machine.system),
+                              [&bytes](const uint8_t* data, size_t size) {
+                                bytes.insert(bytes.end(), data, data + size);
+                              });
     formats::WriteRegKeys(writer, keys);
     writer.Finish();
     const auto backup = regclean::WriteBackupFile(machine, "ActiveX_", bytes);

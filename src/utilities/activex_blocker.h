@@ -76,8 +76,7 @@ CodeDownload EnsureCodeList(platform::Machine& machine, platform::Http* http,
                             const app::AppConfig& config);
 
 // The value of "Compatibility Flags" of a control, when it is a DWORD.
-std::optional<uint32_t> CompatibilityFlags(platform::Registry& registry,
-                                           std::string_view class_id);
+std::optional<uint32_t> CompatibilityFlags(platform::Registry& registry, std::string_view class_id);
 // The control's kill bit is set.
 bool IsBlocked(platform::Registry& registry, std::string_view class_id);
 

@@ -47,9 +47,9 @@ std::string DefaultRegistrationTool(platform::SystemInfo& system);
 std::string RegistrationCommand(std::string_view tool, std::string_view file);
 
 struct RegisterOptions {
-  std::string tool;                  // full path of the registration tool
-  uint32_t time_limit_ms = 30000;    // a registration still running then is ended
-  uint32_t wait_slice_ms = 50;       // the window answers between slices
+  std::string tool;                // full path of the registration tool
+  uint32_t time_limit_ms = 30000;  // a registration still running then is ended
+  uint32_t wait_slice_ms = 50;     // the window answers between slices
 };
 
 // What became of one file.

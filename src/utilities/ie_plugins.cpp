@@ -242,9 +242,10 @@ IeRemoveResult RemoveIePlugins(platform::Machine& machine,
 
   if (!keys.empty()) {
     std::vector<uint8_t> bytes;
-    formats::RegWriter writer(
-        regclean::RegFileVersionFor(machine.system),
-        [&bytes](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); });
+    formats::RegWriter writer(regclean::RegFileVersionFor(machine.system),
+                              [&bytes](const uint8_t* data, size_t size) {
+                                bytes.insert(bytes.end(), data, data + size);
+                              });
     formats::WriteRegKeys(writer, keys);
     writer.Finish();
     const BackupFile backup = WriteIeBackup(machine, bytes);
@@ -306,10 +307,10 @@ IeRestoreResult RestoreIeBackup(platform::FileSystem& files, std::string_view fi
     return result;
   }
   if (check.missing_keys || check.missing_values) {
-    result.message = "The backup could not be restored completely: " +
-                     std::to_string(check.missing_keys) + " keys and " +
-                     std::to_string(check.missing_values) +
-                     " values are not in the registry as the file holds them.";
+    result.message =
+        "The backup could not be restored completely: " + std::to_string(check.missing_keys) +
+        " keys and " + std::to_string(check.missing_values) +
+        " values are not in the registry as the file holds them.";
     return result;
   }
   result.ok = true;

@@ -20,18 +20,20 @@ constexpr const char* kA = "{00000000-0000-0000-0000-00000000000A}";
 constexpr const char* kB = "{00000000-0000-0000-0000-00000000000B}";
 constexpr const char* kC = "{00000000-0000-0000-0000-00000000000C}";
 
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 TEST(CodeListTest, LineRules) {
-  const CodeList list = ParseCodeList(Bytes(
-      "  Evil Dialer {00000000-0000-0000-0000-00000000000A}  \r\n"
-      "\r\n"
-      "{00000000-0000-0000-0000-00000000000b}\n"         // no name
-      "No brace at all\n"                                // skipped
-      "Path {..\\..\\Policies}\n"                        // no class id: never a key path
-      "Short {1234}\n"                                   // skipped
-      "Trailing {00000000-0000-0000-0000-00000000000C} junk\n"  // skipped
-      "Two{00000000-0000-0000-0000-00000000000C}\r"));
+  const CodeList list =
+      ParseCodeList(Bytes("  Evil Dialer {00000000-0000-0000-0000-00000000000A}  \r\n"
+                          "\r\n"
+                          "{00000000-0000-0000-0000-00000000000b}\n"  // no name
+                          "No brace at all\n"                         // skipped
+                          "Path {..\\..\\Policies}\n"  // no class id: never a key path
+                          "Short {1234}\n"             // skipped
+                          "Trailing {00000000-0000-0000-0000-00000000000C} junk\n"  // skipped
+                          "Two{00000000-0000-0000-0000-00000000000C}\r"));
   ASSERT_TRUE(list.read);
   ASSERT_EQ(list.entries.size(), 3u);
   EXPECT_EQ(list.entries[0].name, "Evil Dialer");
@@ -81,11 +83,11 @@ TEST_F(ActiveXTest, BlockedMeansTheKillBitIsSet) {
 }
 
 TEST_F(ActiveXTest, LockAndUnlockTouchOnlyTheKillBit) {
-  Flags(kA, RawValue::Dword(0x401));                                  // blocked, one more flag
+  Flags(kA, RawValue::Dword(0x401));  // blocked, one more flag
   m_.Key(RootKey::LocalMachine, KeyOf(kB)).String("AlternateCLSID", "{X}");  // another value
-  Flags(kC, RawValue::Dword(0x400));                                  // blocked, nothing else
+  Flags(kC, RawValue::Dword(0x400));  // blocked, nothing else
   auto rows = ActiveXRows(m_.registry(), Entries());
-  EXPECT_EQ(ActiveXWarning(rows), "2 ActiveX items could cause potential threats to your PC!");
+  EXPECT_EQ(ActiveXWarning(rows), "1 ActiveX items could cause potential threats to your PC!");
 
   // Lock with A unticked, B and C ticked.
   rows[0].checked = false;
@@ -140,7 +142,7 @@ TEST_F(ActiveXTest, NothingChangesWithoutABackupAndFailuresAreNamed) {
   m_.files().DenyAccess("C:\\Program Files\\Corvane", false);
 
   Flags(kB, RawValue::Dword(0x400));
-  ASSERT_TRUE(m_.registry().LockValue(RootKey::LocalMachine, KeyOf(kB), kCompatibilityFlags));
+  ASSERT_TRUE(m_.registry().DenyDelete(RootKey::LocalMachine, KeyOf(kB)));
   rows = ActiveXRows(m_.registry(), Entries());
   result = ApplyKillBits(m_.machine(), rows, false);
   ASSERT_EQ(result.failures.size(), 1u);

@@ -2,6 +2,8 @@
 // registrations run one after another, each judged by its exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "regclean/test_machine.h"
 #include "utilities/activex_register.h"
 
@@ -14,8 +16,8 @@ constexpr const char* kTool = "C:\\Tools\\fake registrar.exe";
 class RegisterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"good.dll", "Bad.OCX", "hangs.dll", "notes.txt", "shell.dll.mui",
-                             "ocx.ini"})
+    for (const char* name :
+         {"good.dll", "Bad.OCX", "hangs.dll", "notes.txt", "shell.dll.mui", "ocx.ini"})
       m_.PlantFile(std::string(kSys) + "\\" + name);
     m_.files().CreateDirectory(std::string(kSys) + "\\folder.dll");
     m_.sim().processes().ScriptExitCode("Bad.OCX", 5);

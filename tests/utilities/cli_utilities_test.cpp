@@ -57,6 +57,7 @@ TEST_F(UtilitiesCliTest, IePluginsRemoveAndRestore) {
 }
 
 TEST_F(UtilitiesCliTest, ActiveXLockAndUnlock) {
+  std::filesystem::create_directories(dir_ / "program");
   std::ofstream(dir_ / "program" / "Code") << "Evil " << kClsid << "\r\nbad line\r\n";
   auto [code, out] = Run({"activex", "list"});
   EXPECT_EQ(code, 0) << out;

@@ -24,7 +24,7 @@ class IePluginsTest : public ::testing::Test {
         .Dword("Contexts", 0x31)
         .Subkey("Extra")
         .Binary("Blob", {1, 2, 3});
-    m_.Key(RootKey::LocalMachine, kToolbarPath)
+    m_.Key(RootKey::LocalMachine, std::string(kToolbarPath))
         .String(kToolbarClass, "")
         .Dword("{DWORD}", 5)
         .Binary("{BIN}", {0x0a, 0xff, 0x00})
@@ -63,9 +63,8 @@ TEST_F(IePluginsTest, ListsTheThreeKindsWithTheirFields) {
       {"0x00000005(5)", toolbar, "{DWORD}", "0x00000005(5)", "2"},
       {"0a ff 00", toolbar, "{BIN}", "0a ff 00", "2"},
       {"", toolbar, "{MULTI}", "", "2"},  // other types have no name
-      {"Side Bar",
-       "HKEY_CURRENT_USER\\" + std::string(kUserExplorerBarsPath) + "\\" + kBarClass, kBarClass,
-       "Side Bar", "3"},
+      {"Side Bar", "HKEY_CURRENT_USER\\" + std::string(kUserExplorerBarsPath) + "\\" + kBarClass,
+       kBarClass, "Side Bar", "3"},
       {"",  // the class is not registered
        "HKEY_LOCAL_MACHINE\\" + std::string(kMachineExplorerBarsPath) +
            "\\{99999999-9999-9999-9999-999999999999}",
@@ -99,8 +98,8 @@ TEST_F(IePluginsTest, RemoveBacksUpAndImportRestoresExactly) {
   const IeRemoveResult removed = RemoveIePlugins(m_.machine(), checked);
   ASSERT_TRUE(removed.all_removed()) << IeRemoveMessage(removed);
   EXPECT_EQ(IeRemoveMessage(removed), "");
-  EXPECT_EQ(removed.backup_file, "C:\\Program Files\\Corvane\\IEBackUp\\Backup_" +
-                                     m_.Now().ToFileStamp() + "_IE.reg");
+  EXPECT_EQ(removed.backup_file,
+            "C:\\Program Files\\Corvane\\IEBackUp\\Backup_" + m_.Now().ToFileStamp() + "_IE.reg");
 
   // Only the checked toolbar's value went; the menu extension and the bar
   // went with their subkeys.
@@ -122,8 +121,8 @@ TEST_F(IePluginsTest, RemoveBacksUpAndImportRestoresExactly) {
   const auto rows = LoadIeBackups(m_.machine());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].file, removed.backup_file);
-  const IeRestoreResult restored = RestoreIeBackup(m_.files(), rows[0].file,
-                                                   headless::RegistryImporter(m_.registry()));
+  const IeRestoreResult restored =
+      RestoreIeBackup(m_.files(), rows[0].file, headless::RegistryImporter(m_.registry()));
   EXPECT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(m_.Snapshot(), before);
   EXPECT_EQ(LoadIePlugins(m_.registry(), {}).Count(), list.Count());
@@ -161,15 +160,16 @@ TEST(IePluginRemovalStepTest, RefusesRecordsItDidNotMake) {
                           .RepairAction = "1"};
   regclean::TContent no_root{.KeyPath = "Software\\X", .ValueData = "v", .RepairAction = "2"};
   regclean::TContent unknown{.KeyPath = "HKEY_CURRENT_USER\\Software\\X", .RepairAction = "9"};
-  regclean::TContent bar_mismatch{
-      .KeyPath = "HKEY_CURRENT_USER\\Software\\Elsewhere\\{X}", .KeyName = "{X}",
-      .RepairAction = "3"};
+  regclean::TContent bar_mismatch{.KeyPath = "HKEY_CURRENT_USER\\Software\\Elsewhere\\{X}",
+                                  .KeyName = "{X}",
+                                  .RepairAction = "3"};
   for (const auto* record : {&menu, &no_root, &unknown, &bar_mismatch})
     EXPECT_FALSE(IePluginRemovalStep(*record).refused.empty()) << record->KeyPath;
 }
 
 TEST_F(IePluginsTest, BackupFilesAreListedDeletedAndCheckedOnImport) {
   const std::string folder = "C:\\Program Files\\Corvane\\IEBackUp\\";
+  ASSERT_TRUE(m_.files().CreateDirectory(folder).ok());
   m_.WriteText(folder + "Backup_20240101_101010_IE.reg", "not a registry file");
   m_.WriteText(folder + "notes.txt", "x");
   auto rows = LoadIeBackups(m_.machine());
@@ -179,13 +179,14 @@ TEST_F(IePluginsTest, BackupFilesAreListedDeletedAndCheckedOnImport) {
       RestoreIeBackup(m_.files(), rows[0].file, headless::RegistryImporter(m_.registry()));
   EXPECT_FALSE(bad.ok);
 
-  // A key the registry refuses to create is found missing by the read-back.
+  // A value the registry refuses to write is found missing by the read-back.
   m_.WriteText(folder + "Backup_20240101_101011_IE.reg",
-               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Denied\\Below]\r\n\"a\"=\"b\"\r\n");
-  m_.Key(RootKey::LocalMachine, "SOFTWARE\\Denied");
-  ASSERT_TRUE(m_.registry().DenyOpen(RootKey::LocalMachine, "SOFTWARE\\Denied"));
-  const IeRestoreResult partial = RestoreIeBackup(m_.files(), folder + "Backup_20240101_101011_IE.reg",
-                                                  headless::RegistryImporter(m_.registry()));
+               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Locked]\r\n\"a\"=\"b\"\r\n");
+  m_.Key(RootKey::LocalMachine, "SOFTWARE\\Locked").String("a", "old");
+  ASSERT_TRUE(m_.registry().LockValue(RootKey::LocalMachine, "SOFTWARE\\Locked", "a"));
+  const IeRestoreResult partial =
+      RestoreIeBackup(m_.files(), folder + "Backup_20240101_101011_IE.reg",
+                      headless::RegistryImporter(m_.registry()));
   EXPECT_FALSE(partial.ok);
   EXPECT_NE(partial.message.find("could not be restored completely"), std::string::npos)
       << partial.message;

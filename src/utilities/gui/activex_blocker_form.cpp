@@ -92,8 +92,8 @@ void TFormMalignant::FormCreate() {
   CodeDownload download;
   {
     // Shown only while a download really runs.
-    const std::string code = platform::JoinPath(ctx_.machine.system.ProgramDirectory(),
-                                                kCodeListFile);
+    const std::string code =
+        platform::JoinPath(ctx_.machine.system.ProgramDirectory(), kCodeListFile);
     std::unique_ptr<app::TExHintForm> hint;
     if (!ctx_.machine.files.FileSize(code).value_or(0))
       hint = app::ShowWaitHint(MainWindow(), W(kDownloadWaitText));
@@ -115,8 +115,8 @@ void TFormMalignant::FormShow() {
                         L"skipped.",
                     MB_OK | MB_ICONWARNING);
   else if (!list.read && !list.error.empty() &&
-           ctx_.machine.files.Exists(platform::JoinPath(ctx_.machine.system.ProgramDirectory(),
-                                                        kCodeListFile)))
+           ctx_.machine.files.Exists(
+               platform::JoinPath(ctx_.machine.system.ProgramDirectory(), kCodeListFile)))
     ui::ShowMessage(MainWindow(), W(list.error), MB_OK | MB_ICONWARNING);
 }
 

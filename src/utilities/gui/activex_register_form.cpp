@@ -67,15 +67,15 @@ bool TFormRegDll::CreateIn(HWND host) {
   LabelMsg.Show(false);
   ReRegisterPanel.Create(h, R(8, 360, kListWidth, 22), app::kPage, false);
   ReRegisterPanel.set_name(L"ReRegisterPanel");
-  ReRegisterGauge.Create(ReRegisterPanel.hwnd(), R(0, 2, kListWidth, 18), app::kTeal,
-                         app::kStrip);
+  ReRegisterGauge.Create(ReRegisterPanel.hwnd(), R(0, 2, kListWidth, 18), app::kTeal, app::kStrip);
   ReRegisterGauge.set_name(L"ReRegisterGauge");
   ReRegisterGauge.SetShowPercent(true);
 
   ReRegisterBtn.Create(h, R(8, kButtonsTop, 120, 30), L"Reregister",
                        [this] { ReRegisterBtnClick(); });
   ReRegisterBtn.set_name(L"ReRegisterBtn");
-  StopBtn.Create(h, R(8, kButtonsTop, 120, 30), L"Stop", [this] { StopBtnClick(); }, false);
+  StopBtn.Create(
+      h, R(8, kButtonsTop, 120, 30), L"Stop", [this] { StopBtnClick(); }, false);
   StopBtn.set_name(L"StopBtn");
 
   FormCreate();
@@ -123,8 +123,7 @@ void TFormRegDll::ReRegisterBtnClick() {
           },
       .pump = [] { ui::PumpMessages(); },
       .keep_running = [this] { return running_; }};
-  const RegisterSummary summary =
-      RunRegistrations(ctx_.machine.processes, rows_, options_, hooks);
+  const RegisterSummary summary = RunRegistrations(ctx_.machine.processes, rows_, options_, hooks);
 
   LabelMsg.Show(false);
   ReRegisterGauge.SetPosition(0);
@@ -135,9 +134,9 @@ void TFormRegDll::ReRegisterBtnClick() {
   const bool stopped = summary.stopped || !running_;
   running_ = false;
   if (!stopped) {
-    ui::ShowMessage(MainWindow(), W(RegisterSummaryMessage(summary)),
-                    MB_OK | (summary.succeeded == summary.done ? MB_ICONINFORMATION
-                                                               : MB_ICONWARNING));
+    ui::ShowMessage(
+        MainWindow(), W(RegisterSummaryMessage(summary)),
+        MB_OK | (summary.succeeded == summary.done ? MB_ICONINFORMATION : MB_ICONWARNING));
   }
 }
 

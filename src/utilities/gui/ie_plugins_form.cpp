@@ -103,8 +103,7 @@ bool TFormIePlugins::CreateIn(HWND host) {
   const Button buttons[] = {
       {RemoveCheckedBtn, L"RemoveCheckedBtn", L"Remove", 8, 100,
        &TFormIePlugins::RemoveCheckedBtnClick},
-      {GoRestoreBtn, L"GoRestoreBtn", L"RestoreItem", 116, 120,
-       &TFormIePlugins::GoRestoreBtnClick},
+      {GoRestoreBtn, L"GoRestoreBtn", L"RestoreItem", 116, 120, &TFormIePlugins::GoRestoreBtnClick},
       {RestoreBtn, L"RestoreBtn", L"Restore", 8, 100, &TFormIePlugins::RestoreBtnClick},
       {RemoveBackupBtn, L"RemoveBackupBtn", L"Remove", 116, 100,
        &TFormIePlugins::RemoveBackupBtnClick},
@@ -139,16 +138,14 @@ void TFormIePlugins::ShowPage(bool restore) {
            &CkMenuExtension, &CkToolBar, &CkExplorerBars, &IEItemListView, &RemoveCheckedBtn,
            &GoRestoreBtn, &cbSelectAll, &abSelectAll})
     w->Show(!restore);
-  for (ui::Window* w :
-       std::initializer_list<ui::Window*>{&IEBackupListView, &RestoreBtn, &RemoveBackupBtn,
-                                          &BackBtn})
+  for (ui::Window* w : std::initializer_list<ui::Window*>{&IEBackupListView, &RestoreBtn,
+                                                          &RemoveBackupBtn, &BackBtn})
     w->Show(restore);
 }
 
 void TFormIePlugins::LoadList() {
-  plugins_ = LoadIePlugins(ctx_.machine.registry,
-                           {CkMenuExtension.checked(), CkToolBar.checked(),
-                            CkExplorerBars.checked()});
+  plugins_ = LoadIePlugins(ctx_.machine.registry, {CkMenuExtension.checked(), CkToolBar.checked(),
+                                                   CkExplorerBars.checked()});
   // Rows start unchecked; Select All or a click marks them.
   plugins_.SetAllChecked(false);
   cbSelectAll.SetChecked(false);
