@@ -396,6 +396,14 @@ def manager_buttons():
     text_button("Uninstall", "Uninstall", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
 
 
+def utility_buttons():
+    # The ActiveX blocker and the ActiveX registration.
+    text_button("Lock", "Lock", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("UnLock", "Unlock", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("Reregister", "Re-register", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Stop", "Stop", 120, 30, PAGE, SLATE, SLATE_LIGHT)
+
+
 def main():
     app_icon()
     title_bar()
@@ -423,6 +431,7 @@ def main():
     problems_images()
     delete_animation()
     manager_buttons()
+    utility_buttons()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:
         rc.write("// Written by generate.py: the pictures the windows load by name.\n")
         for name, kind, path in pictures:

@@ -21,6 +21,7 @@ constexpr BackupOrigin kRepairBackupOrigins[] = {
     {"Uninstall_", "Uninstall Manager"},
     {"BrowserRepair_", "Browser Repair"},
     {"ErrorFix_", "Error Fix"},
+    {"ActiveX_", "Block ActiveX"},
 };
 
 bool EndsWithReg(std::string_view name) {

@@ -31,6 +31,9 @@ constexpr CommandRule kCommands[] = {
     {"update", 1, 1, false},
     {"browser-repair", 1, 256, false},
     {"error-fix", 1, 256, false},
+    {"ie-plugins", 1, 256, false},
+    {"activex", 1, 256, false},
+    {"register-activex", 1, 1, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -137,6 +140,13 @@ const char* CliUsage() {
          "  uninstall remove N --yes             back up and delete program N's registration\n"
          "  memory status [--json]               CPU use and memory figures\n"
          "  memory optimize --yes                trim the working set of every process\n"
+         "  ie-plugins list|backups [--json]    Internet Explorer add-ons, their backups\n"
+         "  ie-plugins remove N.. --yes         back up and remove add-ons N of the list\n"
+         "  ie-plugins restore|delete-backup N --yes  import or delete backup N\n"
+         "  activex list [--json]               known malignant ActiveX controls (kill bits)\n"
+         "  activex lock|unlock N.. --yes       set or clear the kill bit of rows N\n"
+         "  register-activex list [--json]      the system folder's .dll and .ocx files\n"
+         "  register-activex run --yes          register them again (this PC only)\n"
          "  update check [--json]                the installed and offered versions (never "
          "installs)\n"
          "  browser-repair list [--json]         the Browser Repair tool's repairs\n"
@@ -281,8 +291,12 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = args.command == "ignore"   ? "ignore needs list, add, remove or clear"
             : args.command == "junk"   ? "junk needs scan or delete"
             : args.command == "update" ? "update needs check"
-            : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
-                                       : args.command + " takes no further arguments";
+            : args.command == "ie-plugins"
+                ? "ie-plugins needs list, remove, backups, restore or delete-backup"
+            : args.command == "activex"          ? "activex needs list, lock or unlock"
+            : args.command == "register-activex" ? "register-activex needs list or run"
+            : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
+                                     : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {

@@ -32,4 +32,11 @@ int RunErrorFix(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // update check: the installed and offered versions; never starts the updater.
 int RunUpdate(const CliArgs& args, MachineHandle& handle, CliIo& io);
 
+// ie-plugins: the IE Plugins window's list, removal and its backups.
+int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// activex list|lock|unlock: the kill bits of the known malignant controls.
+int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// register-activex list|run: the system folder's libraries registered again.
+int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io);
+
 }  // namespace corvane::headless

@@ -47,7 +47,10 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
                                  args.operands[0] != "restore-list") ||
                                 (args.command == "uninstall" && args.operands[0] == "remove") ||
                                 (args.command == "browser-repair" && args.operands[0] == "run") ||
-                                (args.command == "error-fix" && args.operands[0] == "run");
+                                (args.command == "error-fix" && args.operands[0] == "run") ||
+                                (args.command == "ie-plugins" && args.operands[0] != "list" &&
+                                 args.operands[0] != "backups") ||
+                                (args.command == "activex" && args.operands[0] != "list");
   if (changes_registry) {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
@@ -75,6 +78,9 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "update") return RunUpdate(args, *handle, io);
   if (args.command == "browser-repair") return RunBrowserRepair(args, *handle, io);
   if (args.command == "error-fix") return RunErrorFix(args, *handle, io);
+  if (args.command == "ie-plugins") return RunIePlugins(args, *handle, io);
+  if (args.command == "activex") return RunActiveX(args, *handle, io);
+  if (args.command == "register-activex") return RunRegisterActiveX(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 

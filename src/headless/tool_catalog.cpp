@@ -58,7 +58,8 @@ constexpr ToolInfo kTools[] = {
     {.key = "bho-manager",
      .caption = "BHO Manager",
      .button = "btnBHOManager",
-     .page = N::kAdvanced},
+     .page = N::kAdvanced,
+     .verbs = {"ie-plugins"}},
     {.key = "ie-restore",
      .caption = "IE Restore",
      .button = "btnIERestore",
@@ -67,7 +68,8 @@ constexpr ToolInfo kTools[] = {
     {.key = "activex-blocker",
      .caption = "Block ActiveX",
      .button = "btnBlockActiveX",
-     .page = N::kAdvanced},
+     .page = N::kAdvanced,
+     .verbs = {"activex"}},
     {.key = "error-utilities",
      .caption = "Error Utilities",
      .button = "btnErrorUtilities",
@@ -76,7 +78,8 @@ constexpr ToolInfo kTools[] = {
     {.key = "activex-register",
      .caption = "Register ActiveX",
      .button = "btnRegisterActiveX",
-     .page = N::kAdvanced},
+     .page = N::kAdvanced,
+     .verbs = {"register-activex"}},
 };
 
 }  // namespace

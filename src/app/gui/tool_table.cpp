@@ -12,6 +12,9 @@
 #include "regclean/gui/registry_fixer_form.h"
 #include "utilities/gui/browser_repair_form.h"
 #include "utilities/gui/error_fix_form.h"
+#include "utilities/gui/activex_blocker_form.h"
+#include "utilities/gui/activex_register_form.h"
+#include "utilities/gui/ie_plugins_form.h"
 
 namespace corvane::app {
 namespace {
@@ -32,6 +35,9 @@ constexpr ToolWindowEntry kWindows[] = {
     {"memory-optimizer", managers::MakeMemorySaviorForm},
     {"ie-restore", utilities::MakeBrowserRepairForm},
     {"error-utilities", utilities::MakeErrorFixForm},
+    {"bho-manager", utilities::MakeFormIePlugins},
+    {"activex-blocker", utilities::MakeFormMalignant},
+    {"activex-register", utilities::MakeFormRegDll},
 };
 
 ToolFactory WindowOf(std::string_view key) {
