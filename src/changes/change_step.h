@@ -20,6 +20,7 @@ enum class ChangeKind {
   DeleteValue,      // value_name of root\path ("" = the default value)
   DeleteKeyTree,    // root\path with all its values and subkeys
   SetValue,         // value_name of root\path = value (any type, raw bytes)
+  CreateKey,        // root\path opened with creation; nothing is written in it
   RestoreValue,     // puts a captured value back; nullopt value: deletes it again
   DeleteFile,       // file, for good
   RecycleFile,      // file (or folder) to the Recycle Bin
