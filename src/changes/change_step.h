@@ -48,7 +48,7 @@ struct ChangeStep {
   std::optional<core::RawValue> value;  // SetValue; RestoreValue (nullopt: was absent)
   bool create_key = false;  // SetValue: create missing keys (else a missing key is not present)
   // RestoreValue of an absent value: keys below this existing one that the
-  // change created are removed again once empty. Empty: none to remove.
+  // change created are removed again once empty ("\\" for the root itself). Empty: none.
   std::string created_below;
   // The registry view the key is opened in (64-bit Windows).
   platform::RegView view = platform::RegView::Default;

@@ -75,6 +75,7 @@ class Restorer {
 
   // The exact form: every recorded value back, last change first.
   void ExactRow(const TweakRow& row) {
+    const size_t failed_before = report_.failed.size();
     std::vector<ChangeStep> steps;
     for (size_t k = row.apply.size(); k > 0; --k) {
       const TweakAction& action = row.apply[k - 1];
@@ -104,7 +105,6 @@ class Restorer {
     }
     for (const TweakAction& action : row.restore)
       if (action.kind == ActionKind::Run) steps.push_back(ActionStep(row, action, std::nullopt));
-    const size_t failed_before = report_.failed.size();
     if (PerformAll(steps) && report_.failed.size() == failed_before) ini_.EraseSection(row.section);
   }
 
@@ -143,6 +143,7 @@ class Restorer {
     bool all = true;
     for (const ChangeStep& step : steps) {
       const auto outcome = changes::PerformChange(machine_, step);
+      if (outcome.result == ChangeResult::NotPresent) continue;  // nothing there to change
       ++report_.steps;
       if (outcome.result == ChangeResult::Failed || outcome.result == ChangeResult::Refused) {
         report_.failed.push_back({step.name, outcome.text});

@@ -127,6 +127,7 @@ class Runner {
 
   void Perform(const ChangeStep& step) {
     const ChangeOutcome outcome = changes::PerformChange(machine_, step);
+    if (outcome.result == ChangeResult::NotPresent) return;  // nothing there to change
     ++report_.steps;
     if (outcome.result == ChangeResult::Failed || outcome.result == ChangeResult::Refused)
       report_.failed.push_back({step.name, outcome.text});
