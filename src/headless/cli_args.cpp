@@ -28,6 +28,7 @@ constexpr CommandRule kCommands[] = {
     {"startup", 1, 256, false},
     {"uninstall", 1, 2, false},
     {"memory", 1, 1, false},
+    {"optimize", 1, 2, false},
     {"update", 1, 1, false},
 };
 
@@ -50,6 +51,13 @@ constexpr SubcommandRule kSubcommands[] = {
     {"restore-points", "remove", 2, "restore-points remove needs a sequence number"},
     {"junk", "scan", 1, "junk scan takes no further arguments"},
     {"junk", "delete", 1, "junk delete takes no further arguments"},
+    {"optimize", "models", 1, "optimize models takes no further arguments"},
+    {"optimize", "plan", 1, "optimize plan takes no further arguments (the model goes in --model)"},
+    {"optimize", "apply", 1,
+     "optimize apply takes no further arguments (the model goes in --model)"},
+    {"optimize", "backups", 1, "optimize backups takes no further arguments"},
+    {"optimize", "restore", 2, "optimize restore needs the backup's file name"},
+    {"optimize", "delete", 2, "optimize delete needs the backup's file name"},
 };
 
 bool CheckSubcommand(const CliArgs& args, std::string& error) {
@@ -62,8 +70,9 @@ bool CheckSubcommand(const CliArgs& args, std::string& error) {
     return true;
   }
   error = "unknown " + args.command + " command \"" + args.operands[0] +
-          (args.command == "junk" ? "\" (use scan or delete)"
-                                  : "\" (use list, create, restore or remove)");
+          (args.command == "junk"       ? "\" (use scan or delete)"
+           : args.command == "optimize" ? "\" (use models, plan, apply, backups, restore or delete)"
+                                        : "\" (use list, create, restore or remove)");
   return false;
 }
 
@@ -135,6 +144,11 @@ const char* CliUsage() {
          "  uninstall remove N --yes             back up and delete program N's registration\n"
          "  memory status [--json]               CPU use and memory figures\n"
          "  memory optimize --yes                trim the working set of every process\n"
+         "  optimize models [--json]             the optimisation models\n"
+         "  optimize plan --model NAME [--json]  what a model would change, and the values now\n"
+         "  optimize apply --model NAME --yes    back up, then switch the services and tweaks\n"
+         "  optimize backups [--json]            the optimizer's backups\n"
+         "  optimize restore|delete FILE --yes   undo a listed backup's run, or delete the backup\n"
          "  update check [--json]                the installed and offered versions (never "
          "installs)\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
@@ -145,6 +159,8 @@ const char* CliUsage() {
          "  --json          print one JSON object\n"
          "  --locations     junk: folders separated by \";\" (default: every fixed drive)\n"
          "  --types         junk: file masks separated by \",\" (default: all 44 patterns)\n"
+         "  --model         optimize: windows-default, office, notebook, home, internet-cafe,\n"
+         "                  campus or customization\n"
          "  --yes           agree to a restore, removal or deletion\n"
          "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
          "incomplete, 2 error\n";
@@ -236,6 +252,13 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       args.sort = column;
+    } else if (a == "--model" || a.rfind("--model=", 0) == 0) {
+      std::string model;
+      if (!value_of("--model", model) || model.empty()) {
+        error = "--model needs a model's name";
+        return false;
+      }
+      args.model = model;
     } else if (a == "--desc") {
       args.descending = true;
     } else if (a == "--updates") {
@@ -274,8 +297,10 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = args.command == "ignore"   ? "ignore needs list, add, remove or clear"
             : args.command == "junk"   ? "junk needs scan or delete"
             : args.command == "update" ? "update needs check"
-            : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
-                                       : args.command + " takes no further arguments";
+            : args.command == "optimize"
+                ? "optimize needs models, plan, apply, backups, restore or delete"
+            : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
+                                     : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {
@@ -290,14 +315,24 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = "--sort, --desc and --updates only apply to uninstall";
     return false;
   }
+  if (args.model && args.command != "optimize") {
+    error = "--model only applies to optimize";
+    return false;
+  }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
   if (args.command == "update" && args.operands[0] != "check") {
     error = "unknown update command \"" + args.operands[0] + "\" (use check)";
     return false;
   }
-  if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk") &&
+  if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk" ||
+       args.command == "optimize") &&
       !CheckSubcommand(args, error))
     return false;
+  if (args.command == "optimize" && !args.model &&
+      (args.operands[0] == "plan" || args.operands[0] == "apply")) {
+    error = "optimize " + args.operands[0] + " needs --model NAME";
+    return false;
+  }
   return true;
 }
 
@@ -306,6 +341,8 @@ bool CommandWrites(const CliArgs& args) {
       args.command == "update")
     return false;
   const std::string& first = args.operands.empty() ? std::string() : args.operands[0];
+  if (args.command == "optimize")
+    return first == "apply" || first == "restore" || first == "delete";
   return first != "list" && first != "restore-list" && first != "status";
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "changes/perform_change.h"
 #include "core/text.h"
 #include "regclean/program_files.h"
 
@@ -49,6 +50,12 @@ std::vector<BackupListRow> ListBackups(platform::Machine& machine) {
     return true;
   });
   return rows;
+}
+
+changes::ChangeOutcome DeleteBackup(platform::Machine& machine, std::string_view path) {
+  return changes::PerformChange(machine, {.kind = changes::ChangeKind::DeleteFile,
+                                          .name = std::string(path),
+                                          .file = std::string(path)});
 }
 
 std::string ValueRecord(const std::optional<core::RawValue>& value) {

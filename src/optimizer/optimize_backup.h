@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "changes/change_step.h"
 #include "core/reg_value.h"
 #include "platform/machine.h"
 
@@ -47,6 +48,9 @@ struct BackupListRow {
 // The "*.ini" files of the backup folder that IsListedBackupName accepts, in
 // the order the file system lists them; folders are left out.
 std::vector<BackupListRow> ListBackups(platform::Machine& machine);
+
+// Deletes a backup file (the Reset page's Delete).
+changes::ChangeOutcome DeleteBackup(platform::Machine& machine, std::string_view path);
 
 // A value as Was<k> records it, and back. Parse gives nullopt for text that
 // is no record; an inner nullopt is an absent value.
