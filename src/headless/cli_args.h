@@ -19,9 +19,10 @@ struct CliArgs {
   bool json = false;
   bool yes = false;  // the user agrees to a change that cannot be asked about
   bool help = false;
-  std::optional<std::string> sort;   // uninstall list: name, date or publisher
-  bool descending = false;           // uninstall list: --desc
-  bool windows_updates = false;      // uninstall list: --updates
+  std::optional<std::string> sort;  // uninstall list: name, date or publisher
+  bool descending = false;          // uninstall list: --desc
+  bool windows_updates = false;     // uninstall list: --updates
+
   std::optional<std::string> model;  // optimize: the optimisation model
 };
 
