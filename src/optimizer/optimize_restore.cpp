@@ -41,7 +41,8 @@ bool IsOptimizerService(std::string_view name) {
 
 class Restorer {
  public:
-  Restorer(platform::Machine& machine, formats::IniFile& ini) : machine_(machine), ini_(ini) {}
+  Restorer(platform::Machine& machine, formats::IniFile& ini, core::ProgressSink* progress)
+      : machine_(machine), ini_(ini), progress_(progress) {}
 
   // The older form: the row's restore column with its saved fields.
   void FieldRow(const TweakRow& row) {
@@ -142,6 +143,7 @@ class Restorer {
   bool PerformAll(const std::vector<ChangeStep>& steps) {
     bool all = true;
     for (const ChangeStep& step : steps) {
+      if (progress_) progress_->Current(step.name);
       const auto outcome = changes::PerformChange(machine_, step);
       if (outcome.result == ChangeResult::NotPresent) continue;  // nothing there to change
       ++report_.steps;
@@ -155,19 +157,21 @@ class Restorer {
 
   platform::Machine& machine_;
   formats::IniFile& ini_;
+  core::ProgressSink* progress_;
   RunReport report_;
 };
 
 }  // namespace
 
-RunReport RestoreBackup(platform::Machine& machine, std::string_view file) {
+RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
+                        core::ProgressSink* progress) {
   if (!machine.files.FileExists(file)) {
     RunReport report;
     report.failed.push_back({std::string(file), "the backup file does not exist"});
     return report;
   }
   formats::IniFile ini = platform::LoadIniFile(machine.files, file);
-  Restorer restorer(machine, ini);
+  Restorer restorer(machine, ini, progress);
   std::vector<const TweakRow*> exact;
   for (int number : RestoreOrder()) {
     const TweakRow* row = TweakByNumber(number);

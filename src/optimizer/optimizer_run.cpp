@@ -48,7 +48,8 @@ class RunBackup {
 
 class Runner {
  public:
-  explicit Runner(platform::Machine& machine) : machine_(machine), backup_(machine) {}
+  Runner(platform::Machine& machine, core::ProgressSink* progress)
+      : machine_(machine), progress_(progress), backup_(machine) {}
 
   void Services(const OptimizeChoice& choice) {
     const auto table = ServiceTable(machine_.system.Version().major);
@@ -126,6 +127,7 @@ class Runner {
   }
 
   void Perform(const ChangeStep& step) {
+    if (progress_) progress_->Current(step.name);
     const ChangeOutcome outcome = changes::PerformChange(machine_, step);
     if (outcome.result == ChangeResult::NotPresent) return;  // nothing there to change
     ++report_.steps;
@@ -134,6 +136,7 @@ class Runner {
   }
 
   platform::Machine& machine_;
+  core::ProgressSink* progress_;
   RunBackup backup_;
   RunReport report_;
   std::set<std::string> recorded_;
@@ -171,8 +174,9 @@ OptimizeChoice ModelChoice(int model, int windows_major) {
   return choice;
 }
 
-RunReport Optimize(platform::Machine& machine, const OptimizeChoice& choice) {
-  Runner runner(machine);
+RunReport Optimize(platform::Machine& machine, const OptimizeChoice& choice,
+                   core::ProgressSink* progress) {
+  Runner runner(machine, progress);
   runner.Services(choice);
   for (const TweakRow& row : TweakCatalog())
     if (choice.tweaks[row.row - 1]) runner.Tweak(row);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/progress.h"
 #include "optimizer/service_tweaks.h"
 #include "platform/machine.h"
 
@@ -40,7 +41,9 @@ struct RunReport {
 // the tweak catalog in order and, for each checked row, writes its backup
 // section before it applies the row. A row whose section could not be
 // written is not applied. No backup file is left when nothing was recorded.
-RunReport Optimize(platform::Machine& machine, const OptimizeChoice& choice);
+// progress hears the name of each step before it is made.
+RunReport Optimize(platform::Machine& machine, const OptimizeChoice& choice,
+                   core::ProgressSink* progress = nullptr);
 
 // Restores a backup file. A file whose sections carry the exact records
 // gets back every value as it was (last change first); a section in the
@@ -48,7 +51,8 @@ RunReport Optimize(platform::Machine& machine, const OptimizeChoice& choice);
 // and a saved field that is not a number fails that row alone. Services come
 // back to their recorded states; a file without records sets all 22 to
 // automatic start and starts them.
-RunReport RestoreBackup(platform::Machine& machine, std::string_view file);
+RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
+                        core::ProgressSink* progress = nullptr);
 
 // The message boxes' texts. The success texts appear only when every step
 // succeeded.
