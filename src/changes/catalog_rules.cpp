@@ -11,6 +11,7 @@ bool IsRegistryKind(ChangeKind kind) {
     case ChangeKind::DeleteKeyTree:
     case ChangeKind::SetValue:
     case ChangeKind::RestoreValue:
+    case ChangeKind::CreateKey:
       return true;
     default:
       return false;

@@ -20,6 +20,7 @@ enum class ChangeKind {
   DeleteValue,      // value_name of root\path ("" = the default value)
   DeleteKeyTree,    // root\path with all its values and subkeys
   SetValue,         // value_name of root\path = value (any type, raw bytes)
+  CreateKey,        // root\path opened with creation; nothing is written in it
   RestoreValue,     // puts a captured value back; nullopt value: deletes it again
   DeleteFile,       // file, for good
   RecycleFile,      // file (or folder) to the Recycle Bin
@@ -47,7 +48,7 @@ struct ChangeStep {
   std::optional<core::RawValue> value;  // SetValue; RestoreValue (nullopt: was absent)
   bool create_key = false;  // SetValue: create missing keys (else a missing key is not present)
   // RestoreValue of an absent value: keys below this existing one that the
-  // change created are removed again once empty. Empty: none to remove.
+  // change created are removed again once empty ("\\" for the root itself). Empty: none.
   std::string created_below;
   // The registry view the key is opened in (64-bit Windows).
   platform::RegView view = platform::RegView::Default;

@@ -106,6 +106,11 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
       return SetValue(machine.registry, step, step.create_key);
     case ChangeKind::RestoreValue:
       return RestoreValue(machine.registry, step);
+    case ChangeKind::CreateKey: {
+      Status error;
+      if (OpenKey(machine.registry, step, true, error)) return {};
+      return Failed(error.ok() ? Status::Error(platform::kErrorFileNotFound) : error);
+    }
     case ChangeKind::DeleteFile:
       return Deleted(machine.files.DeleteFile(step.file));
     case ChangeKind::RecycleFile:

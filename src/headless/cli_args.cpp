@@ -28,6 +28,7 @@ constexpr CommandRule kCommands[] = {
     {"startup", 1, 256, false},
     {"uninstall", 1, 2, false},
     {"memory", 1, 1, false},
+    {"optimize", 1, 2, false},
     {"update", 1, 1, false},
     {"browser-repair", 1, 256, false},
     {"error-fix", 1, 256, false},
@@ -55,6 +56,13 @@ constexpr SubcommandRule kSubcommands[] = {
     {"restore-points", "remove", 2, "restore-points remove needs a sequence number"},
     {"junk", "scan", 1, "junk scan takes no further arguments"},
     {"junk", "delete", 1, "junk delete takes no further arguments"},
+    {"optimize", "models", 1, "optimize models takes no further arguments"},
+    {"optimize", "plan", 1, "optimize plan takes no further arguments (the model goes in --model)"},
+    {"optimize", "apply", 1,
+     "optimize apply takes no further arguments (the model goes in --model)"},
+    {"optimize", "backups", 1, "optimize backups takes no further arguments"},
+    {"optimize", "restore", 2, "optimize restore needs the backup's file name"},
+    {"optimize", "delete", 2, "optimize delete needs the backup's file name"},
 };
 
 bool CheckSubcommand(const CliArgs& args, std::string& error) {
@@ -67,8 +75,9 @@ bool CheckSubcommand(const CliArgs& args, std::string& error) {
     return true;
   }
   error = "unknown " + args.command + " command \"" + args.operands[0] +
-          (args.command == "junk" ? "\" (use scan or delete)"
-                                  : "\" (use list, create, restore or remove)");
+          (args.command == "junk"       ? "\" (use scan or delete)"
+           : args.command == "optimize" ? "\" (use models, plan, apply, backups, restore or delete)"
+                                        : "\" (use list, create, restore or remove)");
   return false;
 }
 
@@ -147,6 +156,11 @@ const char* CliUsage() {
          "  activex lock|unlock N.. --yes       set or clear the kill bit of rows N\n"
          "  register-activex list [--json]      the system folder's .dll and .ocx files\n"
          "  register-activex run --yes          register them again (this PC only)\n"
+         "  optimize models [--json]             the optimisation models\n"
+         "  optimize plan --model NAME [--json]  what a model would change, and the values now\n"
+         "  optimize apply --model NAME --yes    back up, then switch the services and tweaks\n"
+         "  optimize backups [--json]            the optimizer's backups\n"
+         "  optimize restore|delete FILE --yes   undo a listed backup's run, or delete the backup\n"
          "  update check [--json]                the installed and offered versions (never "
          "installs)\n"
          "  browser-repair list [--json]         the Browser Repair tool's repairs\n"
@@ -162,6 +176,8 @@ const char* CliUsage() {
          "  --json          print one JSON object\n"
          "  --locations     junk: folders separated by \";\" (default: every fixed drive)\n"
          "  --types         junk: file masks separated by \",\" (default: all 44 patterns)\n"
+         "  --model         optimize: windows-default, office, notebook, home, internet-cafe,\n"
+         "                  campus or customization\n"
          "  --yes           agree to a restore, removal or deletion\n"
          "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
          "incomplete, 2 error\n";
@@ -253,6 +269,13 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       args.sort = column;
+    } else if (a == "--model" || a.rfind("--model=", 0) == 0) {
+      std::string model;
+      if (!value_of("--model", model) || model.empty()) {
+        error = "--model needs a model's name";
+        return false;
+      }
+      args.model = model;
     } else if (a == "--desc") {
       args.descending = true;
     } else if (a == "--updates") {
@@ -295,6 +318,8 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
                 ? "ie-plugins needs list, remove, backups, restore or delete-backup"
             : args.command == "activex"          ? "activex needs list, lock or unlock"
             : args.command == "register-activex" ? "register-activex needs list or run"
+            : args.command == "optimize"
+                ? "optimize needs models, plan, apply, backups, restore or delete"
             : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
                                      : args.command + " takes no further arguments";
     return false;
@@ -311,14 +336,24 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = "--sort, --desc and --updates only apply to uninstall";
     return false;
   }
+  if (args.model && args.command != "optimize") {
+    error = "--model only applies to optimize";
+    return false;
+  }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
   if (args.command == "update" && args.operands[0] != "check") {
     error = "unknown update command \"" + args.operands[0] + "\" (use check)";
     return false;
   }
-  if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk") &&
+  if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk" ||
+       args.command == "optimize") &&
       !CheckSubcommand(args, error))
     return false;
+  if (args.command == "optimize" && !args.model &&
+      (args.operands[0] == "plan" || args.operands[0] == "apply")) {
+    error = "optimize " + args.operands[0] + " needs --model NAME";
+    return false;
+  }
   return true;
 }
 
@@ -327,6 +362,8 @@ bool CommandWrites(const CliArgs& args) {
       args.command == "update")
     return false;
   const std::string& first = args.operands.empty() ? std::string() : args.operands[0];
+  if (args.command == "optimize")
+    return first == "apply" || first == "restore" || first == "delete";
   return first != "list" && first != "restore-list" && first != "status";
 }
 

@@ -22,6 +22,8 @@ struct CliArgs {
   std::optional<std::string> sort;  // uninstall list: name, date or publisher
   bool descending = false;          // uninstall list: --desc
   bool windows_updates = false;     // uninstall list: --updates
+
+  std::optional<std::string> model;  // optimize: the optimisation model
 };
 
 // Fills args or returns false with a message naming what is wrong.

@@ -23,6 +23,8 @@ int RunStartup(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // The memory window's figures and its working-set trim.
 int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// The System Optimizer: its models, a model's plan and run, its backups.
+int RunOptimize(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // browser-repair list | run N..: the Browser Repair tool's repairs.

@@ -50,7 +50,9 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
                                 (args.command == "error-fix" && args.operands[0] == "run") ||
                                 (args.command == "ie-plugins" && args.operands[0] != "list" &&
                                  args.operands[0] != "backups") ||
-                                (args.command == "activex" && args.operands[0] != "list");
+                                (args.command == "activex" && args.operands[0] != "list") ||
+                                (args.command == "optimize" &&
+                                 (args.operands[0] == "apply" || args.operands[0] == "restore"));
   if (changes_registry) {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
@@ -75,6 +77,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "startup") return RunStartup(args, *handle, io);
   if (args.command == "uninstall") return RunUninstall(args, *handle, io);
   if (args.command == "memory") return RunMemory(args, *handle, io);
+  if (args.command == "optimize") return RunOptimize(args, *handle, io);
   if (args.command == "update") return RunUpdate(args, *handle, io);
   if (args.command == "browser-repair") return RunBrowserRepair(args, *handle, io);
   if (args.command == "error-fix") return RunErrorFix(args, *handle, io);
