@@ -23,6 +23,8 @@ int RunStartup(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // The memory window's figures and its working-set trim.
 int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// privacy scan | clean | exclude: the Evidence Cleaner.
+int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // update check: the installed and offered versions; never starts the updater.

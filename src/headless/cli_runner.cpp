@@ -45,7 +45,8 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
                                 (args.command == "junk" && args.operands[0] == "delete") ||
                                 (args.command == "startup" && args.operands[0] != "list" &&
                                  args.operands[0] != "restore-list") ||
-                                (args.command == "uninstall" && args.operands[0] == "remove");
+                                (args.command == "uninstall" && args.operands[0] == "remove") ||
+                                (args.command == "privacy" && CommandWrites(args));
   if (changes_registry) {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
@@ -71,6 +72,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "uninstall") return RunUninstall(args, *handle, io);
   if (args.command == "memory") return RunMemory(args, *handle, io);
   if (args.command == "update") return RunUpdate(args, *handle, io);
+  if (args.command == "privacy") return RunPrivacy(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 

@@ -150,11 +150,11 @@ bool TExcludeContents::Remove(platform::FileSystem& fs, std::string_view file,
 }
 
 bool TExcludeContents::Modify(platform::FileSystem& fs, std::string_view file,
-                              std::string_view item_name, std::string_view old_location,
-                              std::string_view new_location) {
+                              std::string_view item_name, std::string_view name,
+                              std::string_view new_text) {
   for (TExcludeContentItem& e : entries_) {
-    if (e.ItemName != item_name || e.Location != old_location) continue;
-    e.Location = std::string(new_location);
+    if (e.ItemName != item_name || ShownName(e) != name) continue;
+    (e.ValueData.empty() ? e.Location : e.ValueData) = std::string(new_text);
     Save(fs, file);
     return true;
   }

@@ -53,10 +53,11 @@ class TExcludeContents {
   // (ShownName) is name, and rewrites the file; false when none matched.
   bool Remove(platform::FileSystem& fs, std::string_view file, std::string_view item_name,
               std::string_view name);
-  // Gives the first entry with this item name and location the new location,
-  // and rewrites the file; false when none matched.
+  // Gives the first entry with this item name whose shown name is name the
+  // new text in the field it shows (ValueData when set, else Location), and
+  // rewrites the file; false when none matched.
   bool Modify(platform::FileSystem& fs, std::string_view file, std::string_view item_name,
-              std::string_view old_location, std::string_view new_location);
+              std::string_view name, std::string_view new_text);
 
   // Entries with this item name.
   int CountFor(std::string_view item_name) const;

@@ -1,5 +1,7 @@
 #include "privacy/evidence_model.h"
 
+#include <algorithm>
+
 #include "platform/ini_files.h"
 
 namespace corvane::privacy {

@@ -9,6 +9,7 @@
 #include "managers/gui/installed_manage_form.h"
 #include "managers/gui/memory_savior_form.h"
 #include "managers/gui/startup_manager_form.h"
+#include "privacy/gui/evidence_cleaner_form.h"
 #include "regclean/gui/registry_fixer_form.h"
 
 namespace corvane::app {
@@ -28,6 +29,7 @@ constexpr ToolWindowEntry kWindows[] = {
     {"startup-manager", managers::MakeStartupManagerForm},
     {"uninstall-manager", managers::MakeInstalledManageForm},
     {"memory-optimizer", managers::MakeMemorySaviorForm},
+    {"evidence-cleaner", privacy::MakeEvidenceCleanerForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {

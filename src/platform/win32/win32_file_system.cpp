@@ -208,8 +208,8 @@ Status Win32FileSystem::DeleteToRecycleBin(std::string_view path) {
 }
 
 Status Win32FileSystem::EmptyRecycleBin() {
-  const HRESULT hr =
-      SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
+  const HRESULT hr = SHEmptyRecycleBinW(nullptr, nullptr,
+                                        SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
   if (SUCCEEDED(hr)) return Status::Ok();
   return Status::Error(HRESULT_FACILITY(hr) == FACILITY_WIN32 ? HRESULT_CODE(hr)
                                                               : kErrorAccessDenied);
