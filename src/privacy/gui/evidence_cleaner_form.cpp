@@ -93,9 +93,9 @@ void TEvidenceCleanerForm::CreateScanPage() {
   HWND page = tabs_.page(kScanPage).hwnd();
   tvItemsList.Create(page, R(12, 8, 606, 328));
   tvItemsList.set_name(L"tvItemsList");
-  tvItemsList.on_check = [this](HTREEITEM item, bool) {
+  tvItemsList.on_check = [this](HTREEITEM item, bool checked) {
     const int position = PositionOf(tvItemsList, item);
-    if (position >= 0) selection_.Toggle(position);
+    if (position >= 0 && selection_.node(position).Ticked != checked) selection_.Toggle(position);
   };
   ScanGauge.Create(page, R(12, 348, 380, 20), kGaugeFill, kGaugeBack);
   ScanGauge.set_name(L"ScanGauge");
@@ -120,9 +120,9 @@ void TEvidenceCleanerForm::CreateResultsPage() {
     results_.ListNode(position);
     ShowRows();
   };
-  ResultTreeView.on_check = [this](HTREEITEM item, bool) {
+  ResultTreeView.on_check = [this](HTREEITEM item, bool checked) {
     const int position = PositionOf(ResultTreeView, item);
-    if (position < 0) return;
+    if (position < 0 || selection_.node(position).Ticked == checked) return;
     results_.ToggleNode(position);
     ShowRows();
     ShowSelectionSummary();
