@@ -322,6 +322,13 @@ def cleaner_buttons():
     text_button("BackupNow", "Backup Now", 130, 32, WHITE, TEAL, TEAL_BRIGHT)
 
 
+def privacy_buttons():
+    # The evidence cleaner's stop, clean and exclusion edit buttons.
+    text_button("Stop", "Stop", 100, 30, PAGE, (190, 60, 50), (214, 84, 70))
+    text_button("Clean", "Clean", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Modify", "Modify", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+
+
 def junk_buttons():
     # The junk file remover's search and delete buttons.
     text_button("ScanNowEx", "Scan Now", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
@@ -401,7 +408,7 @@ def utility_buttons():
     text_button("Lock", "Lock", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
     text_button("UnLock", "Unlock", 100, 30, PAGE, SLATE, SLATE_LIGHT)
     text_button("Reregister", "Re-register", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
-    text_button("Stop", "Stop", 120, 30, PAGE, SLATE, SLATE_LIGHT)
+    # "Stop" is the privacy cleaner's button of that name, shared.
 
 
 def main():
@@ -435,6 +442,7 @@ def main():
     delete_animation()
     manager_buttons()
     utility_buttons()
+    privacy_buttons()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:
         rc.write("// Written by generate.py: the pictures the windows load by name.\n")
         for name, kind, path in pictures:

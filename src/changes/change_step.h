@@ -16,20 +16,22 @@ namespace corvane::changes {
 // every tool alike. (The service kinds are named so that windows.h's
 // StartService macro cannot rename them.)
 enum class ChangeKind {
-  None,             // nothing to change (the outcome still reads as done)
-  DeleteValue,      // value_name of root\path ("" = the default value)
-  DeleteKeyTree,    // root\path with all its values and subkeys
-  SetValue,         // value_name of root\path = value (any type, raw bytes)
-  CreateKey,        // root\path opened with creation; nothing is written in it
-  RestoreValue,     // puts a captured value back; nullopt value: deletes it again
-  DeleteFile,       // file, for good
-  RecycleFile,      // file (or folder) to the Recycle Bin
-  WipeFile,         // file overwritten wipe_passes times, renamed, deleted
-  DeleteFolder,     // file names a folder, deleted with everything in it
-  ServiceSetStart,  // service's start type = start_type
-  ServiceStart,     // service
-  ServiceStop,      // service
-  RunCommand,       // command through the machine's processes
+  None,              // nothing to change (the outcome still reads as done)
+  DeleteValue,       // value_name of root\path ("" = the default value)
+  DeleteKeyTree,     // root\path with all its values and subkeys
+  SetValue,          // value_name of root\path = value (any type, raw bytes)
+  CreateKey,         // root\path opened with creation; nothing is written in it
+  RestoreValue,      // puts a captured value back; nullopt value: deletes it again
+  DeleteFile,        // file, for good
+  RecycleFile,       // file (or folder) to the Recycle Bin
+  WipeFile,          // file overwritten wipe_passes times, renamed, deleted
+  DeleteFolder,      // file names a folder, deleted with everything in it
+  ServiceSetStart,   // service's start type = start_type
+  ServiceStart,      // service
+  ServiceStop,       // service
+  RunCommand,        // command through the machine's processes
+  RemoveCacheEntry,  // url's entry of the browser cache, with its local file
+  EmptyRecycleBin,   // everything in the Recycle Bins of all drives, for good
 };
 
 // One change. Only the fields of its kind carry meaning; the rest stay
@@ -56,6 +58,9 @@ struct ChangeStep {
   // File steps.
   std::string file;
   int wipe_passes = 1;  // WipeFile: overwrite passes written (at least one)
+
+  // RemoveCacheEntry.
+  std::string url;
 
   // Service steps.
   std::string service;

@@ -128,6 +128,12 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
       return ServiceResult(machine.services.Stop(step.service), platform::kErrorServiceNotActive);
     case ChangeKind::RunCommand:
       return RunCommand(machine.processes, step);
+    case ChangeKind::RemoveCacheEntry:
+      return Deleted(machine.url_cache.DeleteEntry(step.url));
+    case ChangeKind::EmptyRecycleBin: {
+      const Status emptied = machine.files.EmptyRecycleBin();
+      return emptied.ok() ? Result{} : Failed(emptied);
+    }
   }
   return Failed(Status::Error(platform::kErrorInvalidParameter));
 }

@@ -35,6 +35,7 @@ constexpr CommandRule kCommands[] = {
     {"ie-plugins", 1, 256, false},
     {"activex", 1, 256, false},
     {"register-activex", 1, 1, false},
+    {"privacy", 1, 6, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -113,6 +114,28 @@ bool CheckIgnoreOperands(const std::vector<std::string>& ops, std::string& error
   return true;
 }
 
+// privacy scan | clean | exclude list | add ITEM LOCATION [NAME DATA] | remove N
+bool CheckPrivacyOperands(const std::vector<std::string>& ops, std::string& error) {
+  const std::string& sub = ops[0];
+  if (sub == "scan" || sub == "clean") {
+    if (ops.size() == 1) return true;
+    error = "privacy " + sub + " takes no further arguments";
+    return false;
+  }
+  if (sub != "exclude") {
+    error = "unknown privacy command \"" + sub + "\" (use scan, clean or exclude)";
+    return false;
+  }
+  const std::string what = ops.size() > 1 ? ops[1] : std::string();
+  const bool fits = (what == "list" && ops.size() == 2) || (what == "remove" && ops.size() == 3) ||
+                    (what == "add" && (ops.size() == 4 || ops.size() == 6));
+  if (!fits) {
+    error = "privacy exclude needs list, add ITEM LOCATION [VALUENAME VALUEDATA] or remove N";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* CliUsage() {
@@ -168,6 +191,13 @@ const char* CliUsage() {
          "  error-fix list [--json]              the errors errorlist.txt can fix\n"
          "  error-fix run TITLE.. --yes          back up and apply the fixes of the errors named\n"
          "                                       (by title or number of the list)\n"
+         "  privacy scan [--items NAME,..] [--json]\n"
+         "                                       list the evidences of the ticked items\n"
+         "  privacy clean --yes [--items NAME,..] [--json]\n"
+         "                                       remove them (registry backed up first)\n"
+         "  privacy exclude list [--json]        the evidence exclusion list\n"
+         "  privacy exclude add ITEM LOCATION [VALUENAME VALUEDATA]\n"
+         "  privacy exclude remove N             remove entry N of 'privacy exclude list'\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -178,6 +208,8 @@ const char* CliUsage() {
          "  --types         junk: file masks separated by \",\" (default: all 44 patterns)\n"
          "  --model         optimize: windows-default, office, notebook, home, internet-cafe,\n"
          "                  campus or customization\n"
+         "  --items         privacy: evidence item names separated by \",\" (default: the saved\n"
+         "                  selection)\n"
          "  --yes           agree to a restore, removal or deletion\n"
          "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
          "incomplete, 2 error\n";
@@ -261,6 +293,20 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       (is_locations ? args.locations : args.types) = value;
+    } else if (a == "--items" || a.rfind("--items=", 0) == 0) {
+      std::string list;
+      if (!value_of("--items", list) || list.empty()) {
+        error = "--items needs evidence item names separated by commas";
+        return false;
+      }
+      std::vector<std::string> names;
+      size_t start = 0;
+      while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        names.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+      }
+      args.items = names;
     } else if (a == "--sort" || a.rfind("--sort=", 0) == 0) {
       std::string column;
       if (!value_of("--sort", column) ||
@@ -322,6 +368,12 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
                 ? "optimize needs models, plan, apply, backups, restore or delete"
             : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
                                      : args.command + " takes no further arguments";
+    error = args.command == "ignore"    ? "ignore needs list, add, remove or clear"
+            : args.command == "privacy" ? "privacy needs scan, clean or exclude"
+            : args.command == "junk"    ? "junk needs scan or delete"
+            : args.command == "update"  ? "update needs check"
+            : rule->min_operands > 0    ? args.command + " needs list, create, restore or remove"
+                                        : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {
@@ -338,9 +390,12 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   }
   if (args.model && args.command != "optimize") {
     error = "--model only applies to optimize";
+  if (args.items && args.command != "privacy") {
+    error = "--items only applies to privacy";
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
+  if (args.command == "privacy" && !CheckPrivacyOperands(args.operands, error)) return false;
   if (args.command == "update" && args.operands[0] != "check") {
     error = "unknown update command \"" + args.operands[0] + "\" (use check)";
     return false;
@@ -364,6 +419,9 @@ bool CommandWrites(const CliArgs& args) {
   const std::string& first = args.operands.empty() ? std::string() : args.operands[0];
   if (args.command == "optimize")
     return first == "apply" || first == "restore" || first == "delete";
+  if (args.command == "privacy")
+    return first == "clean" ||
+           (first == "exclude" && args.operands.size() > 1 && args.operands[1] != "list");
   return first != "list" && first != "restore-list" && first != "status";
 }
 

@@ -25,6 +25,8 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // The System Optimizer: its models, a model's plan and run, its backups.
 int RunOptimize(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// privacy scan | clean | exclude: the Evidence Cleaner.
+int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // browser-repair list | run N..: the Browser Repair tool's repairs.

@@ -52,7 +52,8 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
                                  args.operands[0] != "backups") ||
                                 (args.command == "activex" && args.operands[0] != "list") ||
                                 (args.command == "optimize" &&
-                                 (args.operands[0] == "apply" || args.operands[0] == "restore"));
+                                 (args.operands[0] == "apply" || args.operands[0] == "restore")) ||
+                                (args.command == "privacy" && CommandWrites(args));
   if (changes_registry) {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
@@ -84,6 +85,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "ie-plugins") return RunIePlugins(args, *handle, io);
   if (args.command == "activex") return RunActiveX(args, *handle, io);
   if (args.command == "register-activex") return RunRegisterActiveX(args, *handle, io);
+  if (args.command == "privacy") return RunPrivacy(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 

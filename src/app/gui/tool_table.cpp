@@ -10,6 +10,7 @@
 #include "managers/gui/memory_savior_form.h"
 #include "managers/gui/startup_manager_form.h"
 #include "optimizer/gui/optimize_form.h"
+#include "privacy/gui/evidence_cleaner_form.h"
 #include "regclean/gui/registry_fixer_form.h"
 #include "utilities/gui/activex_blocker_form.h"
 #include "utilities/gui/activex_register_form.h"
@@ -40,6 +41,7 @@ constexpr ToolWindowEntry kWindows[] = {
     {"activex-blocker", utilities::MakeFormMalignant},
     {"activex-register", utilities::MakeFormRegDll},
     {"system-optimizer", optimizer::MakeOptimizeForm},
+    {"evidence-cleaner", privacy::MakeEvidenceCleanerForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {
