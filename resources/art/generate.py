@@ -396,6 +396,14 @@ def manager_buttons():
     text_button("Uninstall", "Uninstall", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
 
 
+def shredder_buttons():
+    # The shredder on the Evidence Cleaner's Advanced page.
+    text_button("AddEx", "Add", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("AddFolder", "Add Folder", 110, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("RemoveEx", "Remove", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("Shred", "Shred", 100, 30, PAGE, (176, 40, 40), (206, 60, 60))
+
+
 def main():
     app_icon()
     title_bar()
@@ -423,6 +431,7 @@ def main():
     problems_images()
     delete_animation()
     manager_buttons()
+    shredder_buttons()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:
         rc.write("// Written by generate.py: the pictures the windows load by name.\n")
         for name, kind, path in pictures:

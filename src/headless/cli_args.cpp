@@ -29,6 +29,7 @@ constexpr CommandRule kCommands[] = {
     {"uninstall", 1, 2, false},
     {"memory", 1, 1, false},
     {"update", 1, 1, false},
+    {"shred", 1, 100000, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -137,6 +138,9 @@ const char* CliUsage() {
          "  memory optimize --yes                trim the working set of every process\n"
          "  update check [--json]                the installed and offered versions (never "
          "installs)\n"
+         "  shred [--level quick|safe|thorough] PATH.. --yes\n"
+         "                                       overwrite, rename and delete files and folders "
+         "for good\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -145,6 +149,7 @@ const char* CliUsage() {
          "  --json          print one JSON object\n"
          "  --locations     junk: folders separated by \";\" (default: every fixed drive)\n"
          "  --types         junk: file masks separated by \",\" (default: all 44 patterns)\n"
+         "  --level         shred: quick (1 pass, the default), safe (3) or thorough (7)\n"
          "  --yes           agree to a restore, removal or deletion\n"
          "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
          "incomplete, 2 error\n";
@@ -236,6 +241,14 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       args.sort = column;
+    } else if (a == "--level" || a.rfind("--level=", 0) == 0) {
+      std::string level;
+      if (!value_of("--level", level) ||
+          (level != "quick" && level != "safe" && level != "thorough")) {
+        error = "--level wants quick, safe or thorough";
+        return false;
+      }
+      args.level = level;
     } else if (a == "--desc") {
       args.descending = true;
     } else if (a == "--updates") {
@@ -274,6 +287,7 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = args.command == "ignore"   ? "ignore needs list, add, remove or clear"
             : args.command == "junk"   ? "junk needs scan or delete"
             : args.command == "update" ? "update needs check"
+            : args.command == "shred"  ? "shred needs the paths of the files and folders to shred"
             : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
                                        : args.command + " takes no further arguments";
     return false;
@@ -288,6 +302,10 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   }
   if ((args.sort || args.descending || args.windows_updates) && args.command != "uninstall") {
     error = "--sort, --desc and --updates only apply to uninstall";
+    return false;
+  }
+  if (args.level && args.command != "shred") {
+    error = "--level only applies to shred";
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
@@ -305,6 +323,7 @@ bool CommandWrites(const CliArgs& args) {
   if (args.command == "tools" || args.command == "health" || args.command == "export-reg" ||
       args.command == "update")
     return false;
+  if (args.command == "shred") return true;
   const std::string& first = args.operands.empty() ? std::string() : args.operands[0];
   return first != "list" && first != "restore-list" && first != "status";
 }

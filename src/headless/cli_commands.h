@@ -27,5 +27,7 @@ int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // update check: the installed and offered versions; never starts the updater.
 int RunUpdate(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// shred PATH.. --yes: the shredder of the Evidence Cleaner's Advanced page.
+int RunShred(const CliArgs& args, MachineHandle& handle, CliIo& io);
 
 }  // namespace corvane::headless

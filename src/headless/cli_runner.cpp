@@ -46,7 +46,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
                                 (args.command == "startup" && args.operands[0] != "list" &&
                                  args.operands[0] != "restore-list") ||
                                 (args.command == "uninstall" && args.operands[0] == "remove");
-  if (changes_registry) {
+  if (changes_registry || args.command == "shred") {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
       return kExitError;
@@ -71,6 +71,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "uninstall") return RunUninstall(args, *handle, io);
   if (args.command == "memory") return RunMemory(args, *handle, io);
   if (args.command == "update") return RunUpdate(args, *handle, io);
+  if (args.command == "shred") return RunShred(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 
