@@ -22,6 +22,7 @@ struct CliArgs {
   std::optional<std::string> sort;  // uninstall list: name, date or publisher
   bool descending = false;          // uninstall list: --desc
   bool windows_updates = false;     // uninstall list: --updates
+
   std::optional<std::string> level;  // shred: quick, safe or thorough
 };
 

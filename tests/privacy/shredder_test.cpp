@@ -117,7 +117,8 @@ TEST_F(ShredderTest, WhatCannotBeWipedStaysAndIsReported) {
   EXPECT_EQ(message.find(kShredSuccessText), std::string::npos);
   EXPECT_EQ(message.rfind("3 items could not be shredded:", 0), 0u) << message;
   EXPECT_NE(message.find("C:\\Old\\Keep\\locked.txt (the file is in use)"), std::string::npos);
-  EXPECT_NE(message.find("C:\\Old\\Keep\\read-only.txt (read-only)"), std::string::npos);
+  EXPECT_NE(message.find("C:\\Old\\Keep\\read-only.txt (left alone: attributes 1)"),
+            std::string::npos);
 }
 
 TEST_F(ShredderTest, APathHoldingRecentIsLeftAlone) {
