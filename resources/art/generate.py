@@ -409,6 +409,12 @@ def utility_buttons():
     text_button("UnLock", "Unlock", 100, 30, PAGE, SLATE, SLATE_LIGHT)
     text_button("Reregister", "Re-register", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
     # "Stop" is the privacy cleaner's button of that name, shared.
+def shredder_buttons():
+    # The shredder on the Evidence Cleaner's Advanced page.
+    text_button("AddEx", "Add", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("AddFolder", "Add Folder", 110, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("RemoveEx", "Remove", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("Shred", "Shred", 100, 30, PAGE, (176, 40, 40), (206, 60, 60))
 
 
 def main():
@@ -443,6 +449,7 @@ def main():
     manager_buttons()
     utility_buttons()
     privacy_buttons()
+    shredder_buttons()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:
         rc.write("// Written by generate.py: the pictures the windows load by name.\n")
         for name, kind, path in pictures:

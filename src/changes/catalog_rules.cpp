@@ -24,6 +24,7 @@ bool IsFileKind(ChangeKind kind) {
     case ChangeKind::RecycleFile:
     case ChangeKind::WipeFile:
     case ChangeKind::DeleteFolder:
+    case ChangeKind::RemoveFolder:
       return true;
     default:
       return false;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "changes/wipe_pass.h"
 #include "core/reg_value.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
@@ -26,6 +28,7 @@ enum class ChangeKind {
   RecycleFile,       // file (or folder) to the Recycle Bin
   WipeFile,          // file overwritten wipe_passes times, renamed, deleted
   DeleteFolder,      // file names a folder, deleted with everything in it
+  RemoveFolder,      // file names an empty folder, removed; one that is not empty stays
   ServiceSetStart,   // service's start type = start_type
   ServiceStart,      // service
   ServiceStop,       // service
@@ -57,7 +60,8 @@ struct ChangeStep {
 
   // File steps.
   std::string file;
-  int wipe_passes = 1;  // WipeFile: overwrite passes written (at least one)
+  int wipe_passes = 1;  // WipeFile: overwrite passes of "01" text written (at least one)
+  std::vector<WipePass> wipe_plan;  // WipeFile: when not empty, these passes instead
 
   // RemoveCacheEntry.
   std::string url;

@@ -116,9 +116,12 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
     case ChangeKind::RecycleFile:
       return Deleted(machine.files.DeleteToRecycleBin(step.file));
     case ChangeKind::WipeFile:
-      return Deleted(WipeFile(machine, step.file, step.wipe_passes));
+      return Deleted(step.wipe_plan.empty() ? WipeFile(machine, step.file, step.wipe_passes)
+                                            : WipeFile(machine, step.file, step.wipe_plan));
     case ChangeKind::DeleteFolder:
       return Deleted(machine.files.DeleteTree(step.file));
+    case ChangeKind::RemoveFolder:
+      return Deleted(machine.files.RemoveDirectory(step.file));
     case ChangeKind::ServiceSetStart:
       return ServiceResult(machine.services.SetStartType(step.service, step.start_type), 0);
     case ChangeKind::ServiceStart:

@@ -36,6 +36,7 @@ constexpr CommandRule kCommands[] = {
     {"activex", 1, 256, false},
     {"register-activex", 1, 1, false},
     {"privacy", 1, 6, false},
+    {"shred", 1, 100000, false},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -198,6 +199,9 @@ const char* CliUsage() {
          "  privacy exclude list [--json]        the evidence exclusion list\n"
          "  privacy exclude add ITEM LOCATION [VALUENAME VALUEDATA]\n"
          "  privacy exclude remove N             remove entry N of 'privacy exclude list'\n"
+         "  shred [--level quick|safe|thorough] PATH.. --yes\n"
+         "                                       overwrite, rename and delete files and folders "
+         "for good\n"
          "  schedule list|add|remove ...         scheduled scans ('schedule' alone for help)\n"
          "options:\n"
          "  --machine DIR   work on a simulated machine folder instead of this PC\n"
@@ -210,6 +214,7 @@ const char* CliUsage() {
          "                  campus or customization\n"
          "  --items         privacy: evidence item names separated by \",\" (default: the saved\n"
          "                  selection)\n"
+         "  --level         shred: quick (1 pass, the default), safe (3) or thorough (7)\n"
          "  --yes           agree to a restore, removal or deletion\n"
          "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
          "incomplete, 2 error\n";
@@ -322,6 +327,14 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       args.model = model;
+    } else if (a == "--level" || a.rfind("--level=", 0) == 0) {
+      std::string level;
+      if (!value_of("--level", level) ||
+          (level != "quick" && level != "safe" && level != "thorough")) {
+        error = "--level wants quick, safe or thorough";
+        return false;
+      }
+      args.level = level;
     } else if (a == "--desc") {
       args.descending = true;
     } else if (a == "--updates") {
@@ -374,6 +387,9 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
             : args.command == "update"  ? "update needs check"
             : rule->min_operands > 0    ? args.command + " needs list, create, restore or remove"
                                         : args.command + " takes no further arguments";
+            : args.command == "shred"  ? "shred needs the paths of the files and folders to shred"
+            : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
+                                       : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {
@@ -392,6 +408,8 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = "--model only applies to optimize";
   if (args.items && args.command != "privacy") {
     error = "--items only applies to privacy";
+  if (args.level && args.command != "shred") {
+    error = "--level only applies to shred";
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
@@ -416,6 +434,7 @@ bool CommandWrites(const CliArgs& args) {
   if (args.command == "tools" || args.command == "health" || args.command == "export-reg" ||
       args.command == "update")
     return false;
+  if (args.command == "shred") return true;
   const std::string& first = args.operands.empty() ? std::string() : args.operands[0];
   if (args.command == "optimize")
     return first == "apply" || first == "restore" || first == "delete";

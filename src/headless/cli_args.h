@@ -25,6 +25,7 @@ struct CliArgs {
   bool windows_updates = false;     // uninstall list: --updates
 
   std::optional<std::string> model;  // optimize: the optimisation model
+  std::optional<std::string> level;  // shred: quick, safe or thorough
 };
 
 // Fills args or returns false with a message naming what is wrong.

@@ -35,6 +35,8 @@ int RunBrowserRepair(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunErrorFix(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // update check: the installed and offered versions; never starts the updater.
 int RunUpdate(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// shred PATH.. --yes: the shredder of the Evidence Cleaner's Advanced page.
+int RunShred(const CliArgs& args, MachineHandle& handle, CliIo& io);
 
 // ie-plugins: the IE Plugins window's list, removal and its backups.
 int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io);

@@ -54,7 +54,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
                                 (args.command == "optimize" &&
                                  (args.operands[0] == "apply" || args.operands[0] == "restore")) ||
                                 (args.command == "privacy" && CommandWrites(args));
-  if (changes_registry) {
+  if (changes_registry || args.command == "shred") {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
       return kExitError;
@@ -86,6 +86,7 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "activex") return RunActiveX(args, *handle, io);
   if (args.command == "register-activex") return RunRegisterActiveX(args, *handle, io);
   if (args.command == "privacy") return RunPrivacy(args, *handle, io);
+  if (args.command == "shred") return RunShred(args, *handle, io);
   return RunHealth(args, *handle, io);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <utility>
+
 namespace corvane::platform {
 
 std::vector<DirEntry> FileSystem::List(std::string_view dir) {
@@ -16,6 +18,43 @@ std::vector<Status> FileSystem::DeleteManyToRecycleBin(std::span<const std::stri
   out.reserve(paths.size());
   for (const std::string& path : paths) out.push_back(DeleteToRecycleBin(path));
   return out;
+}
+
+namespace {
+
+// Writes piece by piece through OverwriteFile, which finishes each call.
+class PlainOverwriter final : public FileOverwriter {
+ public:
+  PlainOverwriter(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
+  Status Write(uint64_t offset, std::span<const uint8_t> data) override {
+    return files_.OverwriteFile(path_, offset, std::vector<uint8_t>(data.begin(), data.end()));
+  }
+  Status Flush() override { return Status::Ok(); }
+
+ private:
+  FileSystem& files_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileOverwriter> FileSystem::OpenForOverwrite(std::string_view path, Status* error) {
+  const auto attributes = GetAttributes(path);
+  Status failed;
+  if (!attributes)
+    failed = Status::Error(kErrorFileNotFound);
+  else if ((*attributes & (kAttrDirectory | kAttrReadOnly)) != 0)
+    failed = Status::Error(kErrorAccessDenied);
+  else
+    failed = OverwriteFile(path, 0, {});  // a file that may not be written says so here
+  if (error) *error = failed;
+  if (!failed.ok()) return nullptr;
+  return std::make_unique<PlainOverwriter>(*this, std::string(path));
+}
+
+Status FileSystem::RenameNew(std::string_view from, std::string_view to) {
+  if (Exists(to)) return Status::Error(kErrorAlreadyExists);
+  return MoveFile(from, to);
 }
 
 Status FileSystem::DeleteTree(std::string_view dir) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,22 @@ struct FileVersionInfo {
   std::string file_description;
   std::string file_version;
   std::string product_name;
+};
+
+// A file held open to be written over in place. It is opened without
+// sharing, so a file another program has open cannot be opened at all, and
+// nothing else opens it while this is held. Closed when destroyed.
+class FileOverwriter {
+ public:
+  FileOverwriter() = default;
+  FileOverwriter(const FileOverwriter&) = delete;
+  FileOverwriter& operator=(const FileOverwriter&) = delete;
+  virtual ~FileOverwriter() = default;
+
+  // Writes at offset without truncating (a write past the end extends).
+  virtual Status Write(uint64_t offset, std::span<const uint8_t> data) = 0;
+  // Returns once what was written is on the disk, not just in the cache.
+  virtual Status Flush() = 0;
 };
 
 // The file system of one machine. Paths are Windows paths in UTF-8
@@ -101,6 +118,16 @@ class FileSystem {
   virtual Status OverwriteFile(std::string_view path, uint64_t offset,
                                const std::vector<uint8_t>& data) = 0;
   virtual std::optional<FileVersionInfo> VersionInfo(std::string_view path) = 0;
+
+  // Opens an existing file for writes over it in place, alone (see
+  // FileOverwriter). Null with *error set when it cannot be: missing
+  // (not_found()), read-only or a folder (access denied), in use elsewhere
+  // (sharing violation). The default writes through OverwriteFile.
+  virtual std::unique_ptr<FileOverwriter> OpenForOverwrite(std::string_view path, Status* error);
+  // Renames or moves like MoveFile, but never over an existing entry: then it
+  // fails with kErrorAlreadyExists and changes nothing. The default asks
+  // first, which a backend that can refuse in one call does better.
+  virtual Status RenameNew(std::string_view from, std::string_view to);
 
   // The target path of a shell link (.lnk) file as the shell's link object
   // reports it for a raw GetPath: environment variables unexpanded. nullopt

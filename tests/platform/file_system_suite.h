@@ -277,6 +277,46 @@ TEST_P(FileSystemSuite, OverwriteFileWritesInPlace) {
   EXPECT_FALSE(fs().Exists(Path("missing")));  // not created
 }
 
+TEST_P(FileSystemSuite, OverwriterWritesInPlaceAndRefusesWhatMayNotBeWritten) {
+  Plant("f.bin", "0123456789");
+  {
+    Status opened;
+    auto out = fs().OpenForOverwrite(Path("f.bin"), &opened);
+    ASSERT_TRUE(out) << opened.error;
+    EXPECT_TRUE(out->Write(2, Bytes("ab")).ok());
+    EXPECT_TRUE(out->Write(9, Bytes("XY")).ok());  // past the end extends
+    EXPECT_TRUE(out->Flush().ok());
+  }
+  EXPECT_EQ(Text("f.bin"), "01ab45678XY");
+
+  Plant("ro.txt", "stay");
+  ASSERT_TRUE(fs().SetAttributes(Path("ro.txt"), kAttrReadOnly).ok());
+  ASSERT_TRUE(fs().CreateDirectory(Path("dir")).ok());
+  struct Case {
+    const char* name;
+    bool missing;
+  };
+  for (const Case c : {Case{"ro.txt", false}, Case{"dir", false}, Case{"none.bin", true}}) {
+    Status opened;
+    EXPECT_FALSE(fs().OpenForOverwrite(Path(c.name), &opened)) << c.name;
+    EXPECT_FALSE(opened.ok()) << c.name;
+    EXPECT_EQ(opened.not_found(), c.missing) << c.name;
+  }
+  EXPECT_EQ(Text("ro.txt"), "stay");
+  EXPECT_FALSE(fs().Exists(Path("none.bin")));  // not created
+}
+
+TEST_P(FileSystemSuite, RenameNewNeverReplaces) {
+  Plant("a.txt", "a");
+  Plant("b.txt", "b");
+  EXPECT_EQ(fs().RenameNew(Path("a.txt"), Path("B.TXT")).error, kErrorAlreadyExists);
+  EXPECT_EQ(Text("a.txt"), "a");
+  EXPECT_EQ(Text("b.txt"), "b");
+  EXPECT_TRUE(fs().RenameNew(Path("a.txt"), Path("4711")).ok());
+  EXPECT_EQ(SortedNames(""), (std::vector<std::string>{"4711", "b.txt"}));
+  EXPECT_TRUE(fs().RenameNew(Path("a.txt"), Path("c.txt")).not_found());
+}
+
 TEST_P(FileSystemSuite, RecycleBinTakesFilesAndFolders) {
   Plant("gone.txt", "x");
   ASSERT_TRUE(fs().CreateDirectory(Path("folder\\inner")).ok());

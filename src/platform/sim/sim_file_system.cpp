@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/sim/link_target.h"
 #include "platform/sim/name_fold.h"
@@ -605,6 +608,71 @@ std::optional<FileVersionInfo> SimFileSystem::VersionInfo(std::string_view path)
   auto it = versions_.find(r->win.Key());
   if (it == versions_.end()) return std::nullopt;
   return it->second;
+}
+
+// Holds the host file open; a write past the end asks the drive for room.
+class SimOverwriter final : public FileOverwriter {
+ public:
+  SimOverwriter(SimFileSystem& files, WinPath win, std::filesystem::path host)
+      : files_(files),
+        win_(std::move(win)),
+        host_(std::move(host)),
+        out_(host_, std::ios::binary | std::ios::in | std::ios::out) {}
+  bool is_open() const { return out_.is_open(); }
+
+  Status Write(uint64_t offset, std::span<const uint8_t> data) override {
+    std::error_code ec;
+    out_.flush();
+    const auto size = fs::file_size(host_, ec);
+    if (!ec && offset + data.size() > size && files_.IsFull(win_))
+      return Status::Error(kErrorDiskFull);
+    out_.seekp(static_cast<std::streamoff>(offset));
+    out_.write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
+    if (!out_) return Status::Error(kErrorDiskFull);
+    return Status::Ok();
+  }
+
+  Status Flush() override {
+    out_.flush();
+    if (!out_) return Status::Error(kErrorDiskFull);
+    if (files_.record_flushes_) {
+      std::ifstream in(host_, std::ios::binary);
+      files_.flushes_.push_back(
+          {win_.Text(), std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>())});
+    }
+    return Status::Ok();
+  }
+
+ private:
+  SimFileSystem& files_;
+  WinPath win_;
+  std::filesystem::path host_;
+  std::fstream out_;
+};
+
+std::unique_ptr<FileOverwriter> SimFileSystem::OpenForOverwrite(std::string_view path,
+                                                                Status* error) {
+  auto fail = [error](uint32_t code) -> std::unique_ptr<FileOverwriter> {
+    if (error) *error = Status::Error(code);
+    return nullptr;
+  };
+  auto r = Resolve(path);
+  if (!r || !r->exists) return fail(kErrorFileNotFound);
+  if (Status s = CheckWritable(*r); !s.ok()) return fail(s.error);
+  auto out = std::make_unique<SimOverwriter>(*this, r->win, r->host);
+  if (!out->is_open()) return fail(kErrorAccessDenied);
+  if (error) *error = Status::Ok();
+  return out;
+}
+
+Status SimFileSystem::RenameNew(std::string_view from, std::string_view to) {
+  auto f = Resolve(from);
+  auto t = Resolve(to);
+  if (f && f->exists && t && t->exists && !SameEntry(f->host, t->host))
+    return Status::Error(kErrorAlreadyExists);
+  return MoveFile(from, to);
 }
 
 void SimFileSystem::LockFile(std::string_view path, bool locked) {

@@ -28,6 +28,8 @@ inline constexpr uint32_t kErrorDirNotEmpty = 145;
 // Attributes: directories 16, files 32 (archive) unless SetAttributes said
 // otherwise; the override lives in memory only. A read-only file refuses
 // writes and deletion, as on Windows. Times are the host's, read as local.
+class SimOverwriter;
+
 class SimFileSystem final : public FileSystem {
  public:
   SimFileSystem() = default;
@@ -67,6 +69,22 @@ class SimFileSystem final : public FileSystem {
                        const std::vector<uint8_t>& data) override;
   std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;
   std::optional<std::string> ShortcutTarget(std::string_view lnk_path) override;
+  std::unique_ptr<FileOverwriter> OpenForOverwrite(std::string_view path, Status* error) override;
+  Status RenameNew(std::string_view from, std::string_view to) override;
+
+  // What each Flush of an overwriter left on the disk, in order, while
+  // recording is on: the path the file was opened under and its whole
+  // content at that moment. Shows the passes of a wipe one by one. Turning
+  // it on starts a fresh record.
+  struct FlushedFile {
+    std::string path;
+    std::vector<uint8_t> content;
+  };
+  void RecordFlushes(bool on = true) {
+    if (on) flushes_.clear();
+    record_flushes_ = on;
+  }
+  const std::vector<FlushedFile>& flushes() const { return flushes_; }
 
   // Fault switches. A locked file (opened elsewhere without sharing) fails
   // reads, writes, copies, moves and deletion with a sharing violation. On a
@@ -152,6 +170,10 @@ class SimFileSystem final : public FileSystem {
   std::vector<WinPath> denied_;
   std::set<char> full_drives_;
   size_t next_bin_number_ = 1;  // where the search for a free number starts
+  bool record_flushes_ = false;
+  std::vector<FlushedFile> flushes_;
+
+  friend class SimOverwriter;
 };
 
 }  // namespace corvane::platform::sim

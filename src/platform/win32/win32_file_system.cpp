@@ -4,6 +4,10 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "platform/win32/handles.h"
 #include "platform/win32/time_convert.h"
 #include "platform/win32/wide.h"
@@ -225,6 +229,55 @@ Status Win32FileSystem::OverwriteFile(std::string_view path, uint64_t offset,
   if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return LastError();
   if (Status s = WriteAll(file.get(), data); !s.ok()) return s;
   return FromBool(FlushFileBuffers(file.get()));
+}
+
+namespace {
+
+class Win32Overwriter final : public FileOverwriter {
+ public:
+  explicit Win32Overwriter(UniqueFile file) : file_(std::move(file)) {}
+
+  Status Write(uint64_t offset, std::span<const uint8_t> data) override {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file_.get(), position, nullptr, FILE_BEGIN)) return LastError();
+    size_t done = 0;
+    while (done < data.size()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
+      DWORD written = 0;
+      if (!::WriteFile(file_.get(), data.data() + done, chunk, &written, nullptr))
+        return LastError();
+      if (written == 0) return Status::Error(kErrorDiskFull);
+      done += written;
+    }
+    return Status::Ok();
+  }
+  Status Flush() override { return FromBool(FlushFileBuffers(file_.get())); }
+
+ private:
+  UniqueFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileOverwriter> Win32FileSystem::OpenForOverwrite(std::string_view path,
+                                                                  Status* error) {
+  // No sharing: a file open elsewhere fails here, before a byte is written.
+  UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    if (error) *error = LastError();
+    return nullptr;
+  }
+  if (error) *error = Status::Ok();
+  return std::make_unique<Win32Overwriter>(std::move(file));
+}
+
+Status Win32FileSystem::RenameNew(std::string_view from, std::string_view to) {
+  if (MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), 0)) return Status::Ok();
+  const Status failed = LastError();
+  // Windows says 80 or 183 depending on the call path; callers look for one.
+  return failed.error == ERROR_FILE_EXISTS ? Status::Error(kErrorAlreadyExists) : failed;
 }
 
 }  // namespace corvane::platform::win32

@@ -31,6 +31,10 @@ class Win32FileSystem : public FileSystem {
   Status OverwriteFile(std::string_view path, uint64_t offset,
                        const std::vector<uint8_t>& data) override;
   std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;
+  // One handle without sharing; Flush is FlushFileBuffers.
+  std::unique_ptr<FileOverwriter> OpenForOverwrite(std::string_view path, Status* error) override;
+  // MoveFileEx without leave to replace.
+  Status RenameNew(std::string_view from, std::string_view to) override;
   // Through the shell's link object, as Windows itself resolves shortcuts.
   std::optional<std::string> ShortcutTarget(std::string_view lnk_path) override;
 };

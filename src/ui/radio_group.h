@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/gdi.h"
+#include "ui/panel.h"
+
+namespace corvane::ui {
+
+// A captioned frame of radio buttons on a solid colour, one chosen at a time
+// (a level, a mode). The first item is chosen when it is created. Items are
+// named caption-free for tests: the group's name followed by the index.
+class RadioGroup : public Panel {
+ public:
+  RadioGroup();
+  ~RadioGroup() override;
+
+  bool Create(HWND parent, const RECT& design, std::wstring_view caption,
+              std::span<const std::wstring_view> items, COLORREF background);
+  int index() const;  // -1 when none is chosen
+  void SetIndex(int index);
+  int count() const { return static_cast<int>(items_.size()); }
+
+  std::function<void(int index)> on_change;
+
+ private:
+  class Button;
+  std::unique_ptr<Button> frame_;
+  std::vector<std::unique_ptr<Button>> items_;
+};
+
+}  // namespace corvane::ui

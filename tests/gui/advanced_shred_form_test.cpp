@@ -1,0 +1,89 @@
+// The shredder panel hosted in a bare window, as the Evidence Cleaner's
+// "Advanced" page hosts it, shredding a planted file on Wine's file system.
+#include <string>
+#include <vector>
+
+#include "gui_fixture.h"
+#include "privacy/gui/advanced_shred_form.h"
+#include "ui/form.h"
+#include "ui/message_box.h"
+
+namespace corvane::gui_test {
+namespace {
+
+class AdvancedShredFormTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    ui::SetMessageHook([this](std::wstring_view text, std::wstring_view title, UINT type) {
+      messages.push_back({std::wstring(text), std::wstring(title)});
+      return (type & MB_YESNO) ? answer : IDOK;
+    });
+    ASSERT_TRUE(host.CreateForm(nullptr, 640, 440, L"Host", 0, 0, RGB(255, 255, 255)));
+    ShowWindow(host.hwnd(), SW_SHOWNOACTIVATE);
+    shredder = privacy::MakeAdvancedShredForm(ctx, host.hwnd());
+    ASSERT_TRUE(shredder);
+    Pump();
+    dir = live.system().TempDirectory() + "\\ShredGui" + std::to_string(GetTickCount());
+    ASSERT_TRUE(live.files().CreateDirectory(dir).ok());
+  }
+  void TearDown() override {
+    ui::SetMessageHook(nullptr);
+    shredder.reset();
+    host.Destroy();
+    live.files().DeleteTree(dir);
+  }
+  std::string Plant(const std::string& name) {
+    const std::string path = dir + "\\" + name;
+    EXPECT_TRUE(live.files().WriteText(path, "secret").ok());
+    return path;
+  }
+
+  struct Message {
+    std::wstring text, title;
+  };
+  ui::Form host;
+  std::unique_ptr<privacy::TAdvancedShredForm> shredder;
+  std::vector<Message> messages;
+  std::string dir;
+  int answer = IDNO;
+};
+
+TEST_F(AdvancedShredFormTest, ShredsAPlantedFileAtTheChosenLevel) {
+  EXPECT_EQ(Find(host.hwnd(), L"TAdvancedShredForm"), shredder.get());
+  for (const wchar_t* name : {L"btnAdd", L"AddFolderBtn", L"RemoveBtn", L"btnShred", L"listAdd"})
+    EXPECT_NE(Find(host.hwnd(), name), nullptr) << name;
+
+  // An empty list only warns.
+  ClickOn(shredder->btnShred.hwnd());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, L"You haven't added the files you want to deleted to the list!");
+
+  const std::string file = Plant("secret.txt");
+  shredder->AddPath(file);
+  EXPECT_EQ(shredder->listAdd.count(), 1);
+  EXPECT_EQ(shredder->level(), privacy::ShredLevel::Quick);  // the first is preselected
+  SendMessageW(Find(host.hwnd(), L"RG1")->hwnd(), BM_CLICK, 0, 0);
+  EXPECT_EQ(shredder->level(), privacy::ShredLevel::Safe);
+
+  // No to the question leaves the file and the list.
+  ClickOn(shredder->btnShred.hwnd());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text,
+            L"The selected file will be permanently deleted! Do you want to continue?\r\r"
+            L"Important: This action is immediate and is NOT reversible!");
+  EXPECT_TRUE(live.files().Exists(file));
+  EXPECT_EQ(shredder->listAdd.count(), 1);
+
+  answer = IDYES;
+  ClickOn(shredder->btnShred.hwnd());
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[3].text, L"File Shreds Completed Successfully!");
+  EXPECT_EQ(messages[3].title, L"Evidence Cleaner");
+  EXPECT_FALSE(live.files().Exists(file));
+  EXPECT_TRUE(live.files().List(dir).empty());  // no numbered name left behind
+  EXPECT_EQ(shredder->listAdd.count(), 0);
+  EXPECT_EQ(ctx.scan_state.value, core::kIdle);
+}
+
+}  // namespace
+}  // namespace corvane::gui_test
