@@ -13,30 +13,32 @@ struct CommandRule {
   size_t min_operands;
   size_t max_operands;
   bool takes_sections;
+  const char* needs = nullptr;  // what to say when the operands do not fit
 };
 
 constexpr CommandRule kCommands[] = {
     {"scan", 0, 0, true},
     {"repair", 0, 0, true},
-    {"ignore", 1, 4, false},
+    {"ignore", 1, 4, false, "ignore needs list, add, remove or clear"},
     {"health", 0, 0, false},
     {"export-reg", 0, 0, false},
     {"backups", 1, 2, false},
     {"restore-points", 1, 2, false},
     {"tools", 0, 0, false},
-    {"junk", 1, 1, false},
+    {"junk", 1, 1, false, "junk needs scan or delete"},
     {"startup", 1, 256, false},
     {"uninstall", 1, 2, false},
     {"memory", 1, 1, false},
-    {"optimize", 1, 2, false},
-    {"update", 1, 1, false},
+    {"optimize", 1, 2, false, "optimize needs models, plan, apply, backups, restore or delete"},
+    {"update", 1, 1, false, "update needs check"},
     {"browser-repair", 1, 256, false},
     {"error-fix", 1, 256, false},
-    {"ie-plugins", 1, 256, false},
-    {"activex", 1, 256, false},
-    {"register-activex", 1, 1, false},
-    {"privacy", 1, 6, false},
-    {"shred", 1, 100000, false},
+    {"ie-plugins", 1, 256, false,
+     "ie-plugins needs list, remove, backups, restore or delete-backup"},
+    {"activex", 1, 256, false, "activex needs list, lock or unlock"},
+    {"register-activex", 1, 1, false, "register-activex needs list or run"},
+    {"privacy", 1, 6, false, "privacy needs scan, clean or exclude"},
+    {"shred", 1, 100000, false, "shred needs the paths of the files and folders to shred"},
 };
 
 // The subcommands of backups and restore-points with their operand counts
@@ -370,26 +372,9 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     return false;
   }
   if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {
-    error = args.command == "ignore"   ? "ignore needs list, add, remove or clear"
-            : args.command == "junk"   ? "junk needs scan or delete"
-            : args.command == "update" ? "update needs check"
-            : args.command == "ie-plugins"
-                ? "ie-plugins needs list, remove, backups, restore or delete-backup"
-            : args.command == "activex"          ? "activex needs list, lock or unlock"
-            : args.command == "register-activex" ? "register-activex needs list or run"
-            : args.command == "optimize"
-                ? "optimize needs models, plan, apply, backups, restore or delete"
+    error = rule->needs              ? rule->needs
             : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
                                      : args.command + " takes no further arguments";
-    error = args.command == "ignore"    ? "ignore needs list, add, remove or clear"
-            : args.command == "privacy" ? "privacy needs scan, clean or exclude"
-            : args.command == "junk"    ? "junk needs scan or delete"
-            : args.command == "update"  ? "update needs check"
-            : rule->min_operands > 0    ? args.command + " needs list, create, restore or remove"
-                                        : args.command + " takes no further arguments";
-            : args.command == "shred"  ? "shred needs the paths of the files and folders to shred"
-            : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
-                                       : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {
@@ -406,8 +391,12 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   }
   if (args.model && args.command != "optimize") {
     error = "--model only applies to optimize";
+    return false;
+  }
   if (args.items && args.command != "privacy") {
     error = "--items only applies to privacy";
+    return false;
+  }
   if (args.level && args.command != "shred") {
     error = "--level only applies to shred";
     return false;
@@ -441,7 +430,7 @@ bool CommandWrites(const CliArgs& args) {
   if (args.command == "privacy")
     return first == "clean" ||
            (first == "exclude" && args.operands.size() > 1 && args.operands[1] != "list");
-  return first != "list" && first != "restore-list" && first != "status";
+  return first != "list" && first != "restore-list" && first != "status" && first != "backups";
 }
 
 }  // namespace corvane::headless

@@ -177,8 +177,9 @@ class RacingFiles final : public platform::FileSystem {
 TEST_F(FileWipeTest, NeverRenamesOverOrDeletesAnotherFile) {
   auto& sim = tm.sim();
   RacingFiles racing(tm.files());
-  platform::Machine machine{sim.registry(),  racing,         sim.system(),    sim.clock(),
-                            sim.processes(), sim.services(), sim.scheduler(), sim.load()};
+  platform::Machine machine{sim.registry(),  racing,          sim.system(),
+                            sim.clock(),     sim.processes(), sim.services(),
+                            sim.scheduler(), sim.load(),      sim.url_cache()};
 
   // Three numbered names are taken the moment the wipe goes for them.
   tm.files().PlantFile("C:\\Data\\secret.txt", "hello");
