@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "backup/backup_files.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_http.h"
 #include "regclean/test_machine.h"
@@ -125,6 +126,11 @@ TEST_F(ActiveXTest, LockingAllHidesTheWarningAndTheBackupUndoesIt) {
   EXPECT_EQ(ReadFlags(kB), RawValue::Dword(0x402));
   ASSERT_FALSE(result.backup_file.empty());
   EXPECT_NE(result.backup_file.find("\\RepairBackup\\ActiveX_"), std::string::npos);
+  // The Registry Backup window lists it as this tool's.
+  const auto listed = backup::LoadBackupList(m_.machine());
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].FilePath, result.backup_file);
+  EXPECT_EQ(listed[0].TypeText, "Block ActiveX");
 
   const auto bytes = m_.files().ReadFile(result.backup_file);
   ASSERT_TRUE(bytes);
