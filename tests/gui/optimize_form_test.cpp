@@ -42,7 +42,10 @@ class OptimizeFormTest : public GuiTest {
         .Dword("Start", 2);
     sim.services().SetRunning("Spooler");
     sim.Key(core::RootKey::CurrentUser, "Control Panel\\Desktop").String("MenuShowDelay", "100");
+    // Windows always has the machine's classes key.
+    sim.Key(core::RootKey::LocalMachine, "SOFTWARE\\Classes\\CLSID");
     ASSERT_TRUE(host.CreateForm(nullptr, 640, 440, L"Optimizer", 5, 0, RGB(255, 255, 255)));
+    ShowWindow(host.hwnd(), SW_SHOWNOACTIVATE);
   }
   void TearDown() override { ui::SetMessageHook(nullptr); }
 
@@ -62,10 +65,10 @@ TEST_F(OptimizeFormTest, FastOptimizeThenResetRestoresTheMachine) {
   EXPECT_FALSE(form.OptimizeBtn.visible());
   EXPECT_FALSE(form.BtnRestore.visible());
 
-  ClickOn(form.RGModeItems[optimizer::kHomeModel].hwnd());
+  ClickOn(form.RGModeItems[optimizer::kInternetCafeModel].hwnd());
   Pump();
-  EXPECT_EQ(form.wizard().model(), optimizer::kHomeModel);
-  EXPECT_EQ(form.MemoText.text().rfind(L"Close a few services that were infrequently used", 0), 0u);
+  EXPECT_EQ(form.wizard().model(), optimizer::kInternetCafeModel);
+  EXPECT_EQ(form.MemoText.text().rfind(L"According to the requirement of Internet Caf", 0), 0u);
 
   form.FastOptimizeBtn.Click();
   ASSERT_EQ(messages, std::vector<std::wstring>{L"System Optimizer runs successfully!"});
@@ -73,8 +76,8 @@ TEST_F(OptimizeFormTest, FastOptimizeThenResetRestoresTheMachine) {
   EXPECT_NE(Export(sim), before);
   platform::ServiceState state{};
   sim.services().QueryState("Spooler", state);
-  EXPECT_EQ(state, platform::ServiceState::Stopped);  // Home switches printing off
-  EXPECT_TRUE(form.Ochk[1].checked());                // row 2, checked by Home
+  EXPECT_EQ(state, platform::ServiceState::Stopped);  // the café switches printing off
+  EXPECT_TRUE(form.Ochk[1].checked());                // row 2, checked by the café model
 
   form.btnDefault.Click();
   EXPECT_EQ(form.wizard().page(), 4);

@@ -3,6 +3,8 @@
 // a service the run switches off comes back as it was.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "optimizer/optimize_models.h"
 #include "optimizer/optimizer_run.h"
 #include "optimizer/service_tweaks.h"
@@ -39,6 +41,32 @@ std::string Export(ScratchDir& dir, const std::string& name) {
   return all;
 }
 
+// The lines of one export that the other lacks, each after its key
+// (regedit writes UTF-16; the names compared here are plain ASCII, so the
+// zero bytes go).
+std::string Missing(const std::string& from, const std::string& in) {
+  auto lines = [](std::string text) {
+    std::erase(text, '\0');
+    std::multiset<std::string> out;
+    std::string key;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string line = text.substr(start, end - start);
+      if (line.starts_with("[")) key = line;
+      // The service manager counts the services it started there.
+      if (key != "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\ServiceCurrent]\r")
+        out.insert(key + " " + line);
+    }
+    return out;
+  };
+  const auto a = lines(from), b = lines(in);
+  std::string missing;
+  int shown = 0;
+  for (const auto& line : a)
+    if (b.count(line) < a.count(line) && shown++ < 20) missing += line + "\n";
+  return missing;
+}
+
 TEST(WineOptimizer, AModelRunAndItsRestoreLeaveTheRegistryAsItWas) {
   ScratchDir dir;
   const int major = Live().system().Version().major;
@@ -53,7 +81,8 @@ TEST(WineOptimizer, AModelRunAndItsRestoreLeaveTheRegistryAsItWas) {
   const RunReport restore = RestoreBackup(Live().machine(), run.backup_file);
   EXPECT_TRUE(restore.ok()) << RestoreMessage(restore);
   const std::string after = Export(dir, "after");
-  EXPECT_TRUE(after == before) << "the registry differs after the restore";
+  EXPECT_EQ(Missing(before, after), "") << "lines gone after the restore";
+  EXPECT_EQ(Missing(after, before), "") << "lines added by the run and its restore";
 }
 
 TEST(WineOptimizer, AServiceSwitchedOffComesBackAsItWas) {
