@@ -103,6 +103,7 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   Pump();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"Evidences were successfully cleaned!");
+  EXPECT_TRUE(w->finish_showing());
   EXPECT_TRUE(w->FinishBtn.visible());
   EXPECT_FALSE(w->CleanBtn.visible());
   EXPECT_EQ(Value("File1"), "C:\\one.bmp") << "unticked";
@@ -114,7 +115,7 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   w->FinishBtn.Click();
   Pump();
   EXPECT_EQ(w->page(), TEvidenceCleanerForm::kScanPage);
-  EXPECT_TRUE(w->CleanBtn.visible());
+  EXPECT_FALSE(w->finish_showing());
   EXPECT_EQ(w->selection().node(paint).Count, 1) << "the cleaned record is dropped";
 }
 

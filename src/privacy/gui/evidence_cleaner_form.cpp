@@ -268,10 +268,11 @@ void TEvidenceCleanerForm::BuildSelectionTree() {
 
 void TEvidenceCleanerForm::ScanBtnClick() {
   if (ctx_.scan_state.value == core::kScanning) return;
-  if (FinishBtn.visible()) {
+  if (finish_showing_) {
     results_.DropCleanedRecords();
     FinishBtn.Show(false);
     CleanBtn.Show(true);
+    finish_showing_ = false;
   }
   // Keep the counts the last scan found while the tree is rebuilt.
   std::array<int32_t, kSelectionTreeNodes> counts{};
@@ -434,6 +435,7 @@ void TEvidenceCleanerForm::CleanBtnClick() {
   }
   CleanBtn.Show(false);
   FinishBtn.Show(true);
+  finish_showing_ = true;
   FillResultTree();
   abHintStr.SetText(L"");
 }
@@ -442,6 +444,7 @@ void TEvidenceCleanerForm::FinishBtnClick() {
   results_.DropCleanedRecords();
   CleanBtn.Show(true);
   FinishBtn.Show(false);
+  finish_showing_ = false;
   ScanBtnClick();
 }
 

@@ -50,6 +50,8 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   // The panel the shredder window fills.
   ui::Panel& AdvancedPage() { return tabs_.page(kAdvancedPage); }
   int page() const { return tabs_.current(); }
+  // Finish shows in place of Clean (after a clean, until its rows are dropped).
+  bool finish_showing() const { return finish_showing_; }
   // A tree node's catalog position (root 0), or -1.
   int PositionOf(const ui::TreeView& tree, HTREEITEM item) const;
   HTREEITEM NodeAt(const ui::TreeView& tree, int position) const;
@@ -102,6 +104,7 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   ui::PumpingProgress progress_;
   ui::LongOperation operation_;
   bool owns_scan_state_ = false;
+  bool finish_showing_ = false;  // a clean ran: Finish shows until its rows are dropped
 };
 
 std::unique_ptr<app::ToolWindow> MakeEvidenceCleanerForm(app::AppContext& ctx);
