@@ -23,7 +23,8 @@ class AdvancedShredFormTest : public GuiTest {
     shredder = privacy::MakeAdvancedShredForm(ctx, host.hwnd());
     ASSERT_TRUE(shredder);
     Pump();
-    dir = live.system().TempDirectory() + "\\ShredGui" + std::to_string(GetTickCount());
+    dir = platform::JoinPath(live.system().TempDirectory(),
+                             "ShredGui" + std::to_string(GetTickCount()));
     ASSERT_TRUE(live.files().CreateDirectory(dir).ok());
   }
   void TearDown() override {
