@@ -322,6 +322,13 @@ def cleaner_buttons():
     text_button("BackupNow", "Backup Now", 130, 32, WHITE, TEAL, TEAL_BRIGHT)
 
 
+def privacy_buttons():
+    # The evidence cleaner's stop, clean and exclusion edit buttons.
+    text_button("Stop", "Stop", 100, 30, PAGE, (190, 60, 50), (214, 84, 70))
+    text_button("Clean", "Clean", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Modify", "Modify", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+
+
 def junk_buttons():
     # The junk file remover's search and delete buttons.
     text_button("ScanNowEx", "Scan Now", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
@@ -396,6 +403,12 @@ def manager_buttons():
     text_button("Uninstall", "Uninstall", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
 
 
+def utility_buttons():
+    # The ActiveX blocker and the ActiveX registration.
+    text_button("Lock", "Lock", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("UnLock", "Unlock", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("Reregister", "Re-register", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
+    # "Stop" is the privacy cleaner's button of that name, shared.
 def shredder_buttons():
     # The shredder on the Evidence Cleaner's Advanced page.
     text_button("AddEx", "Add", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
@@ -424,6 +437,9 @@ def main():
     text_button("Next", "Next", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
     backup_buttons()
     text_button("bOptimize", "Optimize", 100, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("FastOptimize", "Fast Optimize", 120, 30, PAGE, TEAL, TEAL_BRIGHT)
+    text_button("Reset", "Reset", 100, 30, PAGE, SLATE, SLATE_LIGHT)
+    text_button("Return", "Return", 100, 30, PAGE, SLATE, SLATE_LIGHT)
     status_pictures()
     scan_animations()
     cleaner_buttons()
@@ -431,6 +447,8 @@ def main():
     problems_images()
     delete_animation()
     manager_buttons()
+    utility_buttons()
+    privacy_buttons()
     shredder_buttons()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:
         rc.write("// Written by generate.py: the pictures the windows load by name.\n")

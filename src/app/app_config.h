@@ -9,6 +9,9 @@ namespace corvane::app {
 // (home page, help, update server) is derived from it.
 struct AppConfig {
   std::string vendor_base_url = "https://www.corvane.com";
+  // The search assistant page Browser Repair puts back into Internet
+  // Explorer: the browser maker's own default.
+  std::string ie_search_page = "http://ie.search.msn.com/{SUB_RFC1766}/srchasst/srchasst.htm";
 
   // base + path, with exactly one slash between them.
   std::string Url(std::string_view path) const {

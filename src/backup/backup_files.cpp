@@ -19,6 +19,9 @@ struct BackupOrigin {
 constexpr BackupOrigin kRepairBackupOrigins[] = {
     {"_", "Repair Backup"},  // the registry cleaner: "_" + stamp
     {"Uninstall_", "Uninstall Manager"},
+    {"BrowserRepair_", "Browser Repair"},
+    {"ErrorFix_", "Error Fix"},
+    {"ActiveX_", "Block ActiveX"},
 };
 
 bool EndsWithReg(std::string_view name) {

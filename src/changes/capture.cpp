@@ -110,7 +110,9 @@ ChangeStep RestoreStep(const CapturedValue& captured, std::string name) {
                   .value_name = captured.value_name,
                   .value = captured.value};
   if (step.name.empty()) step.name = KeyName(captured.root, captured.path);
-  if (!captured.value && captured.existing_parent) step.created_below = *captured.existing_parent;
+  // A key created directly below the root is taken away too ("\\" is the root).
+  if (!captured.value && captured.existing_parent)
+    step.created_below = captured.existing_parent->empty() ? "\\" : *captured.existing_parent;
   return step;
 }
 

@@ -11,6 +11,7 @@ bool IsRegistryKind(ChangeKind kind) {
     case ChangeKind::DeleteKeyTree:
     case ChangeKind::SetValue:
     case ChangeKind::RestoreValue:
+    case ChangeKind::CreateKey:
       return true;
     default:
       return false;
@@ -75,6 +76,8 @@ std::string UnsafeStepReason(const ChangeStep& step) {
       (step.service.empty() || step.service.find('\\') != std::string::npos))
     return "the service name is not valid";
   if (step.kind == ChangeKind::RunCommand && step.command.empty()) return "there is no command";
+  if (step.kind == ChangeKind::RemoveCacheEntry && step.url.empty())
+    return "there is no cache entry to remove";
   return {};
 }
 

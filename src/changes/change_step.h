@@ -18,20 +18,23 @@ namespace corvane::changes {
 // every tool alike. (The service kinds are named so that windows.h's
 // StartService macro cannot rename them.)
 enum class ChangeKind {
-  None,             // nothing to change (the outcome still reads as done)
-  DeleteValue,      // value_name of root\path ("" = the default value)
-  DeleteKeyTree,    // root\path with all its values and subkeys
-  SetValue,         // value_name of root\path = value (any type, raw bytes)
-  RestoreValue,     // puts a captured value back; nullopt value: deletes it again
-  DeleteFile,       // file, for good
-  RecycleFile,      // file (or folder) to the Recycle Bin
-  WipeFile,         // file overwritten wipe_passes times, renamed, deleted
-  DeleteFolder,     // file names a folder, deleted with everything in it
-  RemoveFolder,     // file names an empty folder, removed; one that is not empty stays
-  ServiceSetStart,  // service's start type = start_type
-  ServiceStart,     // service
-  ServiceStop,      // service
-  RunCommand,       // command through the machine's processes
+  None,              // nothing to change (the outcome still reads as done)
+  DeleteValue,       // value_name of root\path ("" = the default value)
+  DeleteKeyTree,     // root\path with all its values and subkeys
+  SetValue,          // value_name of root\path = value (any type, raw bytes)
+  CreateKey,         // root\path opened with creation; nothing is written in it
+  RestoreValue,      // puts a captured value back; nullopt value: deletes it again
+  DeleteFile,        // file, for good
+  RecycleFile,       // file (or folder) to the Recycle Bin
+  WipeFile,          // file overwritten wipe_passes times, renamed, deleted
+  DeleteFolder,      // file names a folder, deleted with everything in it
+  RemoveFolder,      // file names an empty folder, removed; one that is not empty stays
+  ServiceSetStart,   // service's start type = start_type
+  ServiceStart,      // service
+  ServiceStop,       // service
+  RunCommand,        // command through the machine's processes
+  RemoveCacheEntry,  // url's entry of the browser cache, with its local file
+  EmptyRecycleBin,   // everything in the Recycle Bins of all drives, for good
 };
 
 // One change. Only the fields of its kind carry meaning; the rest stay
@@ -50,7 +53,7 @@ struct ChangeStep {
   std::optional<core::RawValue> value;  // SetValue; RestoreValue (nullopt: was absent)
   bool create_key = false;  // SetValue: create missing keys (else a missing key is not present)
   // RestoreValue of an absent value: keys below this existing one that the
-  // change created are removed again once empty. Empty: none to remove.
+  // change created are removed again once empty ("\\" for the root itself). Empty: none.
   std::string created_below;
   // The registry view the key is opened in (64-bit Windows).
   platform::RegView view = platform::RegView::Default;
@@ -59,6 +62,9 @@ struct ChangeStep {
   std::string file;
   int wipe_passes = 1;  // WipeFile: overwrite passes of "01" text written (at least one)
   std::vector<WipePass> wipe_plan;  // WipeFile: when not empty, these passes instead
+
+  // RemoveCacheEntry.
+  std::string url;
 
   // Service steps.
   std::string service;

@@ -106,6 +106,11 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
       return SetValue(machine.registry, step, step.create_key);
     case ChangeKind::RestoreValue:
       return RestoreValue(machine.registry, step);
+    case ChangeKind::CreateKey: {
+      Status error;
+      if (OpenKey(machine.registry, step, true, error)) return {};
+      return Failed(error.ok() ? Status::Error(platform::kErrorFileNotFound) : error);
+    }
     case ChangeKind::DeleteFile:
       return Deleted(machine.files.DeleteFile(step.file));
     case ChangeKind::RecycleFile:
@@ -126,6 +131,12 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
       return ServiceResult(machine.services.Stop(step.service), platform::kErrorServiceNotActive);
     case ChangeKind::RunCommand:
       return RunCommand(machine.processes, step);
+    case ChangeKind::RemoveCacheEntry:
+      return Deleted(machine.url_cache.DeleteEntry(step.url));
+    case ChangeKind::EmptyRecycleBin: {
+      const Status emptied = machine.files.EmptyRecycleBin();
+      return emptied.ok() ? Result{} : Failed(emptied);
+    }
   }
   return Failed(Status::Error(platform::kErrorInvalidParameter));
 }

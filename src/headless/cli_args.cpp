@@ -28,7 +28,14 @@ constexpr CommandRule kCommands[] = {
     {"startup", 1, 256, false},
     {"uninstall", 1, 2, false},
     {"memory", 1, 1, false},
+    {"optimize", 1, 2, false},
     {"update", 1, 1, false},
+    {"browser-repair", 1, 256, false},
+    {"error-fix", 1, 256, false},
+    {"ie-plugins", 1, 256, false},
+    {"activex", 1, 256, false},
+    {"register-activex", 1, 1, false},
+    {"privacy", 1, 6, false},
     {"shred", 1, 100000, false},
 };
 
@@ -51,6 +58,13 @@ constexpr SubcommandRule kSubcommands[] = {
     {"restore-points", "remove", 2, "restore-points remove needs a sequence number"},
     {"junk", "scan", 1, "junk scan takes no further arguments"},
     {"junk", "delete", 1, "junk delete takes no further arguments"},
+    {"optimize", "models", 1, "optimize models takes no further arguments"},
+    {"optimize", "plan", 1, "optimize plan takes no further arguments (the model goes in --model)"},
+    {"optimize", "apply", 1,
+     "optimize apply takes no further arguments (the model goes in --model)"},
+    {"optimize", "backups", 1, "optimize backups takes no further arguments"},
+    {"optimize", "restore", 2, "optimize restore needs the backup's file name"},
+    {"optimize", "delete", 2, "optimize delete needs the backup's file name"},
 };
 
 bool CheckSubcommand(const CliArgs& args, std::string& error) {
@@ -63,8 +77,9 @@ bool CheckSubcommand(const CliArgs& args, std::string& error) {
     return true;
   }
   error = "unknown " + args.command + " command \"" + args.operands[0] +
-          (args.command == "junk" ? "\" (use scan or delete)"
-                                  : "\" (use list, create, restore or remove)");
+          (args.command == "junk"       ? "\" (use scan or delete)"
+           : args.command == "optimize" ? "\" (use models, plan, apply, backups, restore or delete)"
+                                        : "\" (use list, create, restore or remove)");
   return false;
 }
 
@@ -96,6 +111,28 @@ bool CheckIgnoreOperands(const std::vector<std::string>& ops, std::string& error
         return false;
       }
     }
+  }
+  return true;
+}
+
+// privacy scan | clean | exclude list | add ITEM LOCATION [NAME DATA] | remove N
+bool CheckPrivacyOperands(const std::vector<std::string>& ops, std::string& error) {
+  const std::string& sub = ops[0];
+  if (sub == "scan" || sub == "clean") {
+    if (ops.size() == 1) return true;
+    error = "privacy " + sub + " takes no further arguments";
+    return false;
+  }
+  if (sub != "exclude") {
+    error = "unknown privacy command \"" + sub + "\" (use scan, clean or exclude)";
+    return false;
+  }
+  const std::string what = ops.size() > 1 ? ops[1] : std::string();
+  const bool fits = (what == "list" && ops.size() == 2) || (what == "remove" && ops.size() == 3) ||
+                    (what == "add" && (ops.size() == 4 || ops.size() == 6));
+  if (!fits) {
+    error = "privacy exclude needs list, add ITEM LOCATION [VALUENAME VALUEDATA] or remove N";
+    return false;
   }
   return true;
 }
@@ -136,8 +173,32 @@ const char* CliUsage() {
          "  uninstall remove N --yes             back up and delete program N's registration\n"
          "  memory status [--json]               CPU use and memory figures\n"
          "  memory optimize --yes                trim the working set of every process\n"
+         "  ie-plugins list|backups [--json]    Internet Explorer add-ons, their backups\n"
+         "  ie-plugins remove N.. --yes         back up and remove add-ons N of the list\n"
+         "  ie-plugins restore|delete-backup N --yes  import or delete backup N\n"
+         "  activex list [--json]               known malignant ActiveX controls (kill bits)\n"
+         "  activex lock|unlock N.. --yes       set or clear the kill bit of rows N\n"
+         "  register-activex list [--json]      the system folder's .dll and .ocx files\n"
+         "  register-activex run --yes          register them again (this PC only)\n"
+         "  optimize models [--json]             the optimisation models\n"
+         "  optimize plan --model NAME [--json]  what a model would change, and the values now\n"
+         "  optimize apply --model NAME --yes    back up, then switch the services and tweaks\n"
+         "  optimize backups [--json]            the optimizer's backups\n"
+         "  optimize restore|delete FILE --yes   undo a listed backup's run, or delete the backup\n"
          "  update check [--json]                the installed and offered versions (never "
          "installs)\n"
+         "  browser-repair list [--json]         the Browser Repair tool's repairs\n"
+         "  browser-repair run N.. --yes         back up and run repairs N of the list\n"
+         "  error-fix list [--json]              the errors errorlist.txt can fix\n"
+         "  error-fix run TITLE.. --yes          back up and apply the fixes of the errors named\n"
+         "                                       (by title or number of the list)\n"
+         "  privacy scan [--items NAME,..] [--json]\n"
+         "                                       list the evidences of the ticked items\n"
+         "  privacy clean --yes [--items NAME,..] [--json]\n"
+         "                                       remove them (registry backed up first)\n"
+         "  privacy exclude list [--json]        the evidence exclusion list\n"
+         "  privacy exclude add ITEM LOCATION [VALUENAME VALUEDATA]\n"
+         "  privacy exclude remove N             remove entry N of 'privacy exclude list'\n"
          "  shred [--level quick|safe|thorough] PATH.. --yes\n"
          "                                       overwrite, rename and delete files and folders "
          "for good\n"
@@ -149,6 +210,10 @@ const char* CliUsage() {
          "  --json          print one JSON object\n"
          "  --locations     junk: folders separated by \";\" (default: every fixed drive)\n"
          "  --types         junk: file masks separated by \",\" (default: all 44 patterns)\n"
+         "  --model         optimize: windows-default, office, notebook, home, internet-cafe,\n"
+         "                  campus or customization\n"
+         "  --items         privacy: evidence item names separated by \",\" (default: the saved\n"
+         "                  selection)\n"
          "  --level         shred: quick (1 pass, the default), safe (3) or thorough (7)\n"
          "  --yes           agree to a restore, removal or deletion\n"
          "exit status: 0 done, 1 some problems could not be repaired or a restore is\n"
@@ -233,6 +298,20 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       (is_locations ? args.locations : args.types) = value;
+    } else if (a == "--items" || a.rfind("--items=", 0) == 0) {
+      std::string list;
+      if (!value_of("--items", list) || list.empty()) {
+        error = "--items needs evidence item names separated by commas";
+        return false;
+      }
+      std::vector<std::string> names;
+      size_t start = 0;
+      while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        names.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+      }
+      args.items = names;
     } else if (a == "--sort" || a.rfind("--sort=", 0) == 0) {
       std::string column;
       if (!value_of("--sort", column) ||
@@ -241,6 +320,13 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
         return false;
       }
       args.sort = column;
+    } else if (a == "--model" || a.rfind("--model=", 0) == 0) {
+      std::string model;
+      if (!value_of("--model", model) || model.empty()) {
+        error = "--model needs a model's name";
+        return false;
+      }
+      args.model = model;
     } else if (a == "--level" || a.rfind("--level=", 0) == 0) {
       std::string level;
       if (!value_of("--level", level) ||
@@ -287,6 +373,20 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = args.command == "ignore"   ? "ignore needs list, add, remove or clear"
             : args.command == "junk"   ? "junk needs scan or delete"
             : args.command == "update" ? "update needs check"
+            : args.command == "ie-plugins"
+                ? "ie-plugins needs list, remove, backups, restore or delete-backup"
+            : args.command == "activex"          ? "activex needs list, lock or unlock"
+            : args.command == "register-activex" ? "register-activex needs list or run"
+            : args.command == "optimize"
+                ? "optimize needs models, plan, apply, backups, restore or delete"
+            : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
+                                     : args.command + " takes no further arguments";
+    error = args.command == "ignore"    ? "ignore needs list, add, remove or clear"
+            : args.command == "privacy" ? "privacy needs scan, clean or exclude"
+            : args.command == "junk"    ? "junk needs scan or delete"
+            : args.command == "update"  ? "update needs check"
+            : rule->min_operands > 0    ? args.command + " needs list, create, restore or remove"
+                                        : args.command + " takes no further arguments";
             : args.command == "shred"  ? "shred needs the paths of the files and folders to shred"
             : rule->min_operands > 0   ? args.command + " needs list, create, restore or remove"
                                        : args.command + " takes no further arguments";
@@ -304,18 +404,29 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = "--sort, --desc and --updates only apply to uninstall";
     return false;
   }
+  if (args.model && args.command != "optimize") {
+    error = "--model only applies to optimize";
+  if (args.items && args.command != "privacy") {
+    error = "--items only applies to privacy";
   if (args.level && args.command != "shred") {
     error = "--level only applies to shred";
     return false;
   }
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
+  if (args.command == "privacy" && !CheckPrivacyOperands(args.operands, error)) return false;
   if (args.command == "update" && args.operands[0] != "check") {
     error = "unknown update command \"" + args.operands[0] + "\" (use check)";
     return false;
   }
-  if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk") &&
+  if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk" ||
+       args.command == "optimize") &&
       !CheckSubcommand(args, error))
     return false;
+  if (args.command == "optimize" && !args.model &&
+      (args.operands[0] == "plan" || args.operands[0] == "apply")) {
+    error = "optimize " + args.operands[0] + " needs --model NAME";
+    return false;
+  }
   return true;
 }
 
@@ -325,6 +436,11 @@ bool CommandWrites(const CliArgs& args) {
     return false;
   if (args.command == "shred") return true;
   const std::string& first = args.operands.empty() ? std::string() : args.operands[0];
+  if (args.command == "optimize")
+    return first == "apply" || first == "restore" || first == "delete";
+  if (args.command == "privacy")
+    return first == "clean" ||
+           (first == "exclude" && args.operands.size() > 1 && args.operands[1] != "list");
   return first != "list" && first != "restore-list" && first != "status";
 }
 

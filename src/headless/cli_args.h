@@ -13,9 +13,10 @@ struct CliArgs {
   std::optional<std::string> wine_prefix;  // read a Wine prefix's registry files
   std::string command;
   std::vector<std::string> operands;
-  std::optional<std::vector<int>> sections;  // 1..17, in the order given
-  std::optional<std::string> locations;      // junk: ";"-separated folders
-  std::optional<std::string> types;          // junk: masks separated by "," or ";"
+  std::optional<std::vector<int>> sections;       // 1..17, in the order given
+  std::optional<std::string> locations;           // junk: ";"-separated folders
+  std::optional<std::string> types;               // junk: masks separated by "," or ";"
+  std::optional<std::vector<std::string>> items;  // privacy: evidence item names
   bool json = false;
   bool yes = false;  // the user agrees to a change that cannot be asked about
   bool help = false;
@@ -23,6 +24,7 @@ struct CliArgs {
   bool descending = false;          // uninstall list: --desc
   bool windows_updates = false;     // uninstall list: --updates
 
+  std::optional<std::string> model;  // optimize: the optimisation model
   std::optional<std::string> level;  // shred: quick, safe or thorough
 };
 

@@ -23,11 +23,26 @@ int RunStartup(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // The memory window's figures and its working-set trim.
 int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// The System Optimizer: its models, a model's plan and run, its backups.
+int RunOptimize(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// privacy scan | clean | exclude: the Evidence Cleaner.
+int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // Lists the suite's tools with the commands each answers.
 int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// browser-repair list | run N..: the Browser Repair tool's repairs.
+int RunBrowserRepair(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// error-fix list | run TITLE..: the fixes of "errorlist.txt".
+int RunErrorFix(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // update check: the installed and offered versions; never starts the updater.
 int RunUpdate(const CliArgs& args, MachineHandle& handle, CliIo& io);
 // shred PATH.. --yes: the shredder of the Evidence Cleaner's Advanced page.
 int RunShred(const CliArgs& args, MachineHandle& handle, CliIo& io);
+
+// ie-plugins: the IE Plugins window's list, removal and its backups.
+int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// activex list|lock|unlock: the kill bits of the known malignant controls.
+int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io);
+// register-activex list|run: the system folder's libraries registered again.
+int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io);
 
 }  // namespace corvane::headless

@@ -45,7 +45,15 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
                                 (args.command == "junk" && args.operands[0] == "delete") ||
                                 (args.command == "startup" && args.operands[0] != "list" &&
                                  args.operands[0] != "restore-list") ||
-                                (args.command == "uninstall" && args.operands[0] == "remove");
+                                (args.command == "uninstall" && args.operands[0] == "remove") ||
+                                (args.command == "browser-repair" && args.operands[0] == "run") ||
+                                (args.command == "error-fix" && args.operands[0] == "run") ||
+                                (args.command == "ie-plugins" && args.operands[0] != "list" &&
+                                 args.operands[0] != "backups") ||
+                                (args.command == "activex" && args.operands[0] != "list") ||
+                                (args.command == "optimize" &&
+                                 (args.operands[0] == "apply" || args.operands[0] == "restore")) ||
+                                (args.command == "privacy" && CommandWrites(args));
   if (changes_registry || args.command == "shred") {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
@@ -70,7 +78,14 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   if (args.command == "startup") return RunStartup(args, *handle, io);
   if (args.command == "uninstall") return RunUninstall(args, *handle, io);
   if (args.command == "memory") return RunMemory(args, *handle, io);
+  if (args.command == "optimize") return RunOptimize(args, *handle, io);
   if (args.command == "update") return RunUpdate(args, *handle, io);
+  if (args.command == "browser-repair") return RunBrowserRepair(args, *handle, io);
+  if (args.command == "error-fix") return RunErrorFix(args, *handle, io);
+  if (args.command == "ie-plugins") return RunIePlugins(args, *handle, io);
+  if (args.command == "activex") return RunActiveX(args, *handle, io);
+  if (args.command == "register-activex") return RunRegisterActiveX(args, *handle, io);
+  if (args.command == "privacy") return RunPrivacy(args, *handle, io);
   if (args.command == "shred") return RunShred(args, *handle, io);
   return RunHealth(args, *handle, io);
 }

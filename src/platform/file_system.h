@@ -109,6 +109,9 @@ class FileSystem {
   // takes them one by one; a backend whose every call costs far more than a
   // file does (the shell's) hands them over together.
   virtual std::vector<Status> DeleteManyToRecycleBin(std::span<const std::string> paths);
+  // Deletes everything in the Recycle Bins of all drives for good, without
+  // asking. A file system without a Recycle Bin reports access denied.
+  virtual Status EmptyRecycleBin() { return Status::Error(kErrorAccessDenied); }
   // Writes data over an existing file at offset without truncating or
   // replacing it first, so the bytes land where the old ones were (a write
   // past the end extends the file). A missing file reports not_found().

@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/system_info.h"
 #include "platform/system_load.h"
+#include "platform/url_cache.h"
 
 namespace corvane::platform {
 
@@ -22,6 +23,7 @@ struct Machine {
   Services& services;
   Scheduler& scheduler;
   SystemLoad& load;
+  UrlCache& url_cache;
 };
 
 }  // namespace corvane::platform

@@ -34,6 +34,22 @@ class OpenedProcess {
   virtual Status TrimWorkingSet() = 0;
 };
 
+// A process started without waiting, to be waited for in slices (so the
+// caller can keep its window answering) and ended when it hangs.
+class StartedProcess {
+ public:
+  StartedProcess() = default;
+  StartedProcess(const StartedProcess&) = delete;
+  StartedProcess& operator=(const StartedProcess&) = delete;
+  virtual ~StartedProcess() = default;
+
+  // Waits at most timeout_ms for the process to end: its exit code once it
+  // has ended, nullopt while it still runs.
+  virtual std::optional<uint32_t> WaitForExit(uint32_t timeout_ms) = 0;
+  // Ends the process at once.
+  virtual Status Terminate() = 0;
+};
+
 struct ProcessResult {
   Status status;                      // whether it started
   std::optional<uint32_t> exit_code;  // set when waited for
@@ -48,6 +64,12 @@ class Processes {
 
   // Starts a full command line ("\"C:\\x\\y.exe\" /s file").
   virtual ProcessResult Start(const std::string& command_line, ShowWindow show, bool wait) = 0;
+
+  // Starts a full command line and hands back the running process; nullptr
+  // when it could not be started (error says why). This default runs the
+  // command to its end through Start, for backends that cannot do better.
+  virtual std::unique_ptr<StartedProcess> Launch(const std::string& command_line, ShowWindow show,
+                                                 Status* error = nullptr);
 
   // The running processes, in the system's order.
   virtual Status Snapshot(std::vector<ProcessEntry>& processes) = 0;

@@ -51,6 +51,11 @@ class RegKey {
   // walk opens each key from its parent rather than from the root down.
   // nullptr when it cannot be opened.
   virtual std::unique_ptr<RegKey> OpenSubkey(std::string_view name) = 0;
+  // OpenSubkey for walks over a whole tree: nullptr as well when the subkey
+  // is a symbolic link to another key (CurrentControlSet, a user's
+  // Software\Classes), so that a walk meets every key once, under its real
+  // path. Lookups by path still go through links.
+  virtual std::unique_ptr<RegKey> OpenSubkeyNoLink(std::string_view name) = 0;
 
   virtual std::vector<std::string> ValueNames() = 0;
   // Each value with its data, in enumeration order; visit returns false to

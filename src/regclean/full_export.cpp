@@ -42,7 +42,6 @@ class ExportStream {
 };
 
 struct RegistryExporter {
-  platform::Registry& registry;
   formats::RegWriter& writer;
   core::ProgressSink& progress;
   const std::function<bool()>& keep_going;
@@ -61,7 +60,9 @@ struct RegistryExporter {
     bool go_on = true;
     key.ForEachSubkey([&](std::string_view name) {
       const std::string child = platform::JoinKeyPath(path, name);
-      if (auto sub = registry.OpenRead(root, child)) go_on = Walk(root, child, *sub);
+      // A link key (CurrentControlSet) is left out: its target is written
+      // where it lives, and importing that brings the link's view back too.
+      if (auto sub = key.OpenSubkeyNoLink(name)) go_on = Walk(root, child, *sub);
       return go_on;
     });
     return go_on;
@@ -72,7 +73,7 @@ struct RegistryExporter {
 
 uint64_t WriteWholeRegistry(platform::Registry& registry, formats::RegWriter& writer,
                             core::ProgressSink& progress, const std::function<bool()>& keep_going) {
-  RegistryExporter exporter{registry, writer, progress, keep_going};
+  RegistryExporter exporter{writer, progress, keep_going};
   for (auto root : {core::RootKey::LocalMachine, core::RootKey::Users}) {
     auto key = registry.OpenRead(root, "");
     if (key && !exporter.Walk(root, "", *key)) break;

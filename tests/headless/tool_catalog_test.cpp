@@ -117,10 +117,21 @@ TEST_F(ToolsCommand, ListsEveryToolWithItsCommandsAndRefusals) {
   EXPECT_EQ(out.str(), "");
 
   ASSERT_EQ(Run({"tools"}), 0);
-  EXPECT_NE(out.str().find("System Optimizer (system-optimizer, Optimize page): not available "
-                           "from the command line yet\n"),
+  EXPECT_NE(out.str().find("System Optimizer (system-optimizer, Optimize page): optimize\n"),
             std::string::npos)
       << out.str();
+  // A tool whose engine has no commands yet says so.
+  for (const ToolInfo& tool : ToolCatalog()) {
+    if (!tool.verbs[0].empty()) continue;
+    const std::string text = out.str();
+    const size_t line = text.find(std::string(tool.caption) + " (" + std::string(tool.key) + ", ");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_EQ(text.substr(line, text.find('\n', line) - line)
+                  .ends_with("page): not available from the command line yet"),
+              true)
+        << text;
+    break;
+  }
 }
 
 }  // namespace

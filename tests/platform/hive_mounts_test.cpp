@@ -56,6 +56,13 @@ TEST_F(HiveMachineTest, UserHivesMountWhereWindowsLoadsThem) {
   constexpr char kServer[] = "CLSID\\{018D5C66-4533-4307-9B53-224DE2ED1FE6}\\InProcServer32";
   const auto shell32 = RawValue::ExpandString("%systemroot%\\system32\\shell32.dll");
   EXPECT_EQ(Read(reg, RootKey::Users, std::string(kSid) + "_Classes\\" + kServer, ""), shell32);
+  // <SID>\Software\Classes shows the classes hive as a link, which walks pass over.
+  EXPECT_EQ(Read(reg, RootKey::CurrentUser, std::string("Software\\Classes\\") + kServer, ""),
+            shell32);
+  auto software = reg.OpenRead(RootKey::CurrentUser, "Software");
+  ASSERT_NE(software, nullptr);
+  EXPECT_EQ(software->OpenSubkeyNoLink("Classes"), nullptr);
+  EXPECT_NE(software->OpenSubkeyNoLink("Microsoft"), nullptr);
   // HKEY_CLASSES_ROOT merges the user's classes hive with the machine's classes.
   EXPECT_EQ(Read(reg, RootKey::ClassesRoot, kServer, ""), shell32);
   EXPECT_EQ(Read(reg, RootKey::ClassesRoot, ".machine", ""), RawValue::String("machinefile"));
@@ -111,6 +118,11 @@ TEST_F(HiveMachineTest, SystemHiveGetsItsCurrentControlSet) {
   EXPECT_EQ(Read(target->sim->registry(), RootKey::LocalMachine,
                  "SYSTEM\\CurrentControlSet\\Services\\acmesvc", "ImagePath"),
             RawValue::ExpandString("C:2"));
+  // CurrentControlSet is a link: a walk meets the set once, as ControlSet002.
+  auto system = target->sim->registry().OpenRead(RootKey::LocalMachine, "SYSTEM");
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->OpenSubkeyNoLink("CurrentControlSet"), nullptr);
+  EXPECT_NE(system->OpenSubkeyNoLink("ControlSet002"), nullptr);
   // Neither a SOFTWARE hive nor the user's: both are said.
   ASSERT_EQ(target->notes.size(), 2u);
   EXPECT_NE(target->notes[1].find("HKEY_USERS\\" + std::string(kSid) + " is not part"),

@@ -151,6 +151,11 @@ TEST_P(RegistrySuite, SubkeysOpenFromTheirParent) {
   EXPECT_EQ(child->SubkeyNames(), std::vector<std::string>{"Grandchild"});
   EXPECT_EQ(parent->OpenSubkey("missing"), nullptr);
   EXPECT_EQ(grandchild->OpenSubkey("missing"), nullptr);
+  // A key that is no link opens for a walk as it opens otherwise.
+  ASSERT_NE(parent->OpenSubkeyNoLink("child"), nullptr);
+  EXPECT_EQ(parent->OpenSubkeyNoLink("child")->SubkeyNames(),
+            std::vector<std::string>{"Grandchild"});
+  EXPECT_EQ(parent->OpenSubkeyNoLink("missing"), nullptr);
 
   // A subkey opened from its parent is read-only.
   EXPECT_FALSE(grandchild->WriteDword("depth", 4).ok());

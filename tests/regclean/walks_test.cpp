@@ -87,6 +87,25 @@ TEST_F(Walks, EnterDescendAndStop) {
   EXPECT_EQ(visited, (std::vector<std::string>{"W\\b", "W\\c"}));
 }
 
+// A link key (CurrentControlSet beside ControlSet001) shows the same tree a
+// second time; the walk meets that tree once, where it lives.
+TEST_F(Walks, LinkKeysAreNotEntered) {
+  for (const char* set : {"W\\ControlSet001\\Services\\svc", "W\\CurrentControlSet\\Services\\svc"})
+    tm.Key(RootKey::CurrentUser, set).String("ImagePath", "C:\\svc.exe");
+  ASSERT_TRUE(tm.registry().MarkLink(RootKey::CurrentUser, "W\\CurrentControlSet"));
+  auto ctx = Context();
+  std::vector<std::string> visited;
+  WalkKeyTree(
+      ctx, RootKey::CurrentUser, "W",
+      {nullptr, [&](const std::string& path, platform::RegKey&) { visited.push_back(path); },
+       nullptr});
+  EXPECT_EQ(visited, (std::vector<std::string>{"W\\ControlSet001", "W\\ControlSet001\\Services",
+                                               "W\\ControlSet001\\Services\\svc"}));
+  // Looked up by its path, the link still leads to the tree.
+  EXPECT_TRUE(
+      tm.machine().registry.KeyExists(RootKey::CurrentUser, "W\\CurrentControlSet\\Services"));
+}
+
 TEST_F(Walks, SubkeyAndValueLoopsStopOnAbort) {
   tm.Key(RootKey::CurrentUser, "V").String("a", "1").Dword("b", 2).String("c", "3");
   for (const char* k : {"S\\1", "S\\2", "S\\3"}) tm.Key(RootKey::CurrentUser, k);

@@ -2,6 +2,7 @@
 // values, Win32 error codes, long names and the 32/64-bit views.
 #include <gtest/gtest.h>
 
+#include "wine/registry_link.h"
 #include "wine/wine_test_env.h"
 
 namespace corvane::platform {
@@ -156,6 +157,27 @@ TEST(Win32Registry, ViewsReachTheirOwnSoftwareBranch) {
   EXPECT_TRUE(registry.DeleteKeyTree(RootKey::LocalMachine, path, RegView::Force32).ok());
   EXPECT_FALSE(
       registry.Open(RootKey::LocalMachine, path, KeyAccess::Read, false, RegView::Force32));
+}
+
+// A symbolic link key (as CurrentControlSet is on Windows) shows another key's
+// tree a second time: a walk passes it over and meets that tree where it
+// lives, while a lookup by path still goes through the link.
+TEST(Win32Registry, WalksPassOverLinkKeys) {
+  ScratchKey scratch;
+  ASSERT_TRUE(
+      Live().registry().OpenWrite(RootKey::CurrentUser, scratch.path() + "\\target\\child", true));
+  ASSERT_TRUE(wine_tests::CreateRegistryLink(scratch.path() + "\\link", Live().system().UserSid(),
+                                             scratch.path() + "\\target"));
+
+  auto key = Live().registry().OpenRead(RootKey::CurrentUser, scratch.path());
+  ASSERT_NE(key, nullptr);
+  auto through = key->OpenSubkey("link");
+  ASSERT_NE(through, nullptr);
+  EXPECT_EQ(through->SubkeyNames(), std::vector<std::string>{"child"});
+  EXPECT_EQ(key->OpenSubkeyNoLink("link"), nullptr);
+  auto real = key->OpenSubkeyNoLink("target");
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->SubkeyNames(), std::vector<std::string>{"child"});
 }
 
 TEST(Win32Registry, CurrentUserIsTheUsersHiveOfTheProcessSid) {

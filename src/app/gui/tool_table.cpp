@@ -9,7 +9,14 @@
 #include "managers/gui/installed_manage_form.h"
 #include "managers/gui/memory_savior_form.h"
 #include "managers/gui/startup_manager_form.h"
+#include "optimizer/gui/optimize_form.h"
+#include "privacy/gui/evidence_cleaner_form.h"
 #include "regclean/gui/registry_fixer_form.h"
+#include "utilities/gui/activex_blocker_form.h"
+#include "utilities/gui/activex_register_form.h"
+#include "utilities/gui/browser_repair_form.h"
+#include "utilities/gui/error_fix_form.h"
+#include "utilities/gui/ie_plugins_form.h"
 
 namespace corvane::app {
 namespace {
@@ -28,6 +35,13 @@ constexpr ToolWindowEntry kWindows[] = {
     {"startup-manager", managers::MakeStartupManagerForm},
     {"uninstall-manager", managers::MakeInstalledManageForm},
     {"memory-optimizer", managers::MakeMemorySaviorForm},
+    {"ie-restore", utilities::MakeBrowserRepairForm},
+    {"error-utilities", utilities::MakeErrorFixForm},
+    {"bho-manager", utilities::MakeFormIePlugins},
+    {"activex-blocker", utilities::MakeFormMalignant},
+    {"activex-register", utilities::MakeFormRegDll},
+    {"system-optimizer", optimizer::MakeOptimizeForm},
+    {"evidence-cleaner", privacy::MakeEvidenceCleanerForm},
 };
 
 ToolFactory WindowOf(std::string_view key) {

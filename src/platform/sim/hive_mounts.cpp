@@ -29,8 +29,9 @@ bool EndsWithFolded(std::string_view text, std::string_view suffix) {
          FoldEquals(text.substr(text.size() - suffix.size()), suffix);
 }
 
-// Gives a SYSTEM hive the CurrentControlSet Windows builds from Select\Current.
-void PresentCurrentControlSet(Registry& registry, const std::string& system) {
+// Gives a SYSTEM hive the CurrentControlSet Windows builds from Select\Current,
+// a link to the selected set.
+void PresentCurrentControlSet(SimRegistry& registry, const std::string& system) {
   const std::string current = JoinKeyPath(system, "CurrentControlSet");
   if (registry.KeyExists(RootKey::LocalMachine, current)) return;
   auto select = registry.OpenRead(RootKey::LocalMachine, JoinKeyPath(system, "Select"));
@@ -38,8 +39,9 @@ void PresentCurrentControlSet(Registry& registry, const std::string& system) {
   char name[32];
   std::snprintf(name, sizeof name, "ControlSet%03u", select->ReadDword("Current").value_or(1));
   const std::string set = JoinKeyPath(system, name);
-  if (registry.KeyExists(RootKey::LocalMachine, set))
-    CopyKeyTree(registry, RootKey::LocalMachine, set, RootKey::LocalMachine, current);
+  if (registry.KeyExists(RootKey::LocalMachine, set) &&
+      CopyKeyTree(registry, RootKey::LocalMachine, set, RootKey::LocalMachine, current))
+    registry.MarkLink(RootKey::LocalMachine, current);
 }
 
 }  // namespace
@@ -89,14 +91,15 @@ bool MountHives(SimRegistry& registry, const std::filesystem::path& folder,
     const std::filesystem::path file = folder / HostPath(mount.file);
     std::vector<HiveKey> keys;
     if (!ReadHiveFile(file, mount.file, keys, error)) return false;
-    std::vector<std::pair<RootKey, std::string>> places{{mount.root, mount.path}};
+    if (!PlantHiveKeys(registry, mount.root, mount.path, keys, mount.file, error)) return false;
+    // A user's classes hive shows again as the link <SID>\Software\Classes.
     if (mount.root == RootKey::Users && mount.path.find('\\') == std::string::npos &&
-        EndsWithFolded(mount.path, kClassesSuffix))
-      places.emplace_back(
-          RootKey::Users,
-          mount.path.substr(0, mount.path.size() - kClassesSuffix.size()) + "\\Software\\Classes");
-    for (const auto& [root, at] : places)
-      if (!PlantHiveKeys(registry, root, at, keys, mount.file, error)) return false;
+        EndsWithFolded(mount.path, kClassesSuffix)) {
+      const std::string link =
+          mount.path.substr(0, mount.path.size() - kClassesSuffix.size()) + "\\Software\\Classes";
+      if (!PlantHiveKeys(registry, RootKey::Users, link, keys, mount.file, error)) return false;
+      registry.MarkLink(RootKey::Users, link);
+    }
     if (mount.root == RootKey::LocalMachine && FoldEquals(mount.path, "SYSTEM"))
       PresentCurrentControlSet(registry, mount.path);
   }

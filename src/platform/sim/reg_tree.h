@@ -41,6 +41,9 @@ struct RegNode {
   bool deleted = false;
   bool deny_open = false;
   bool deny_delete = false;
+  // Stands for a symbolic link key: the in-memory registry holds the link's
+  // target tree here as a copy, which walks over the whole tree pass over.
+  bool link = false;
   std::unique_ptr<std::vector<std::string>> locked_values;  // rarely used fault switch
 
   RegNodePtr Child(std::string_view child_name) const;

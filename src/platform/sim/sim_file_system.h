@@ -114,7 +114,7 @@ class SimFileSystem final : public FileSystem {
   // kErrorAlreadyExists when something else is there now.
   Status RestoreRecycled(std::string_view stored);
   // Deletes everything in the Recycle Bins for good.
-  Status EmptyRecycleBin();
+  Status EmptyRecycleBin() override;
 
  private:
   struct MountPoint {

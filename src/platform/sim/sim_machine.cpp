@@ -196,6 +196,7 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
     if (!bytes) return nullptr;
     machine->restore_points_.Load(formats::IniFile::Parse(*bytes));
   }
+  if (!machine->url_cache_.Bind(dir / "url_cache.txt", error)) return nullptr;
 
   // Every drive folder is mounted; a fixed drive without one gets an empty one.
   auto& drive_types = machine->system_.config().drives;

@@ -15,6 +15,7 @@
 #include "platform/sim/sim_services.h"
 #include "platform/sim/sim_system_info.h"
 #include "platform/sim/sim_system_load.h"
+#include "platform/sim/sim_url_cache.h"
 
 namespace corvane::platform::sim {
 
@@ -40,6 +41,7 @@ class SimMachine {
   SimServices& services() { return services_; }
   SimScheduler& scheduler() { return scheduler_; }
   SimSystemLoad& load() { return load_; }
+  SimUrlCache& url_cache() { return url_cache_; }
   // System Restore sits beside the Machine, not in it: only the backup tools use it.
   SimRestorePoints& restore_points() { return restore_points_; }
 
@@ -78,7 +80,9 @@ class SimMachine {
   SimScheduler scheduler_;
   SimRestorePoints restore_points_;
   SimSystemLoad load_;
-  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_, load_};
+  SimUrlCache url_cache_{files_};
+  Machine machine_{registry_, files_,     system_, clock_,    processes_,
+                   services_, scheduler_, load_,   url_cache_};
 };
 
 // Loads a machine folder:
@@ -86,6 +90,7 @@ class SimMachine {
 //   registry.reg   the registry, then every other *.reg in name order
 //   drives/<L>/    the files of drive L: (a fixed drive without one gets an empty folder)
 //   restore_points.ini  the System Restore points (see SimRestorePoints::Load)
+//   url_cache.txt  the browser cache entries (see SimUrlCache)
 //   program/       the program's folder, mounted at the program directory (created if missing)
 // nullptr when the folder is missing or a file is bad; error names the file
 // (and for a .reg file the line).

@@ -43,6 +43,45 @@ ProcessResult SimProcesses::Start(const std::string& command_line, ShowWindow sh
   return {Status::Ok(), wait ? std::optional<uint32_t>(0) : std::nullopt};
 }
 
+class SimProcesses::SimStartedProcess final : public StartedProcess {
+ public:
+  SimStartedProcess(SimProcesses& owner, std::string command_line,
+                    std::optional<uint32_t> exit_code)
+      : owner_(owner), command_line_(std::move(command_line)), exit_code_(exit_code) {}
+
+  std::optional<uint32_t> WaitForExit(uint32_t) override { return exit_code_; }
+  Status Terminate() override {
+    if (!exit_code_) {
+      owner_.terminated_.push_back(command_line_);
+      exit_code_ = 1;
+    }
+    return Status::Ok();
+  }
+
+ private:
+  SimProcesses& owner_;
+  std::string command_line_;
+  std::optional<uint32_t> exit_code_;  // nullopt: still running
+};
+
+std::unique_ptr<StartedProcess> SimProcesses::Launch(const std::string& command_line,
+                                                     ShowWindow show, Status* error) {
+  const ProcessResult result = Start(command_line, show, true);
+  if (!result.status.ok()) {
+    if (error) *error = result.status;
+    return nullptr;
+  }
+  const std::string folded = FoldUpper(command_line);
+  std::optional<uint32_t> exit_code = result.exit_code.value_or(0);
+  for (const auto& text : hang_rules_)
+    if (folded.find(text) != std::string::npos) exit_code.reset();
+  return std::make_unique<SimStartedProcess>(*this, command_line, exit_code);
+}
+
+void SimProcesses::ScriptHang(std::string text) {
+  hang_rules_.push_back(FoldUpper(text));
+}
+
 void SimProcesses::ScriptExitCode(std::string text, uint32_t exit_code) {
   rules_.push_back({FoldUpper(text), Status::Ok(), exit_code});
 }

@@ -37,6 +37,10 @@ class SimProcesses final : public Processes {
   using Handler = std::function<std::optional<ProcessResult>(const StartCall&)>;
 
   ProcessResult Start(const std::string& command_line, ShowWindow show, bool wait) override;
+  // Recorded as a waited-for start; a command scripted to hang runs until it
+  // is terminated, anything else has ended with its scripted exit code.
+  std::unique_ptr<StartedProcess> Launch(const std::string& command_line, ShowWindow show,
+                                         Status* error = nullptr) override;
   Status Snapshot(std::vector<ProcessEntry>& processes) override;
   std::unique_ptr<OpenedProcess> Open(uint32_t id, ProcessAccess access,
                                       Status* error = nullptr) override;
@@ -61,6 +65,11 @@ class SimProcesses final : public Processes {
   // Every start fails with error (kErrorFileNotFound by default); 0 ends it.
   void FailAllStarts(uint32_t error);
   void AddHandler(Handler handler) { handlers_.push_back(std::move(handler)); }
+  // Launched commands containing text (case-insensitive) never end by
+  // themselves.
+  void ScriptHang(std::string text);
+  // Launched commands that were ended by Terminate, in order.
+  const std::vector<std::string>& terminated() const { return terminated_; }
 
  private:
   struct Rule {
@@ -71,6 +80,9 @@ class SimProcesses final : public Processes {
   std::vector<StartCall> calls_;
   std::vector<Rule> rules_;
   std::vector<Handler> handlers_;
+  std::vector<std::string> hang_rules_;
+  std::vector<std::string> terminated_;
+  class SimStartedProcess;
   uint32_t fail_all_ = 0;
 
   class SimOpenedProcess;

@@ -91,6 +91,16 @@ std::unique_ptr<RegKey> SimKey::OpenSubkey(std::string_view name) {
   return std::make_unique<SimKey>(std::move(child_p), std::move(child_s), false);
 }
 
+std::unique_ptr<RegKey> SimKey::OpenSubkeyNoLink(std::string_view name) {
+  const RegNode* p = Primary();
+  const RegNode* s = Secondary();
+  for (const RegNode* side : {p, s}) {
+    const RegNodePtr child = side ? side->Child(name) : nullptr;
+    if (child && child->link) return nullptr;
+  }
+  return OpenSubkey(name);
+}
+
 void SimKey::ForEachNamedValue(
     const std::function<bool(const std::string& name, const RawValue& value)>& visit) {
   bool go_on = true;

@@ -20,6 +20,7 @@ class SimKey final : public RegKey {
   KeyInfo Info() override;
   void ForEachSubkey(const std::function<bool(std::string_view name)>& visit) override;
   std::unique_ptr<RegKey> OpenSubkey(std::string_view name) override;
+  std::unique_ptr<RegKey> OpenSubkeyNoLink(std::string_view name) override;
   std::vector<std::string> ValueNames() override;
   void ForEachNamedValue(
       const std::function<bool(const std::string& name, const RawValue& value)>& visit) override;

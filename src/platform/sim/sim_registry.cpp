@@ -136,6 +136,14 @@ bool SimRegistry::DenyOpen(RootKey root, std::string_view path, bool deny) {
   return at.found();
 }
 
+bool SimRegistry::MarkLink(RootKey root, std::string_view path) {
+  Status status;
+  Located at = Locate(root, path, false, status);
+  for (const auto& n : {at.primary, at.secondary})
+    if (n) n->link = true;
+  return at.found();
+}
+
 bool SimRegistry::DenyDelete(RootKey root, std::string_view path, bool deny) {
   Status status;
   Located at = Locate(root, path, false, status);

@@ -38,6 +38,9 @@ class SimRegistry final : public Registry {
   bool DenyDelete(RootKey root, std::string_view path, bool deny = true);
   bool LockValue(RootKey root, std::string_view path, std::string_view value_name,
                  bool lock = true);
+  // Marks an existing key as a symbolic link to another place (see
+  // RegNode::link); false when there is none.
+  bool MarkLink(RootKey root, std::string_view path);
 
   // Writes HKEY_LOCAL_MACHINE and HKEY_USERS, everything there is, whatever
   // the fault switches say: the form a machine is saved in.

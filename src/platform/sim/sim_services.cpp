@@ -58,6 +58,8 @@ Status SimServices::Stop(std::string_view name) {
   if (Status s = OpenKey(name, KeyAccess::Read, key); !s.ok()) return s;
   auto it = running_.find(name);
   if (it == running_.end() || !it->second) return Status::Error(kErrorServiceNotActive);
+  if (auto refusal = stop_refusals_.find(name); refusal != stop_refusals_.end())
+    return Status::Error(refusal->second);
   it->second = false;
   return Status::Ok();
 }
@@ -71,6 +73,13 @@ void SimServices::FailCalls(std::string_view name, uint32_t error) {
     failures_.erase(std::string(name));
   else
     failures_[std::string(name)] = error;
+}
+
+void SimServices::RefuseStop(std::string_view name, uint32_t error) {
+  if (error == 0)
+    stop_refusals_.erase(std::string(name));
+  else
+    stop_refusals_[std::string(name)] = error;
 }
 
 }  // namespace corvane::platform::sim

@@ -28,6 +28,9 @@ class SimServices final : public Services {
   void SetRunning(std::string_view name, bool running = true);
   // Fault switch: every call on the service fails with error (0 clears it).
   void FailCalls(std::string_view name, uint32_t error);
+  // Fault switch: the running service refuses the stop control, as services
+  // that cannot be stopped while Windows runs do (0 clears it).
+  void RefuseStop(std::string_view name, uint32_t error = kErrorServiceCannotAcceptControl);
 
  private:
   // Opens the service's key; a missing one reports kErrorServiceDoesNotExist.
@@ -36,6 +39,7 @@ class SimServices final : public Services {
   Registry& registry_;
   std::map<std::string, bool, FoldLess> running_;
   std::map<std::string, uint32_t, FoldLess> failures_;
+  std::map<std::string, uint32_t, FoldLess> stop_refusals_;
 };
 
 }  // namespace corvane::platform::sim

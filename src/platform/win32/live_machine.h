@@ -10,6 +10,7 @@
 #include "platform/win32/win32_services.h"
 #include "platform/win32/win32_system_info.h"
 #include "platform/win32/win32_system_load.h"
+#include "platform/win32/win32_url_cache.h"
 
 namespace corvane::platform::win32 {
 
@@ -30,6 +31,7 @@ class LiveMachine {
   Win32Services& services() { return services_; }
   Win32Scheduler& scheduler() { return scheduler_; }
   Win32SystemLoad& load() { return load_; }
+  Win32UrlCache& url_cache() { return url_cache_; }
   // System Restore sits beside the Machine, not in it: only the backup tools use it.
   Win32RestorePoints& restore_points() { return restore_points_; }
 
@@ -43,7 +45,9 @@ class LiveMachine {
   Win32Scheduler scheduler_;
   Win32RestorePoints restore_points_;
   Win32SystemLoad load_;
-  Machine machine_{registry_, files_, system_, clock_, processes_, services_, scheduler_, load_};
+  Win32UrlCache url_cache_;
+  Machine machine_{registry_, files_,     system_, clock_,    processes_,
+                   services_, scheduler_, load_,   url_cache_};
 };
 
 }  // namespace corvane::platform::win32

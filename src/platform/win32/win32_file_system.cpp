@@ -211,6 +211,14 @@ Status Win32FileSystem::DeleteToRecycleBin(std::string_view path) {
   return Status::Ok();
 }
 
+Status Win32FileSystem::EmptyRecycleBin() {
+  const HRESULT hr = SHEmptyRecycleBinW(nullptr, nullptr,
+                                        SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
+  if (SUCCEEDED(hr)) return Status::Ok();
+  return Status::Error(HRESULT_FACILITY(hr) == FACILITY_WIN32 ? HRESULT_CODE(hr)
+                                                              : kErrorAccessDenied);
+}
+
 Status Win32FileSystem::OverwriteFile(std::string_view path, uint64_t offset,
                                       const std::vector<uint8_t>& data) {
   UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

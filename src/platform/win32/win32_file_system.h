@@ -26,6 +26,8 @@ class Win32FileSystem : public FileSystem {
   // One shell file operation for all of them; a file it leaves behind is
   // then asked about alone, so each outcome is that file's own.
   std::vector<Status> DeleteManyToRecycleBin(std::span<const std::string> paths) override;
+  // Through the shell, for every drive, silently.
+  Status EmptyRecycleBin() override;
   Status OverwriteFile(std::string_view path, uint64_t offset,
                        const std::vector<uint8_t>& data) override;
   std::optional<FileVersionInfo> VersionInfo(std::string_view path) override;

@@ -22,11 +22,8 @@ WORD ShowCommand(ShowWindow show) {
   return SW_SHOWNORMAL;
 }
 
-}  // namespace
-
-ProcessResult Win32Processes::Start(const std::string& command_line, ShowWindow show, bool wait) {
-  ProcessResult result;
-  // CreateProcessW may write into the command line, so it gets its own copy.
+// CreateProcessW may write into the command line, so it gets its own copy.
+bool CreateWithShow(const std::string& command_line, ShowWindow show, PROCESS_INFORMATION& info) {
   std::wstring text = ToWide(command_line);
   std::vector<wchar_t> mutable_line(text.begin(), text.end());
   mutable_line.push_back(L'\0');
@@ -35,9 +32,39 @@ ProcessResult Win32Processes::Start(const std::string& command_line, ShowWindow 
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = ShowCommand(show);
+  info = PROCESS_INFORMATION{};
+  return CreateProcessW(nullptr, mutable_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info) != 0;
+}
+
+class Win32StartedProcess final : public StartedProcess {
+ public:
+  explicit Win32StartedProcess(HANDLE process) : process_(process) {}
+
+  std::optional<uint32_t> WaitForExit(uint32_t timeout_ms) override {
+    if (WaitForSingleObject(process_.get(), timeout_ms) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
+    return code;
+  }
+
+  Status Terminate() override {
+    if (!TerminateProcess(process_.get(), 1)) return Status::Error(GetLastError());
+    // Termination is asynchronous; the process is gone once its handle signals.
+    WaitForSingleObject(process_.get(), 5000);
+    return Status::Ok();
+  }
+
+ private:
+  UniqueKernelHandle process_;
+};
+
+}  // namespace
+
+ProcessResult Win32Processes::Start(const std::string& command_line, ShowWindow show, bool wait) {
+  ProcessResult result;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, mutable_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info)) {
+  if (!CreateWithShow(command_line, show, info)) {
     result.status = Status::Error(GetLastError());
     return result;
   }
@@ -52,6 +79,17 @@ ProcessResult Win32Processes::Start(const std::string& command_line, ShowWindow 
     if (GetExitCodeProcess(process.get(), &code)) result.exit_code = code;
   }
   return result;
+}
+
+std::unique_ptr<StartedProcess> Win32Processes::Launch(const std::string& command_line,
+                                                       ShowWindow show, Status* error) {
+  PROCESS_INFORMATION info{};
+  if (!CreateWithShow(command_line, show, info)) {
+    if (error) *error = Status::Error(GetLastError());
+    return nullptr;
+  }
+  UniqueKernelHandle thread(info.hThread);
+  return std::make_unique<Win32StartedProcess>(info.hProcess);
 }
 
 }  // namespace corvane::platform::win32

@@ -9,6 +9,8 @@ namespace corvane::platform::win32 {
 class Win32Processes : public Processes {
  public:
   ProcessResult Start(const std::string& command_line, ShowWindow show, bool wait) override;
+  std::unique_ptr<StartedProcess> Launch(const std::string& command_line, ShowWindow show,
+                                         Status* error = nullptr) override;
   Status Snapshot(std::vector<ProcessEntry>& processes) override;
   std::unique_ptr<OpenedProcess> Open(uint32_t id, ProcessAccess access,
                                       Status* error = nullptr) override;

@@ -154,6 +154,21 @@ std::unique_ptr<RegKey> Win32RegKey::OpenSubkey(std::string_view name) {
   return std::make_unique<Win32RegKey>(std::move(key), view_);
 }
 
+std::unique_ptr<RegKey> Win32RegKey::OpenSubkeyNoLink(std::string_view name) {
+  // Opened as itself rather than followed, a link key holds its target in
+  // "SymbolicLinkValue" (type REG_LINK); any other key opens as usual.
+  UniqueKey key;
+  if (RegOpenKeyExW(key_.get(), ToWide(name).c_str(), REG_OPTION_OPEN_LINK, KEY_READ | view_,
+                    key.put()) != ERROR_SUCCESS)
+    return nullptr;
+  DWORD type = REG_NONE;
+  if (RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) ==
+          ERROR_SUCCESS &&
+      type == REG_LINK)
+    return nullptr;
+  return std::make_unique<Win32RegKey>(std::move(key), view_);
+}
+
 std::unique_ptr<RegKey> Win32Registry::Open(RootKey root, std::string_view path, KeyAccess access,
                                             bool create, RegView view, Status* error) {
   const std::wstring wpath = ToWide(TrimKeyPath(path));

@@ -26,6 +26,7 @@ class Win32RegKey : public RegKey {
   KeyInfo Info() override;
   void ForEachSubkey(const std::function<bool(std::string_view name)>& visit) override;
   std::unique_ptr<RegKey> OpenSubkey(std::string_view name) override;
+  std::unique_ptr<RegKey> OpenSubkeyNoLink(std::string_view name) override;
   std::vector<std::string> ValueNames() override;
   bool ValueExists(std::string_view name) override;
   std::optional<RawValue> Read(std::string_view name) override;

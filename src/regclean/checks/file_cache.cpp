@@ -191,6 +191,10 @@ platform::Status CachedFileSystem::RemoveDirectory(std::string_view path) {
 platform::Status CachedFileSystem::DeleteTree(std::string_view dir) {
   return Changed(inner_.DeleteTree(dir));
 }
+platform::Status CachedFileSystem::EmptyRecycleBin() {
+  return Changed(inner_.EmptyRecycleBin());
+}
+
 platform::Status CachedFileSystem::DeleteToRecycleBin(std::string_view path) {
   return Changed(inner_.DeleteToRecycleBin(path));
 }

@@ -53,6 +53,7 @@ class CachedFileSystem final : public platform::FileSystem {
   platform::Status CreateDirectory(std::string_view path) override;
   platform::Status RemoveDirectory(std::string_view path) override;
   platform::Status DeleteToRecycleBin(std::string_view path) override;
+  platform::Status EmptyRecycleBin() override;
   platform::Status DeleteTree(std::string_view dir) override;
   platform::Status OverwriteFile(std::string_view path, uint64_t offset,
                                  const std::vector<uint8_t>& data) override;

@@ -11,7 +11,7 @@ void WalkBelow(CheckContext& ctx, core::RootKey root, const std::string& path,
     if (ctx.progress.CountWalkedKey()) ctx.progress.Show(root_prefix + child);
     ctx.progress.Tick();
     if (walk.enter && !walk.enter(child, name)) return true;
-    auto sub = key.OpenSubkey(name);
+    auto sub = key.OpenSubkeyNoLink(name);  // a link key's target is walked where it lives
     if (!sub) return true;
     if (walk.visit) walk.visit(child, *sub);
     if (ctx.Stopped()) return false;

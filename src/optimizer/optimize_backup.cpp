@@ -1,0 +1,88 @@
+#include "optimizer/optimize_backup.h"
+
+#include <charconv>
+
+#include "changes/perform_change.h"
+#include "core/text.h"
+#include "regclean/program_files.h"
+
+namespace corvane::optimizer {
+namespace {
+
+constexpr std::string_view kAbsent = "absent";
+constexpr char kHex[] = "0123456789ABCDEF";
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string BackupFolder(platform::SystemInfo& system) {
+  return regclean::BesideProgram(system, regclean::kRepairBackupFolder);
+}
+
+std::string NewBackupPath(platform::FileSystem& files, std::string_view folder,
+                          std::string_view stamp) {
+  const std::string base = std::string(kBackupPrefix) + std::string(stamp);
+  std::string path = platform::JoinPath(folder, base + ".ini");
+  for (int n = 2; files.Exists(path); ++n)
+    path = platform::JoinPath(folder, base + "_" + std::to_string(n) + ".ini");
+  return path;
+}
+
+bool IsListedBackupName(std::string_view name) {
+  return core::ContainsText(name, "speed");
+}
+
+std::vector<BackupListRow> ListBackups(platform::Machine& machine) {
+  std::vector<BackupListRow> rows;
+  const std::string folder = BackupFolder(machine.system);
+  machine.files.ForEachEntry(folder, [&](const platform::DirEntry& entry) {
+    const std::string_view name = entry.name;
+    const bool ini = name.size() >= 4 && core::SameText(name.substr(name.size() - 4), ".ini");
+    if (ini && entry.attributes != platform::kAttrDirectory && !entry.is_directory() &&
+        IsListedBackupName(name))
+      rows.push_back({entry.name, platform::JoinPath(folder, entry.name)});
+    return true;
+  });
+  return rows;
+}
+
+changes::ChangeOutcome DeleteBackup(platform::Machine& machine, std::string_view path) {
+  return changes::PerformChange(machine, {.kind = changes::ChangeKind::DeleteFile,
+                                          .name = std::string(path),
+                                          .file = std::string(path)});
+}
+
+std::string ValueRecord(const std::optional<core::RawValue>& value) {
+  if (!value) return std::string(kAbsent);
+  std::string text = std::to_string(value->type) + ":";
+  for (uint8_t b : value->data) {
+    text += kHex[b >> 4];
+    text += kHex[b & 15];
+  }
+  return text;
+}
+
+std::optional<std::optional<core::RawValue>> ParseValueRecord(std::string_view text) {
+  if (text == kAbsent) return std::optional<core::RawValue>();
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  core::RawValue value;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + colon, value.type);
+  if (ec != std::errc() || end != text.data() + colon) return std::nullopt;
+  const std::string_view hex = text.substr(colon + 1);
+  if (hex.size() % 2 != 0) return std::nullopt;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    value.data.push_back(static_cast<uint8_t>(hi * 16 + lo));
+  }
+  return std::optional<core::RawValue>(std::move(value));
+}
+
+}  // namespace corvane::optimizer

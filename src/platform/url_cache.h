@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace corvane::platform {
+
+// Entry type bits of the browser's URL cache.
+inline constexpr uint32_t kNormalCacheEntry = 0x1;
+inline constexpr uint32_t kCookieCacheEntry = 0x100000;
+inline constexpr uint32_t kUrlHistoryCacheEntry = 0x200000;
+
+struct UrlCacheEntry {
+  std::string url;         // the source address ("Cookie:user@host/")
+  std::string local_file;  // the cached copy on disk; may be empty
+  uint32_t type = 0;       // entry type bits
+};
+
+// The WinInet URL cache of the current user (Internet Explorer's pages and
+// cookies).
+class UrlCache {
+ public:
+  UrlCache() = default;
+  UrlCache(const UrlCache&) = delete;
+  UrlCache& operator=(const UrlCache&) = delete;
+  virtual ~UrlCache() = default;
+
+  // Every entry in the cache's order; visit returns false to stop. Fails only
+  // when the cache cannot be enumerated at all (an empty cache is no error).
+  virtual Status ForEachEntry(const std::function<bool(const UrlCacheEntry&)>& visit) = 0;
+  // Removes the entry of url with its local file. One that is not there
+  // reports not_found().
+  virtual Status DeleteEntry(std::string_view url) = 0;
+};
+
+}  // namespace corvane::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "changes/change_step.h"
+#include "platform/machine.h"
+#include "privacy/evidence_records.h"
+
+namespace corvane::privacy {
+
+inline constexpr const char* kCleanedMessage = "Evidences were successfully cleaned!";
+inline constexpr const char* kDeletedStatus = "Deleted";
+
+// The change that removes one record: a value, a key tree, a cache entry or
+// a wipe of the file. A registry record whose Location names no known root
+// gets a refused step.
+changes::ChangeStep CleanStep(const TResultContent& record);
+
+struct EvidenceCleanResult {
+  int selected = 0;  // records that were to be cleaned
+  int cleaned = 0;
+  bool recycle_bin_emptied = false;
+  std::string recycle_bin_error;  // why emptying failed ("" when it did not)
+  std::string backup_file;        // the .reg backup of what the registry records removed
+  std::string backup_error;       // why it could not be written (registry records then stay)
+};
+
+// Cleans the selected records of every category in order. Registry records
+// are saved to a repair backup first (the Registry Backup window restores
+// it); a record whose backup failed is left alone. A record is marked
+// cleaned only when its evidence was removed now; a cache entry that is
+// already gone counts as removed. The Recycle Bin is emptied, after the
+// "Windows System" records, only when a selected "RecycleBin" record is
+// among them. Each record's Outcome tells what happened. percent receives
+// the gauge position after each cleaned record.
+EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections& contents,
+                                  const std::function<void(int percent)>& percent = {});
+
+// Drops the cleaned records of every collection.
+void DropCleaned(ResultCollections& contents);
+
+}  // namespace corvane::privacy

@@ -1,0 +1,181 @@
+#include "privacy/evidence_exclusions.h"
+
+#include "core/text.h"
+#include "formats/text_encoding.h"
+
+namespace corvane::privacy {
+namespace {
+
+constexpr std::string_view kSpecial = "|!<%\r\n";
+
+bool NeedsEscape(const TExcludeContentItem& e) {
+  for (const std::string* text : {&e.Location, &e.ValueName, &e.ValueData}) {
+    // "%" alone splits fine; it is escaped only inside an escaped line.
+    if (text->find_first_of("|!<\r\n") != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string Escape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (kSpecial.find(c) == std::string_view::npos) {
+      out += c;
+      continue;
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+    out += kHex[static_cast<unsigned char>(c) & 0xF];
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+        HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> Bytes(std::string_view text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace
+
+std::string ExclusionLine(const TExcludeContentItem& e) {
+  if (!NeedsEscape(e)) return e.ItemName + "|" + e.Location + "!" + e.ValueName + "<" + e.ValueData;
+  return "%" + e.ItemName + "|" + Escape(e.Location) + "!" + Escape(e.ValueName) + "<" +
+         Escape(e.ValueData);
+}
+
+TExcludeContentItem ParseExclusionLine(std::string_view line) {
+  const bool escaped = !line.empty() && line.front() == '%';
+  if (escaped) line.remove_prefix(1);
+  TExcludeContentItem e;
+  std::string_view* rest = &line;
+  auto take = [&](char separator, std::string& field) {
+    const size_t at = rest->find(separator);
+    if (at == std::string_view::npos) {
+      field = std::string(*rest);
+      *rest = {};
+      return false;
+    }
+    field = std::string(rest->substr(0, at));
+    rest->remove_prefix(at + 1);
+    return true;
+  };
+  if (take('|', e.ItemName) && take('!', e.Location) && take('<', e.ValueName))
+    e.ValueData = std::string(*rest);
+  if (escaped) {
+    e.Location = Unescape(e.Location);
+    e.ValueName = Unescape(e.ValueName);
+    e.ValueData = Unescape(e.ValueData);
+  }
+  return e;
+}
+
+void TExcludeContents::Load(platform::FileSystem& fs, std::string_view file) {
+  entries_.clear();
+  const auto bytes = fs.ReadFile(file);
+  if (!bytes) return;
+  const std::string text = formats::DecodeText(*bytes);
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!core::Trim(line).empty()) entries_.push_back(ParseExclusionLine(line));
+    start = end + 1;
+  }
+}
+
+platform::Status TExcludeContents::Save(platform::FileSystem& fs, std::string_view file) const {
+  std::string text;
+  for (const TExcludeContentItem& e : entries_) text += ExclusionLine(e) + "\r\n";
+  return fs.WriteFile(file, Bytes(text));
+}
+
+bool TExcludeContents::IsLocationExcluded(std::string_view item_name,
+                                          std::string_view location) const {
+  for (const TExcludeContentItem& e : entries_)
+    if (e.ItemName == item_name && e.Location == location) return true;
+  return false;
+}
+
+bool TExcludeContents::IsValueExcluded(std::string_view item_name, std::string_view key_path,
+                                       std::string_view /*value_name*/,
+                                       std::string_view data) const {
+  const std::string trimmed = core::Trim(data);
+  for (const TExcludeContentItem& e : entries_)
+    if (e.ItemName == item_name && e.Location == key_path && core::Trim(e.ValueData) == trimmed)
+      return true;
+  return false;
+}
+
+bool TExcludeContents::Add(platform::FileSystem& fs, std::string_view file,
+                           const TExcludeContentItem& entry) {
+  for (const TExcludeContentItem& e : entries_)
+    if (e == entry) return false;
+  entries_.push_back(entry);
+  fs.AppendFile(file, Bytes(ExclusionLine(entry) + "\r\n"));
+  return true;
+}
+
+bool TExcludeContents::Remove(platform::FileSystem& fs, std::string_view file,
+                              std::string_view item_name, std::string_view name) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->ItemName != item_name || ShownName(*it) != name) continue;
+    entries_.erase(it);
+    Save(fs, file);
+    return true;
+  }
+  return false;
+}
+
+bool TExcludeContents::Modify(platform::FileSystem& fs, std::string_view file,
+                              std::string_view item_name, std::string_view name,
+                              std::string_view new_text) {
+  for (TExcludeContentItem& e : entries_) {
+    if (e.ItemName != item_name || ShownName(e) != name) continue;
+    (e.ValueData.empty() ? e.Location : e.ValueData) = std::string(new_text);
+    Save(fs, file);
+    return true;
+  }
+  return false;
+}
+
+int TExcludeContents::CountFor(std::string_view item_name) const {
+  int n = 0;
+  for (const TExcludeContentItem& e : entries_) n += e.ItemName == item_name;
+  return n;
+}
+
+std::string ShownName(const TExcludeContentItem& e) {
+  return e.ValueData.empty() ? e.Location : e.ValueData;
+}
+
+TExcludeContentItem EntryForRow(std::string_view item_name, std::string_view value_name,
+                                std::string_view value_data, std::string_view location) {
+  if (core::Trim(item_name) == "Cache") return {std::string(item_name), std::string(value_name)};
+  return {std::string(item_name), std::string(location), std::string(value_name),
+          std::string(value_data)};
+}
+
+}  // namespace corvane::privacy

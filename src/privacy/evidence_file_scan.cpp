@@ -1,0 +1,188 @@
+// The scanners that read the browser cache and files rather than registry lists.
+#include <algorithm>
+#include <array>
+
+#include "app/shared_functions.h"
+#include "core/text.h"
+#include "privacy/evidence_scan_internal.h"
+
+namespace corvane::privacy::detail {
+namespace {
+
+// The attribute words the Send To and Recent folders take.
+constexpr std::array<uint32_t, 10> kFolderAttributes = {2, 4, 16, 17, 18, 19, 20, 32, 128, 256};
+// The attribute words the profile cache walks take.
+constexpr std::array<uint32_t, 8> kCacheAttributes = {2, 4, 16, 19, 22, 32, 128, 256};
+// The Recycle Bin takes every entry whose attribute word is below this.
+constexpr uint32_t kRecycledAttributeLimit = 101;
+
+template <size_t N>
+bool OneOf(const std::array<uint32_t, N>& set, uint32_t attributes) {
+  return std::find(set.begin(), set.end(), attributes) != set.end();
+}
+
+std::string Join(std::string_view folder, std::string_view name) {
+  return platform::IncludeTrailingBackslash(folder) + std::string(name);
+}
+
+// Adds a file record unless the exclusion list holds its path.
+void AddFileRecord(ItemScan& scan, const std::string& path, std::string value_name,
+                   const platform::DirEntry& entry) {
+  if (scan.exclusions().IsLocationExcluded(scan.item().recorded_name, path)) return;
+  TResultContent r = scan.Record();
+  r.ValueName = std::move(value_name);
+  r.Location = path;
+  r.Size = entry.is_directory() ? 0 : entry.size;
+  scan.Add(std::move(r));
+}
+
+// The display field of a profile item's record.
+std::string& ProfileField(TResultContent& r, int kind) {
+  switch (kind) {
+    case kFirefoxHistoryKind:
+      return r.FirefoxHistoryUrl;
+    case kFirefoxCookieKind:
+      return r.FirefoxCookieHost;
+    case kFirefoxCacheKind:
+      return r.FirefoxCacheFile;
+    case kNetscapeHistoryKind:
+      return r.NetscapeHistoryUrl;
+    case kNetscapeCookieKind:
+      return r.NetscapeCookieHost;
+    default:
+      return r.NetscapeCacheFile;
+  }
+}
+
+void AddProfileRecord(ItemScan& scan, std::string text, const std::string& location,
+                      uint64_t size) {
+  TResultContent r = scan.Record();
+  ProfileField(r, scan.item().kind) = std::move(text);
+  r.Location = location;
+  r.Size = size;
+  scan.Add(std::move(r));
+}
+
+// Depth first below dir: the first directory named exactly "Cache".
+bool FindCacheFolder(ItemScan& scan, const std::string& dir, std::string& found) {
+  std::vector<std::string> subfolders;
+  bool stopped = false;
+  scan.machine().files.ForEachEntry(dir, [&](const platform::DirEntry& e) {
+    if (!scan.Step()) {
+      stopped = true;
+      return false;
+    }
+    if (!OneOf(kCacheAttributes, e.attributes) || !e.is_directory()) return true;
+    if (e.name == "Cache") {
+      found = Join(dir, e.name);
+      return false;
+    }
+    subfolders.push_back(Join(dir, e.name));
+    return true;
+  });
+  if (!found.empty() || stopped) return true;
+  for (const std::string& sub : subfolders) {
+    if (FindCacheFolder(scan, sub, found)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ScanCache(ItemScan& scan, bool cookies) {
+  platform::Machine& m = scan.machine();
+  m.url_cache.ForEachEntry([&](const platform::UrlCacheEntry& entry) {
+    if (!scan.Step()) return false;
+    if ((entry.type & platform::kNormalCacheEntry) == 0) return true;
+    if ((entry.url.find("Cookie:") != std::string::npos) != cookies) return true;
+    if (scan.exclusions().IsLocationExcluded(scan.item().recorded_name, entry.url)) return true;
+    TResultContent r = scan.Record();
+    r.ValueName = entry.url;
+    r.Location = entry.local_file;
+    if (!entry.local_file.empty()) r.Size = m.files.FileSize(entry.local_file).value_or(0);
+    scan.Add(std::move(r));
+    return true;
+  });
+}
+
+void ScanShellFolder(ItemScan& scan) {
+  const EvidenceItem& item = scan.item();
+  const std::string folder = ShellFolder(scan.machine().registry, item.keys.at(0));
+  if (folder.empty()) return;
+  scan.machine().files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
+    if (!scan.Step()) return false;
+    if (!OneOf(kFolderAttributes, e.attributes)) return true;
+    const std::string lower = core::LowerCase(e.name);
+    for (std::string_view skip : item.skip_containing)
+      if (lower.find(skip) != std::string::npos) return true;
+    AddFileRecord(scan, Join(folder, e.name), e.name, e);
+    return true;
+  });
+}
+
+void ScanRecycleBin(ItemScan& scan) {
+  platform::Machine& m = scan.machine();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (m.system.GetDriveType(letter) != platform::DriveType::Fixed) continue;
+    for (std::string_view name : scan.item().keys) {
+      if (scan.context().state.stop_requested()) return;
+      const std::string folder = std::string(1, letter) + ":\\" + std::string(name);
+      m.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
+        if (!scan.Step()) return false;
+        if (e.attributes >= kRecycledAttributeLimit) return true;
+        const std::string upper = core::UpperCase(e.name);
+        if (upper == "INFO2" || upper == "DESKTOP.INI") return true;
+        const std::string path = Join(folder, e.name);
+        AddFileRecord(scan, path, path, e);
+        return true;
+      });
+    }
+  }
+}
+
+void ScanProfileFile(ItemScan& scan) {
+  const EvidenceItem& item = scan.item();
+  platform::Machine& m = scan.machine();
+  const std::string start = ShellFolder(m.registry, item.keys.at(0));
+  if (start.empty()) return;
+  const std::string file = app::FindFileInTree(m.files, start + std::string(item.profile_folder),
+                                               item.file_name, &scan.context().state.value);
+  if (file.empty()) return;
+  const auto bytes = m.files.ReadFile(file);
+  if (!bytes) return;
+  std::string text(bytes->begin(), bytes->end());
+  const bool history = item.source == EvidenceSource::ProfileHistory;
+  if (!history) text = core::UpperCase(text);
+  const std::string_view opener = history ? "http://" : "\r\n.";
+  const std::string_view closer = history ? ")" : "TRUE";
+  size_t from = 0;
+  for (;;) {
+    if (!scan.Step()) return;
+    const size_t begin = text.find(opener, from);
+    if (begin == std::string::npos) return;
+    const size_t end = text.find(closer, begin + opener.size());
+    if (end == std::string::npos) return;
+    std::string found = text.substr(begin, end - begin);
+    const uint64_t size = found.size();
+    AddProfileRecord(scan, std::move(found), file, size);
+    from = end;
+  }
+}
+
+void ScanProfileCache(ItemScan& scan) {
+  platform::Machine& m = scan.machine();
+  const std::string start = ShellFolder(m.registry, scan.item().keys.at(0));
+  if (start.empty()) return;
+  std::string cache;
+  FindCacheFolder(scan, start, cache);
+  if (cache.empty()) return;
+  m.files.ForEachEntry(cache, [&](const platform::DirEntry& e) {
+    if (!scan.Step()) return false;
+    if (!OneOf(kCacheAttributes, e.attributes)) return true;
+    const std::string path = Join(cache, e.name);
+    AddProfileRecord(scan, path, path, e.is_directory() ? 0 : e.size);
+    return true;
+  });
+}
+
+}  // namespace corvane::privacy::detail

@@ -1,0 +1,549 @@
+#include "privacy/gui/evidence_cleaner_form.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "app/gui/palette.h"
+#include "core/wide.h"
+#include "privacy/gui/exclude_data_form.h"
+#include "regclean/program_files.h"
+#include "ui/fonts.h"
+#include "ui/layout.h"
+#include "ui/message_box.h"
+#include "ui/paint.h"
+#include "ui/popup_menu.h"
+
+namespace corvane::privacy {
+namespace {
+
+using ui::R;
+
+constexpr int kWidth = 630, kHeight = 426;
+constexpr COLORREF kHintRed = RGB(219, 0, 0);
+constexpr COLORREF kGaugeFill = RGB(20, 160, 160);
+constexpr COLORREF kGaugeBack = RGB(226, 236, 241);
+constexpr UINT kExcludeCommand = 1;
+
+std::wstring W(std::string_view text) {
+  return core::ToWide(text);
+}
+
+// Node data: the catalog position + 1, so no node reads as 0.
+LPARAM DataOf(int position) {
+  return static_cast<LPARAM>(position + 1);
+}
+
+std::wstring TreeText(const TSectionRec& rec) {
+  return W(rec.Item == 0 ? rec.CategoryName : rec.ItemName);
+}
+
+}  // namespace
+
+TEvidenceCleanerForm::TEvidenceCleanerForm(app::AppContext& ctx)
+    : ctx_(ctx),
+      tabs_(ctx.dm, {{{L"ScanBtn", L"Scan", L"ScanPage"},
+                      {L"ResultBtn", L"Results", L"ResultPage"},
+                      {L"ExcludeBtn", L"Exclude", L"ExcludePage"},
+                      {L"AdvancedBtn", L"Advanced", L"AdvancedPage"}}}),
+      operation_(ctx.scan_state, core::kStopRequested) {}
+
+TEvidenceCleanerForm::~TEvidenceCleanerForm() {
+  if (owns_scan_state_) ctx_.scan_state.value = core::kIdle;
+  Destroy();
+}
+
+std::unique_ptr<app::ToolWindow> MakeEvidenceCleanerForm(app::AppContext& ctx) {
+  return std::make_unique<TEvidenceCleanerForm>(ctx);
+}
+
+std::string TEvidenceCleanerForm::ExclusionFile() const {
+  return regclean::BesideProgram(ctx_.machine.system, kExclusionFileName);
+}
+
+std::string TEvidenceCleanerForm::SelectionFile() const {
+  return regclean::BesideProgram(ctx_.machine.system, regclean::kScanSectionFile);
+}
+
+bool TEvidenceCleanerForm::CreateIn(HWND host) {
+  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+              WS_EX_CONTROLPARENT))
+    return false;
+  set_name(L"TEvidenceCleanerForm");
+  tabs_.Create(hwnd(), kWidth, kHeight, app::kPage);
+  // The tabs do nothing while a scan runs.
+  tabs_.can_switch = [this](int) { return ctx_.scan_state.value != core::kScanning; };
+  tabs_.on_switch = [this](int tab) {
+    if (tab == kScanPage) ScanBtnClick();
+    if (tab == kExcludePage) ExcludeBtnClick();
+  };
+  CreateScanPage();
+  CreateResultsPage();
+  CreateExcludePage();
+  exclusions_.Load(ctx_.machine.files, ExclusionFile());
+  ScanBtnClick();
+  return true;
+}
+
+void TEvidenceCleanerForm::Paint(HDC dc, const RECT& client) {
+  ui::FillSolid(dc, client, app::kPage);
+}
+
+void TEvidenceCleanerForm::CreateScanPage() {
+  HWND page = tabs_.page(kScanPage).hwnd();
+  tvItemsList.Create(page, R(12, 8, 606, 328));
+  tvItemsList.set_name(L"tvItemsList");
+  tvItemsList.on_check = [this](HTREEITEM item, bool checked) {
+    const int position = PositionOf(tvItemsList, item);
+    if (position >= 0 && selection_.node(position).Ticked != checked) selection_.Toggle(position);
+  };
+  ScanGauge.Create(page, R(12, 348, 380, 20), kGaugeFill, kGaugeBack);
+  ScanGauge.set_name(L"ScanGauge");
+  ScanGauge.Show(false);
+  ScanNowBtn.Create(page, R(498, 344, 120, 30), L"ScanNowEx", [this] { ScanNowBtnClick(); });
+  ScanNowBtn.set_name(L"ScanNowBtn");
+  AbortBtn.Create(
+      page, R(518, 344, 100, 30), L"Stop", [this] { AbortBtnClick(); }, false);
+  AbortBtn.set_name(L"AbortBtn");
+}
+
+void TEvidenceCleanerForm::CreateResultsPage() {
+  HWND page = tabs_.page(kResultsPage).hwnd();
+  const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
+  const UINT line = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+  ResultTreeView.Create(page, R(12, 8, 200, 300));
+  ResultTreeView.set_name(L"ResultTreeView");
+  ResultTreeView.on_select = [this](HTREEITEM item) {
+    const int position = PositionOf(ResultTreeView, item);
+    if (position < 0) return;
+    panResultItemName.SetText(L" " + ResultTreeView.Text(item));
+    results_.ListNode(position);
+    ShowRows();
+  };
+  ResultTreeView.on_check = [this](HTREEITEM item, bool checked) {
+    const int position = PositionOf(ResultTreeView, item);
+    if (position < 0 || selection_.node(position).Ticked == checked) return;
+    results_.ToggleNode(position);
+    ShowRows();
+    ShowSelectionSummary();
+  };
+  panResultItemName.Create(page, R(220, 8, 398, 18), L"", bold, app::kText, line);
+  panResultItemName.set_name(L"panResultItemName");
+  auto text = [this](int column) {
+    return [this, column](int row) -> std::wstring {
+      if (row < 0 || static_cast<size_t>(row) >= results_.rows().size()) return {};
+      const TResultItem& r = results_.rows()[static_cast<size_t>(row)];
+      switch (column) {
+        case 0:
+          return W(r.ItemName);
+        case 1:
+          return W(r.DisplayName);
+        case 2:
+          return W(SizeColumnText(r.Size));
+        case 3:
+          return r.Cleaned ? L"Deleted" : L"";
+        case 4:
+          return W(r.ValueName);
+        case 5:
+          return W(r.ValueData);
+        default:
+          return W(r.Location);
+      }
+    };
+  };
+  ResultListView.Create(page, R(220, 30, 398, 278),
+                        {{L"Item", 110, text(0)},
+                         {L"Name", 168, text(1)},
+                         {L"Size", 50, text(2)},
+                         {L"Status", 50, text(3)},
+                         {L"", 0, text(4)},
+                         {L"", 0, text(5)},
+                         {L"", 0, text(6)}});
+  ResultListView.set_name(L"ResultListView");
+  LVCOLUMNW format{};
+  format.mask = LVCF_FMT;
+  format.fmt = LVCFMT_RIGHT;
+  ListView_SetColumn(ResultListView.hwnd(), 2, &format);
+  format.fmt = LVCFMT_CENTER;
+  ListView_SetColumn(ResultListView.hwnd(), 3, &format);
+  ResultListView.is_checked = [this](int row) {
+    return row >= 0 && static_cast<size_t>(row) < results_.rows().size() &&
+           results_.rows()[static_cast<size_t>(row)].Selected;
+  };
+  ResultListView.on_check_clicked = [this](int row) {
+    if (row < 0) return;
+    results_.ToggleRow(static_cast<size_t>(row));
+    ResultListView.RedrawRows();
+    ShowSelectionSummary();
+  };
+  items_found_caption_.Create(page, R(12, 316, 76, 18), L"Items found:", plain, app::kText, line);
+  abResultCount.Create(page, R(88, 316, 60, 18), L"0", bold, app::kText, line);
+  abResultCount.set_name(L"abResultCount");
+  size_caption_.Create(page, R(156, 316, 36, 18), L"Size:", plain, app::kText, line);
+  abResultSpace.Create(page, R(192, 316, 70, 18), L"0", bold, app::kText, line);
+  abResultSpace.set_name(L"abResultSpace");
+  panResultSpace.Create(page, R(264, 316, 30, 18), L"B", plain, app::kText, line);
+  panResultSpace.set_name(L"panResultSpace");
+  abHintStr.Create(page, R(12, 338, 480, 18), L"", bold, kHintRed, line);
+  abHintStr.set_name(L"abHintStr");
+  cdGauge.Create(page, R(12, 360, 380, 18), kGaugeFill, kGaugeBack);
+  cdGauge.set_name(L"cdGauge");
+  cdGauge.SetMax(100);
+  cdGauge.Show(false);
+  CleanBtn.Create(page, R(518, 346, 100, 30), L"Clean", [this] { CleanBtnClick(); });
+  CleanBtn.set_name(L"CleanBtn");
+  FinishBtn.Create(
+      page, R(518, 346, 100, 30), L"Finish", [this] { FinishBtnClick(); }, false);
+  FinishBtn.set_name(L"FinishBtn");
+}
+
+void TEvidenceCleanerForm::CreateExcludePage() {
+  HWND page = tabs_.page(kExcludePage).hwnd();
+  tvExclude.Create(page, R(12, 8, 200, 330));
+  tvExclude.set_name(L"tvExclude");
+  tvExclude.on_select = [this](HTREEITEM item) {
+    const int position = PositionOf(tvExclude, item);
+    if (position >= 0) FillExcludeRows(position);
+  };
+  ExcludeListView.Create(page, R(220, 8, 398, 330));
+  ExcludeListView.set_name(L"ExcludeListView");
+  ExcludeListView.AddColumn(L"Item", 140);
+  ExcludeListView.AddColumn(L"Name", 398 - 140 - 20);
+  ExcludeListView.text_of = [this](int row, int column) -> std::wstring {
+    if (row < 0 || static_cast<size_t>(row) >= exclude_rows_.size()) return {};
+    const TExcludeContentItem& e = exclude_rows_[static_cast<size_t>(row)];
+    return W(column == 0 ? e.ItemName : ShownName(e));
+  };
+  RemoveBtn.Create(page, R(412, 346, 100, 30), L"Remove", [this] { RemoveBtnClick(); });
+  RemoveBtn.set_name(L"RemoveBtn");
+  ModifyBtn.Create(page, R(518, 346, 100, 30), L"Modify", [this] { ModifyBtnClick(); });
+  ModifyBtn.set_name(L"ModifyBtn");
+}
+
+int TEvidenceCleanerForm::PositionOf(const ui::TreeView& tree, HTREEITEM item) const {
+  if (!item) return -1;
+  const LPARAM data = tree.Data(item);
+  return data >= 1 && data <= kSelectionTreeNodes ? static_cast<int>(data - 1) : -1;
+}
+
+HTREEITEM TEvidenceCleanerForm::NodeAt(const ui::TreeView& tree, int position) const {
+  if (position < 0 || position >= kSelectionTreeNodes) return nullptr;
+  if (&tree == &tvItemsList) return scan_nodes_[static_cast<size_t>(position)];
+  if (&tree == &ResultTreeView) return result_nodes_[static_cast<size_t>(position)];
+  return exclude_nodes_[static_cast<size_t>(position)];
+}
+
+void TEvidenceCleanerForm::ShowCount(ui::CountedTree& tree, int position) {
+  HTREEITEM item = NodeAt(tree, position);
+  if (item) tree.SetCount(item, std::to_wstring(selection_.node(position).Count));
+}
+
+void TEvidenceCleanerForm::ShowCounts(ui::CountedTree& tree) {
+  for (int p = 0; p < kSelectionTreeNodes; ++p) ShowCount(tree, p);
+}
+
+void TEvidenceCleanerForm::BuildSelectionTree() {
+  selection_.Load(ctx_.machine.files, SelectionFile());
+  tvItemsList.Clear();
+  scan_nodes_.fill(nullptr);
+  HTREEITEM root = tvItemsList.Add(nullptr, TreeText(selection_.node(0)), 0, DataOf(0));
+  scan_nodes_[0] = root;
+  HTREEITEM category = nullptr;
+  for (int p = 1; p < kSelectionTreeNodes; ++p) {
+    const bool is_category = selection_.Level(p) == 1;
+    HTREEITEM node =
+        tvItemsList.Add(is_category ? root : category, TreeText(selection_.node(p)), 0, DataOf(p));
+    if (is_category) category = node;
+    scan_nodes_[static_cast<size_t>(p)] = node;
+  }
+  // Parents first: a check passes down, and each item then takes its own.
+  for (int p = 0; p < kSelectionTreeNodes; ++p)
+    tvItemsList.SetChecked(scan_nodes_[static_cast<size_t>(p)], selection_.node(p).Ticked);
+  ShowCounts(tvItemsList);
+  for (int c = 0; c < kCategoryCount; ++c)
+    tvItemsList.Expand(scan_nodes_[static_cast<size_t>(CategoryNodePosition(c))]);
+  tvItemsList.Expand(root);
+  TreeView_SelectItem(tvItemsList.hwnd(), root);
+}
+
+void TEvidenceCleanerForm::ScanBtnClick() {
+  if (ctx_.scan_state.value == core::kScanning) return;
+  if (FinishBtn.visible()) {
+    results_.DropCleanedRecords();
+    FinishBtn.Show(false);
+    CleanBtn.Show(true);
+  }
+  // Keep the counts the last scan found while the tree is rebuilt.
+  std::array<int32_t, kSelectionTreeNodes> counts{};
+  for (int p = 0; p < kSelectionTreeNodes; ++p)
+    counts[static_cast<size_t>(p)] = selection_.node(p).Count;
+  BuildSelectionTree();
+  for (int p = 0; p < kSelectionTreeNodes; ++p)
+    selection_.node(p).Count = counts[static_cast<size_t>(p)];
+  selection_.Recount(results_.contents());
+  ShowCounts(tvItemsList);
+  tabs_.Show(kScanPage);
+}
+
+void TEvidenceCleanerForm::ResultBtnClick() {
+  tabs_.Click(kResultsPage);
+}
+
+void TEvidenceCleanerForm::ExcludeBtnClick() {
+  if (ctx_.scan_state.value == core::kScanning) return;
+  exclusions_.Load(ctx_.machine.files, ExclusionFile());
+  FillExcludeTree();
+  tabs_.Show(kExcludePage);
+}
+
+void TEvidenceCleanerForm::AdvancedBtnClick() {
+  tabs_.Click(kAdvancedPage);
+}
+
+void TEvidenceCleanerForm::ItemStarted(const EvidenceItem& item) {
+  HTREEITEM node = scan_nodes_[static_cast<size_t>(ItemNodePosition(item))];
+  if (node) TreeView_SelectItem(tvItemsList.hwnd(), node);
+}
+
+void TEvidenceCleanerForm::ItemCount(const EvidenceItem& item, int count) {
+  selection_.SetItemCount(item, count);
+  ShowCount(tvItemsList, ItemNodePosition(item));
+  ShowCount(tvItemsList, CategoryNodePosition(item.category));
+  ShowCount(tvItemsList, 0);
+}
+
+void TEvidenceCleanerForm::ItemFinished(const EvidenceItem&) {
+  ScanGauge.SetPosition(ScanGauge.position() + 1);
+  progress_.Due();
+}
+
+void TEvidenceCleanerForm::ScanNowBtnClick() {
+  if (operation_.busy()) return;
+  if (IsFirefoxRunning(ctx_.machine.processes)) {
+    ui::ShowMessage(MainWindow(), W(kFirefoxRunningMessage), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const ui::LongOperation::BusyScope busy(operation_);
+  selection_.Save(ctx_.machine.files, SelectionFile());
+  ScanNowBtn.Show(false);
+  AbortBtn.Show(true);
+  ctx_.scan_state.value = core::kScanning;
+  owns_scan_state_ = true;
+  ScanGauge.SetMax(selection_.TickedCount());
+  ScanGauge.SetPosition(0);
+  ScanGauge.Show(true);
+  results_.SetContents({});
+  selection_.ClearCounts();
+  ShowCounts(tvItemsList);
+  UpdateWindow(hwnd());
+
+  progress_ = ui::PumpingProgress();
+  EvidenceScanContext context{ctx_.machine, exclusions_, ctx_.scan_state, progress_, this};
+  EvidenceScanResult result = ScanEvidence(context, selection_.TickedItems());
+  if (!hwnd()) return;
+  results_.SetContents(std::move(result.contents));
+  FillResultTree();
+  ScanGauge.Show(false);
+  ScanNowBtn.Show(true);
+  AbortBtn.Show(false);
+  ctx_.scan_state.value = core::kIdle;
+  owns_scan_state_ = false;
+  tabs_.Show(kResultsPage);
+}
+
+void TEvidenceCleanerForm::AbortBtnClick() {
+  if (ctx_.scan_state.value == core::kScanning) ctx_.scan_state.value = core::kStopRequested;
+}
+
+void TEvidenceCleanerForm::FillResultTree() {
+  ResultTreeView.Clear();
+  result_nodes_.fill(nullptr);
+  ShowCounts(tvItemsList);
+  if (results_.TotalRecords() == 0) {
+    results_.ListNode(0);
+    ShowRows();
+    ShowSelectionSummary();
+    return;
+  }
+  HTREEITEM root = nullptr, category = nullptr;
+  for (int p : results_.ResultTreeNodes()) {
+    const int level = selection_.Level(p);
+    HTREEITEM parent = level == 0 ? nullptr : level == 1 ? root : category;
+    HTREEITEM node = ResultTreeView.Add(parent, TreeText(selection_.node(p)), 0, DataOf(p));
+    if (level == 0) root = node;
+    if (level == 1) category = node;
+    result_nodes_[static_cast<size_t>(p)] = node;
+  }
+  for (int p = 0; p < kSelectionTreeNodes; ++p) {
+    HTREEITEM node = result_nodes_[static_cast<size_t>(p)];
+    if (node) ResultTreeView.SetChecked(node, selection_.node(p).Ticked);
+  }
+  ShowCounts(ResultTreeView);
+  for (HTREEITEM c = ResultTreeView.FirstChild(root); c; c = ResultTreeView.Next(c))
+    ResultTreeView.Expand(c);
+  ResultTreeView.Expand(root);
+  TreeView_SelectItem(ResultTreeView.hwnd(), root);
+  panResultItemName.SetText(L" " + ResultTreeView.Text(root));
+  results_.ListNode(0);
+  ShowRows();
+  ShowSelectionSummary();
+}
+
+void TEvidenceCleanerForm::ShowRows() {
+  abResultCount.SetText(W(results_.CountText()));
+  const SizeDisplay space = results_.SpaceText();
+  abResultSpace.SetText(W(space.number));
+  panResultSpace.SetText(W(space.unit));
+  ResultListView.SetRows(static_cast<int>(results_.rows().size()));
+  ResultListView.RedrawRows();
+}
+
+void TEvidenceCleanerForm::ShowSelectionSummary() {
+  const std::string hint = results_.SummaryText();
+  abHintStr.SetText(W(hint));
+  abHintStr.Show(!hint.empty());
+}
+
+void TEvidenceCleanerForm::CleanBtnClick() {
+  if (operation_.busy() || !ResultTreeView.Root()) return;
+  const ui::LongOperation::BusyScope busy(operation_);
+  abHintStr.SetText(L"");
+  cdGauge.SetPosition(0);
+  cdGauge.Show(true);
+  const EvidenceCleanResult result =
+      CleanEvidence(ctx_.machine, results_.contents(), [this](int percent) {
+        cdGauge.SetPosition(percent);
+        UpdateWindow(cdGauge.hwnd());
+      });
+  cdGauge.SetPosition(0);
+  cdGauge.Show(false);
+  if (!result.backup_error.empty()) {
+    ui::ShowMessage(MainWindow(),
+                    W("The registry evidences were left in place: " + result.backup_error + "."),
+                    MB_OK | MB_ICONWARNING);
+  }
+  // Only a clean that removed everything it was asked to says so.
+  if (result.cleaned == result.selected) {
+    ui::ShowMessage(MainWindow(), W(kCleanedMessage), MB_OK | MB_ICONINFORMATION);
+  } else {
+    ui::ShowMessage(MainWindow(),
+                    W(std::to_string(result.cleaned) + " of " + std::to_string(result.selected) +
+                      " evidences were cleaned; the others were already gone or could not be "
+                      "removed (their rows show no \"Deleted\")."),
+                    MB_OK | MB_ICONWARNING);
+  }
+  CleanBtn.Show(false);
+  FinishBtn.Show(true);
+  FillResultTree();
+  abHintStr.SetText(L"");
+}
+
+void TEvidenceCleanerForm::FinishBtnClick() {
+  results_.DropCleanedRecords();
+  CleanBtn.Show(true);
+  FinishBtn.Show(false);
+  ScanBtnClick();
+}
+
+void TEvidenceCleanerForm::Exclude1Click() {
+  const int row = ResultListView.selected_row();
+  if (row < 0) return;
+  if (!results_.ExcludeRow(static_cast<size_t>(row), exclusions_, ctx_.machine.files,
+                           ExclusionFile()))
+    return;
+  ShowCounts(ResultTreeView);
+  ShowCounts(tvItemsList);
+  ResultListView.SetRows(static_cast<int>(results_.rows().size()));
+  ResultListView.RedrawRows();
+  abResultCount.SetText(W(results_.CountText()));
+  ShowSelectionSummary();
+}
+
+void TEvidenceCleanerForm::FillExcludeTree() {
+  tvExclude.Clear();
+  exclude_nodes_.fill(nullptr);
+  HTREEITEM root = tvExclude.Add(nullptr, TreeText(selection_.node(0)), 0, DataOf(0));
+  tvExclude.SetStateImage(root, 0);
+  exclude_nodes_[0] = root;
+  HTREEITEM category = nullptr;
+  for (int p = 1; p < kSelectionTreeNodes; ++p) {
+    const bool is_category = selection_.Level(p) == 1;
+    HTREEITEM node =
+        tvExclude.Add(is_category ? root : category, TreeText(selection_.node(p)), 0, DataOf(p));
+    tvExclude.SetStateImage(node, 0);
+    exclude_nodes_[static_cast<size_t>(p)] = node;
+    if (is_category) {
+      category = node;
+      continue;
+    }
+    tvExclude.SetCount(node,
+                       std::to_wstring(exclusions_.CountFor(selection_.ItemAt(p)->recorded_name)));
+  }
+  for (int c = 0; c < kCategoryCount; ++c) {
+    int sum = 0;
+    for (const EvidenceItem& item : CategoryItems(c))
+      sum += exclusions_.CountFor(item.recorded_name);
+    tvExclude.SetCount(exclude_nodes_[static_cast<size_t>(CategoryNodePosition(c))],
+                       std::to_wstring(sum));
+  }
+  tvExclude.SetCount(root, std::to_wstring(exclusions_.entries().size()));
+  tvExclude.Expand(root);
+  TreeView_SelectItem(tvExclude.hwnd(), root);
+  FillExcludeRows(0);
+}
+
+void TEvidenceCleanerForm::FillExcludeRows(int position) {
+  exclude_rows_.clear();
+  const int level = selection_.Level(position);
+  for (const TExcludeContentItem& e : exclusions_.entries()) {
+    bool take = level == 0;
+    if (level == 2) take = e.ItemName == selection_.ItemAt(position)->recorded_name;
+    if (level == 1)
+      for (const EvidenceItem& item : CategoryItems(selection_.node(position).Category))
+        take = take || e.ItemName == item.recorded_name;
+    if (take) exclude_rows_.push_back(e);
+  }
+  ExcludeListView.SetRowCount(static_cast<int>(exclude_rows_.size()));
+  ExcludeListView.RedrawRows();
+}
+
+void TEvidenceCleanerForm::RemoveBtnClick() {
+  const int row = ExcludeListView.selected();
+  if (row < 0 || static_cast<size_t>(row) >= exclude_rows_.size()) return;
+  const TExcludeContentItem e = exclude_rows_[static_cast<size_t>(row)];
+  exclusions_.Remove(ctx_.machine.files, ExclusionFile(), e.ItemName, ShownName(e));
+  const int position = PositionOf(tvExclude, tvExclude.selected());
+  FillExcludeTree();
+  HTREEITEM node = NodeAt(tvExclude, position);
+  if (node) TreeView_SelectItem(tvExclude.hwnd(), node);
+  FillExcludeRows(std::max(position, 0));
+}
+
+void TEvidenceCleanerForm::ModifyBtnClick() {
+  const int row = ExcludeListView.selected();
+  if (row < 0 || static_cast<size_t>(row) >= exclude_rows_.size()) return;
+  const TExcludeContentItem e = exclude_rows_[static_cast<size_t>(row)];
+  const int position = PositionOf(tvExclude, tvExclude.selected());
+  const std::string node_text = position >= 0 && selection_.Level(position) == 2
+                                    ? std::string(selection_.ItemAt(position)->name)
+                                    : std::string();
+  ExcludeDataInput input{ExcludeDataChoiceOf(node_text), ShownName(e)};
+  const ExcludeDataResult answer = RunExcludeDataForm(MainWindow(), input);
+  if (!answer.accepted) return;
+  // The entry is the one the row shows, whichever item node is selected.
+  exclusions_.Modify(ctx_.machine.files, ExclusionFile(), e.ItemName, ShownName(e), answer.text);
+  FillExcludeRows(std::max(position, 0));
+}
+
+LRESULT TEvidenceCleanerForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_CONTEXTMENU && reinterpret_cast<HWND>(wp) == ResultListView.hwnd()) {
+    static constexpr ui::MenuRow kRows[] = {{kExcludeCommand, L"Exclude"}};
+    POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (at.x == -1 && at.y == -1) GetCursorPos(&at);
+    if (ui::PopupMenu(kRows).Show(hwnd(), at) == kExcludeCommand) Exclude1Click();
+    return 0;
+  }
+  return ToolWindow::HandleMessage(msg, wp, lp);
+}
+
+}  // namespace corvane::privacy

@@ -1,0 +1,75 @@
+#include "utilities/browser_repair_model.h"
+
+#include "changes/perform_change.h"
+#include "utilities/fix_backup.h"
+
+namespace corvane::utilities {
+
+StatusColor BrowserRepairStatusColor(std::string_view status) {
+  if (status == kStatusCompleted) return StatusColor::Green;
+  if (status == kStatusRepairing || status.substr(0, kStatusFailed.size()) == kStatusFailed)
+    return StatusColor::Red;
+  return StatusColor::Black;
+}
+
+BrowserRepairModel::BrowserRepairModel(BrowserRepairOptions options)
+    : options_(std::move(options)) {
+  for (const auto& repair : BrowserRepairs())
+    rows_.push_back({repair.number, std::string(repair.name), {}, true});
+  plans_.resize(rows_.size());
+  prepared_.assign(rows_.size(), false);
+}
+
+void BrowserRepairModel::SetChecked(size_t row, bool checked) {
+  if (row < rows_.size()) rows_[row].checked = checked;
+}
+
+void BrowserRepairModel::SetAllChecked(bool checked) {
+  for (auto& row : rows_) row.checked = checked;
+}
+
+bool BrowserRepairModel::AnyChecked() const {
+  for (const auto& row : rows_)
+    if (row.checked) return true;
+  return false;
+}
+
+bool BrowserRepairModel::Prepare(platform::Machine& machine, std::string& error) {
+  std::vector<changes::ChangeStep> all;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    prepared_[i] = rows_[i].checked;
+    plans_[i].clear();
+    if (!rows_[i].checked) continue;
+    plans_[i] = PlanBrowserRepair(machine, rows_[i].number, options_);
+    all.insert(all.end(), plans_[i].begin(), plans_[i].end());
+  }
+  const FixBackupResult backup = WriteFixBackup(machine, kBrowserRepairBackupPrefix, all);
+  backup_file_ = backup.file;
+  if (!backup.ok) {
+    prepared_.assign(rows_.size(), false);
+    error = backup.error;
+    return false;
+  }
+  return true;
+}
+
+void BrowserRepairModel::MarkRepairing(size_t row) {
+  if (row < rows_.size() && prepared_[row]) rows_[row].status = kStatusRepairing;
+}
+
+bool BrowserRepairModel::Repair(platform::Machine& machine, size_t row) {
+  if (row >= rows_.size() || !prepared_[row]) return false;
+  prepared_[row] = false;
+  std::string reasons;
+  for (const auto& step : plans_[row]) {
+    const changes::ChangeOutcome outcome = changes::PerformChange(machine, step);
+    if (outcome.succeeded()) continue;
+    if (!reasons.empty()) reasons += "; ";
+    reasons += step.name + ": " + outcome.text;
+  }
+  rows_[row].status =
+      reasons.empty() ? std::string(kStatusCompleted) : std::string(kStatusFailed) + ": " + reasons;
+  return reasons.empty();
+}
+
+}  // namespace corvane::utilities

@@ -1,0 +1,147 @@
+#include "utilities/gui/browser_repair_form.h"
+
+#include "app/gui/palette.h"
+#include "core/wide.h"
+#include "ui/layout.h"
+#include "ui/message_box.h"
+#include "ui/paint.h"
+#include "ui/pumping_progress.h"
+
+namespace corvane::utilities {
+namespace {
+
+using ui::R;
+
+constexpr int kWidth = 630, kHeight = 426;
+constexpr int kListLeft = 8, kListTop = 8, kListWidth = kWidth - 16, kListHeight = 340;
+constexpr int kCheckColumn = 24, kStatusColumn = 200;
+constexpr COLORREF kGreen = RGB(0, 140, 60);
+
+std::wstring W(std::string_view text) {
+  return core::ToWide(text);
+}
+
+}  // namespace
+
+TBrowserRepairForm::TBrowserRepairForm(app::AppContext& ctx)
+    : ctx_(ctx), model_({ctx.config.ie_search_page}) {}
+
+TBrowserRepairForm::~TBrowserRepairForm() {
+  Destroy();
+}
+
+std::unique_ptr<app::ToolWindow> MakeBrowserRepairForm(app::AppContext& ctx) {
+  return std::make_unique<TBrowserRepairForm>(ctx);
+}
+
+bool TBrowserRepairForm::CreateIn(HWND host) {
+  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+              WS_EX_CONTROLPARENT))
+    return false;
+  set_name(L"TBrowserRepairForm");
+  HWND h = hwnd();
+
+  IERepairListView.Create(h, R(kListLeft, kListTop, kListWidth, kListHeight), true);
+  IERepairListView.set_name(L"IERepairListView");
+  IERepairListView.AddColumn(L"", kCheckColumn);
+  // The name takes what the other two columns leave, less 20.
+  IERepairListView.AddColumn(L"Name", kListWidth - kCheckColumn - kStatusColumn - 20);
+  IERepairListView.AddColumn(L"Status", kStatusColumn);
+  IERepairListView.text_of = [this](int row, int column) -> std::wstring {
+    const auto& rows = model_.rows();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return {};
+    if (column == 1) return W(rows[row].name);
+    if (column == 2) return W(rows[row].status);
+    return {};
+  };
+  IERepairListView.checked_of = [this](int row) {
+    return row >= 0 && row < static_cast<int>(model_.rows().size()) && model_.rows()[row].checked;
+  };
+  IERepairListView.on_toggle = [this](int row) {
+    model_.SetChecked(row, !model_.rows()[row].checked);
+    IERepairListView.RedrawRows();
+  };
+  IERepairListView.on_key = [this](WORD key) {
+    const int row = IERepairListView.selected();
+    if (key != VK_SPACE || row < 0) return false;
+    IERepairListView.on_toggle(row);
+    return true;
+  };
+  IERepairListView.color_of = [this](int row, int column) -> COLORREF {
+    if (column != 2 || row < 0 || row >= static_cast<int>(model_.rows().size())) return app::kBlack;
+    switch (BrowserRepairStatusColor(model_.rows()[row].status)) {
+      case StatusColor::Red:
+        return app::kFaultRed;
+      case StatusColor::Green:
+        return kGreen;
+      default:
+        return app::kBlack;
+    }
+  };
+
+  cbSelectAll.Create(h, R(kListLeft, 360, 16, 18), L"", app::kPage);
+  cbSelectAll.set_name(L"cbSelectAll");
+  cbSelectAll.SetChecked(true);
+  cbSelectAll.on_change = [this] { cbSelectAllClick(); };
+  abSelectAll.Create(h, R(kListLeft + 20, 361, 120, 18), L"Select All", ui::UiFont(), app::kText);
+  abSelectAll.set_name(L"abSelectAll");
+  abSelectAll.SetOnClick([this] {
+    cbSelectAll.SetChecked(!cbSelectAll.checked());
+    cbSelectAllClick();
+  });
+
+  DeleteItemBtn.Create(h, R(kListLeft, 386, 100, 30), L"Restore", [this] { DeleteItemBtnClick(); });
+  DeleteItemBtn.set_name(L"DeleteItemBtn");
+  FormShow();
+  return true;
+}
+
+void TBrowserRepairForm::Paint(HDC dc, const RECT& client) {
+  ui::FillSolid(dc, client, app::kPage);
+}
+
+HWND TBrowserRepairForm::MainWindow() const {
+  return GetAncestor(hwnd(), GA_ROOT);
+}
+
+void TBrowserRepairForm::FormShow() {
+  model_.SetAllChecked(true);
+  IERepairListView.SetRowCount(static_cast<int>(model_.rows().size()));
+  IERepairListView.RedrawRows();
+}
+
+void TBrowserRepairForm::cbSelectAllClick() {
+  model_.SetAllChecked(cbSelectAll.checked());
+  IERepairListView.RedrawRows();
+}
+
+void TBrowserRepairForm::DeleteItemBtnClick() {
+  if (operation_.busy()) return;
+  ui::LongOperation::BusyScope busy(operation_);
+  if (!model_.AnyChecked()) {
+    ui::ShowMessage(MainWindow(), W(kBrowserRepairSelectMessage), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (ui::ShowMessage(MainWindow(), W(kBrowserRepairQuestion), MB_YESNO | MB_ICONWARNING) != IDYES)
+    return;
+  std::string error;
+  if (!model_.Prepare(ctx_.machine, error)) {
+    ui::ShowMessage(MainWindow(),
+                    L"Nothing was changed: the settings to be restored could not be backed up "
+                    L"first.\r" +
+                        W(error),
+                    MB_OK | MB_ICONWARNING);
+    return;
+  }
+  for (size_t i = 0; i < model_.rows().size(); ++i) {
+    ui::PumpMessages();
+    if (!model_.rows()[i].checked) continue;
+    model_.MarkRepairing(i);
+    IERepairListView.RedrawRows();
+    UpdateWindow(IERepairListView.hwnd());
+    model_.Repair(ctx_.machine, i);
+    IERepairListView.RedrawRows();
+  }
+}
+
+}  // namespace corvane::utilities

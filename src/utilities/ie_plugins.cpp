@@ -1,0 +1,321 @@
+#include "utilities/ie_plugins.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "changes/capture.h"
+#include "changes/outcome_text.h"
+#include "changes/perform_change.h"
+#include "core/text.h"
+#include "formats/reg_file.h"
+#include "regclean/program_files.h"
+#include "regclean/repair_backup.h"
+
+namespace corvane::utilities {
+namespace {
+
+using core::RootKey;
+
+std::string FullPath(RootKey root, std::string_view path) {
+  return std::string(core::RootKeyName(root)) + "\\" + std::string(path);
+}
+
+void AddMenuExtensions(platform::Registry& registry, regclean::TRegistryContents& list) {
+  auto key = registry.OpenRead(RootKey::CurrentUser, kMenuExtPath);
+  if (!key) return;
+  for (const std::string& name : key->SubkeyNames()) {
+    auto& c = list.Items(list.Add()).Content;
+    c.KeyPath = FullPath(RootKey::CurrentUser, std::string(kMenuExtPath) + "\\" + name);
+    c.ValueData = std::string(kMenuExtPath) + "\\";
+    c.AuxText = name;
+    c.RepairAction = std::string(kActionMenuExtension);
+  }
+}
+
+void AddToolbars(platform::Registry& registry, regclean::TRegistryContents& list) {
+  auto key = registry.OpenRead(RootKey::LocalMachine, kToolbarPath);
+  if (!key) return;
+  for (const std::string& name : key->ValueNames()) {
+    auto& c = list.Items(list.Add()).Content;
+    c.KeyPath = FullPath(RootKey::LocalMachine, kToolbarPath);
+    c.KeyName = "Toolbar";
+    c.ValueData = name;
+    c.RepairAction = std::string(kActionToolbar);
+    const auto value = key->Read(name);
+    if (!value) continue;
+    const auto type = value->data_type();
+    if (type == core::DataType::String || type == core::DataType::ExpandString) {
+      c.AuxText = value->AsString();
+      if (c.AuxText.empty()) c.AuxText = ClassName(registry, name);
+    } else {
+      c.AuxText = ToolbarValueText(*value);
+    }
+  }
+}
+
+void AddExplorerBars(platform::Registry& registry, RootKey root, std::string_view path,
+                     regclean::TRegistryContents& list) {
+  auto key = registry.OpenRead(root, path);
+  if (!key) return;
+  for (const std::string& name : key->SubkeyNames()) {
+    auto& c = list.Items(list.Add()).Content;
+    c.KeyPath = FullPath(root, std::string(path) + "\\" + name);
+    c.KeyName = name;
+    c.AuxText = ClassName(registry, name);
+    c.RepairAction = std::string(kActionExplorerBar);
+  }
+}
+
+// Root and path of a record's KeyPath.
+bool SplitKeyPath(std::string_view key_path, RootKey& root, std::string& path) {
+  const size_t slash = key_path.find('\\');
+  if (slash == std::string_view::npos) return false;
+  const auto parsed = core::RootKeyFromName(key_path.substr(0, slash));
+  if (!parsed) return false;
+  root = *parsed;
+  path = std::string(key_path.substr(slash + 1));
+  return true;
+}
+
+// Every value of a key, as one .reg key; false with reason when the key
+// holds a value that cannot be read.
+bool CollectKeyValues(platform::Registry& registry, RootKey root, std::string_view path,
+                      formats::RegFileKey& out, std::string& reason) {
+  auto key = registry.OpenRead(root, path);
+  if (!key) return true;
+  out.root = root;
+  out.path = std::string(path);
+  const auto names = key->ValueNames();
+  for (const std::string& name : names) {
+    auto value = key->Read(name);
+    if (!value) {
+      reason = "the value \"" + name + "\" of " + FullPath(root, path) + " could not be read";
+      return false;
+    }
+    out.values.push_back({.name = name, .value = std::move(*value)});
+  }
+  return true;
+}
+
+struct BackupFile {
+  bool ok = false;
+  std::string file;
+  std::string error;
+};
+
+BackupFile WriteIeBackup(platform::Machine& machine, const std::vector<uint8_t>& bytes) {
+  BackupFile result;
+  const std::string folder = regclean::BesideProgram(machine.system, kIeBackupFolder);
+  if (auto status = regclean::EnsureFolder(machine.files, folder); !status.ok()) {
+    result.error =
+        "the folder " + folder + " could not be created (" + changes::ErrorText(status) + ")";
+    return result;
+  }
+  const std::string stamp = machine.clock.Now().ToFileStamp() + "_IE";
+  const std::string file = regclean::FreeBackupName(machine.files, folder, "Backup_", stamp);
+  const auto status = machine.files.WriteFile(file, bytes);
+  const auto size = machine.files.FileSize(file);
+  if (!status.ok() || !size || *size != bytes.size()) {
+    // A cut-off backup would restore only part of what goes; it is not kept.
+    if (size) machine.files.DeleteFile(file);
+    result.error = "the backup file " + file + " could not be written" +
+                   (status.ok() ? std::string() : " (" + changes::ErrorText(status) + ")");
+    return result;
+  }
+  result.ok = true;
+  result.file = file;
+  return result;
+}
+
+}  // namespace
+
+std::string ClassName(platform::Registry& registry, std::string_view class_id) {
+  auto key = registry.OpenRead(RootKey::ClassesRoot, "CLSID\\" + std::string(class_id));
+  if (!key) return {};
+  return key->ReadString("").value_or("");
+}
+
+std::string ToolbarValueText(const core::RawValue& value) {
+  char buffer[40];
+  switch (value.data_type()) {
+    case core::DataType::Integer: {
+      const uint32_t n = value.AsDword();
+      std::snprintf(buffer, sizeof buffer, "0x%8.8x(%d)", n, static_cast<int32_t>(n));
+      return buffer;
+    }
+    case core::DataType::Binary: {
+      std::string text;
+      for (size_t i = 0; i < value.data.size(); ++i) {
+        std::snprintf(buffer, sizeof buffer, i == 0 ? "%2.2x" : " %2.2x", value.data[i]);
+        text += buffer;
+      }
+      return text;
+    }
+    default:
+      return {};
+  }
+}
+
+regclean::TRegistryContents LoadIePlugins(platform::Registry& registry,
+                                          const IePluginCategories& categories) {
+  regclean::TRegistryContents list;
+  if (categories.menu_extensions) AddMenuExtensions(registry, list);
+  if (categories.toolbars) AddToolbars(registry, list);
+  if (categories.explorer_bars) {
+    AddExplorerBars(registry, RootKey::CurrentUser, kUserExplorerBarsPath, list);
+    AddExplorerBars(registry, RootKey::LocalMachine, kMachineExplorerBarsPath, list);
+  }
+  return list;
+}
+
+std::array<std::string, 5> IePluginRowTexts(const regclean::TContent& record) {
+  return {record.AuxText, record.KeyPath,
+          record.ValueData.empty() ? record.KeyName : record.ValueData, record.AuxText,
+          record.RepairAction};
+}
+
+changes::ChangeStep IePluginRemovalStep(const regclean::TContent& record) {
+  changes::ChangeStep step{.name = record.AuxText.empty() ? record.KeyPath : record.AuxText};
+  std::string path;
+  if (!SplitKeyPath(record.KeyPath, step.root, path)) {
+    step.refused = "the add-on's key " + record.KeyPath + " names no registry root";
+    return step;
+  }
+  if (record.RepairAction == kActionMenuExtension) {
+    step.kind = changes::ChangeKind::DeleteKeyTree;
+    step.path = std::string(platform::TrimKeyPath(record.ValueData)) + "\\" + record.AuxText;
+  } else if (record.RepairAction == kActionToolbar) {
+    step.kind = changes::ChangeKind::DeleteValue;
+    step.path = path;
+    step.value_name = record.ValueData;
+  } else if (record.RepairAction == kActionExplorerBar) {
+    step.kind = changes::ChangeKind::DeleteKeyTree;
+    const std::string_view bars =
+        step.root == RootKey::CurrentUser ? kUserExplorerBarsPath : kMachineExplorerBarsPath;
+    step.path = std::string(bars) + "\\" + record.KeyName;
+  } else {
+    step.refused = "\"" + record.RepairAction + "\" is no add-on removal";
+    return step;
+  }
+  // A record must name exactly one add-on below its category's key: an empty
+  // name would take the whole category with it.
+  if ((step.kind == changes::ChangeKind::DeleteKeyTree &&
+       (step.path.back() == '\\' || record.KeyPath != FullPath(step.root, step.path))))
+    step.refused = "the add-on's key " + record.KeyPath + " is not one this tool lists";
+  return step;
+}
+
+bool IeRemoveResult::all_removed() const {
+  return backup_written && std::all_of(items.begin(), items.end(), [](const IeRemovedItem& i) {
+           return i.outcome.succeeded();
+         });
+}
+
+IeRemoveResult RemoveIePlugins(platform::Machine& machine,
+                               const std::vector<regclean::TContent>& records) {
+  IeRemoveResult result;
+  std::vector<changes::ChangeStep> steps;
+  std::vector<formats::RegFileKey> keys;
+  bool toolbar_key_saved = false;
+  for (const auto& record : records) {
+    changes::ChangeStep step = IePluginRemovalStep(record);
+    std::string reason;
+    if (step.refused.empty() && step.kind == changes::ChangeKind::DeleteValue) {
+      // The whole toolbar key goes into the backup (once), so the file shows
+      // every toolbar that was registered at the time.
+      formats::RegFileKey key;
+      if (!CollectKeyValues(machine.registry, step.root, step.path, key, reason)) {
+        step.refused = reason;
+      } else if (!toolbar_key_saved && !key.path.empty()) {
+        keys.push_back(std::move(key));
+        toolbar_key_saved = true;
+      }
+    } else if (step.refused.empty()) {
+      std::vector<formats::RegFileKey> removed;
+      if (!changes::CollectRemovedData(machine.registry, step, removed, reason))
+        step.refused = "its data could not be saved first: " + reason;
+      else
+        keys.insert(keys.end(), removed.begin(), removed.end());
+    }
+    steps.push_back(std::move(step));
+  }
+
+  if (!keys.empty()) {
+    std::vector<uint8_t> bytes;
+    formats::RegWriter writer(regclean::RegFileVersionFor(machine.system),
+                              [&bytes](const uint8_t* data, size_t size) {
+                                bytes.insert(bytes.end(), data, data + size);
+                              });
+    formats::WriteRegKeys(writer, keys);
+    writer.Finish();
+    const BackupFile backup = WriteIeBackup(machine, bytes);
+    if (!backup.ok) {
+      result.error = backup.error;
+      return result;
+    }
+    result.backup_file = backup.file;
+  }
+  result.backup_written = true;
+  for (const auto& step : steps)
+    result.items.push_back({step.name, changes::PerformChange(machine, step)});
+  return result;
+}
+
+std::string IeRemoveMessage(const IeRemoveResult& result) {
+  if (!result.backup_written)
+    return "Nothing was removed, since the backup could not be written:\r" + result.error;
+  std::string failed;
+  for (const auto& item : result.items)
+    if (!item.outcome.succeeded()) failed += "\r" + item.name + ": " + item.outcome.text;
+  if (failed.empty()) return {};
+  return "These add-ons could not be removed:" + failed;
+}
+
+std::vector<IeBackupRow> LoadIeBackups(platform::Machine& machine) {
+  std::vector<IeBackupRow> rows;
+  const std::string folder =
+      platform::IncludeTrailingBackslash(regclean::BesideProgram(machine.system, kIeBackupFolder));
+  machine.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
+    const std::string ext = platform::ExtractFileExt(e.name);
+    if (!e.is_directory() && core::SameText(ext, ".reg"))
+      rows.push_back({e.write_time.ToIsoText(), folder + e.name, e.write_time});
+    return true;
+  });
+  std::sort(rows.begin(), rows.end(), [](const IeBackupRow& a, const IeBackupRow& b) {
+    return core::UpperCase(a.file) < core::UpperCase(b.file);
+  });
+  return rows;
+}
+
+bool DeleteIeBackup(platform::FileSystem& files, std::string_view file) {
+  const auto status = files.DeleteFile(file);
+  return status.ok() || status.not_found();
+}
+
+IeRestoreResult RestoreIeBackup(platform::FileSystem& files, std::string_view file,
+                                const IeImporter& import) {
+  IeRestoreResult result;
+  const auto bytes = files.ReadFile(file);
+  if (!bytes) {
+    result.message = "The backup file " + std::string(file) + " could not be read.";
+    return result;
+  }
+  const IeImportCheck check = import(*bytes);
+  if (!check.read) {
+    result.message = "The backup file " + std::string(file) +
+                     " is no registry file that can be imported:\r" + check.error;
+    return result;
+  }
+  if (check.missing_keys || check.missing_values) {
+    result.message =
+        "The backup could not be restored completely: " + std::to_string(check.missing_keys) +
+        " keys and " + std::to_string(check.missing_values) +
+        " values are not in the registry as the file holds them.";
+    return result;
+  }
+  result.ok = true;
+  result.message = "The add-ons of the backup file were restored.";
+  return result;
+}
+
+}  // namespace corvane::utilities

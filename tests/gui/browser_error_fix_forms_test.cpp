@@ -1,0 +1,145 @@
+// Browser Repair and Error Fix in the main window, on Wine's real registry.
+#include <string>
+#include <vector>
+
+#include "app/gui/main_form.h"
+#include "app/gui/tool_table.h"
+#include "gui_fixture.h"
+#include "regclean/program_files.h"
+#include "ui/message_box.h"
+#include "utilities/gui/browser_repair_form.h"
+#include "utilities/gui/error_fix_form.h"
+
+namespace corvane::gui_test {
+namespace {
+
+using app::Navigation;
+using core::RawValue;
+using core::RootKey;
+
+constexpr const char* kTyped = "Software\\Microsoft\\Internet Explorer\\TypedUrls";
+constexpr const char* kFixKey = "Software\\CorvaneGuiErrorFix";
+
+class FixFormsTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT type) {
+      messages.emplace_back(text);
+      return (type & MB_YESNO) ? answer : IDOK;
+    });
+    repair_backup = regclean::BesideProgram(live.system(), regclean::kRepairBackupFolder);
+    had_repair_backup = live.files().Exists(repair_backup);
+    error_list = regclean::BesideProgram(live.system(), "errorlist.txt");
+    old_error_list = live.files().ReadFile(error_list);
+    ASSERT_TRUE(OpenMainWindow(form));
+  }
+  void TearDown() override {
+    form.PageButtonClick(Navigation::kHome);
+    ui::SetMessageHook(nullptr);
+    if (!had_repair_backup) live.files().DeleteTree(repair_backup);
+    if (old_error_list)
+      live.files().WriteFile(error_list, *old_error_list);
+    else
+      live.files().DeleteFile(error_list);
+    live.registry().DeleteKeyTree(RootKey::CurrentUser, kFixKey);
+  }
+
+  template <typename Form>
+  Form* Open(const wchar_t* button) {
+    form.PageButtonClick(Navigation::kAdvanced);
+    ClickOn(Find(form.hwnd(), button)->hwnd());
+    Pump();
+    for (size_t t = 0; t < app::Tools().size(); ++t)
+      if (std::wstring(app::Tools()[t].button) == button)
+        return dynamic_cast<Form*>(form.tool_window(static_cast<int>(t)));
+    return nullptr;
+  }
+  bool BackupWritten(std::string_view prefix) {
+    bool found = false;
+    live.files().ForEachEntry(repair_backup, [&](const platform::DirEntry& e) {
+      if (e.name.rfind(prefix, 0) == 0) found = true;
+      return true;
+    });
+    return found;
+  }
+
+  app::TCorvaneMainForm form{ctx};
+  std::vector<std::wstring> messages;
+  int answer = IDYES;
+  std::string repair_backup, error_list;
+  bool had_repair_backup = false;
+  std::optional<std::vector<uint8_t>> old_error_list;
+};
+
+TEST_F(FixFormsTest, BrowserRepairOpensFromTheUtilitiesPageAndClearsTypedUrls) {
+  auto typed = live.registry().OpenWrite(RootKey::CurrentUser, kTyped, true);
+  ASSERT_TRUE(typed->Write("url1", RawValue::String("http://corvane-gui-test")).ok());
+
+  auto* window = Open<utilities::TBrowserRepairForm>(L"btnIERestore");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Find(form.hwnd(), L"TBrowserRepairForm"), window);
+  auto& model = window->model();
+  ASSERT_EQ(model.rows().size(), 13u);
+  for (const auto& row : model.rows()) EXPECT_TRUE(row.checked);
+
+  // The label toggles the box; with nothing checked the button only asks for a choice.
+  ClickOn(window->abSelectAll.hwnd());
+  EXPECT_FALSE(window->cbSelectAll.checked());
+  EXPECT_FALSE(model.AnyChecked());
+  window->DeleteItemBtn.Click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], L"Please select the specific item for this operation!");
+
+  model.SetChecked(11, true);  // "Delete IE Typed URL History"
+  answer = IDNO;
+  window->DeleteItemBtn.Click();
+  EXPECT_EQ(model.rows()[11].status, "");
+  EXPECT_TRUE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
+
+  answer = IDYES;
+  window->DeleteItemBtn.Click();
+  EXPECT_EQ(model.rows()[11].status, "Completed");
+  EXPECT_FALSE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
+  EXPECT_TRUE(BackupWritten("BrowserRepair_"));
+}
+
+TEST_F(FixFormsTest, ErrorFixOpensFromTheUtilitiesPageAndRepairsThePlantedList) {
+  const std::string list = std::string("IE 5.x reinstall)HKEY_CURRENT_USER\\") + kFixKey +
+                           "||Five#1$1@0##five\r\n" + "IE 6.x reinstall)HKEY_CURRENT_USER\\" +
+                           kFixKey + "||Six#1$1@0##six\r\n" + "Planted policy)HKEY_CURRENT_USER\\" +
+                           kFixKey + "||DisableThing#$2@0,On#1$1@0##planted\r\n";
+  ASSERT_TRUE(
+      live.files().WriteFile(error_list, std::vector<uint8_t>(list.begin(), list.end())).ok());
+  auto key = live.registry().OpenWrite(RootKey::CurrentUser, kFixKey, true);
+  ASSERT_TRUE(key->Write("DisableThing", RawValue::Dword(1)).ok());
+
+  auto* window = Open<utilities::TErrorFixForm>(L"btnErrorUtilities");
+  ASSERT_NE(window, nullptr);
+  auto& model = window->model();
+  ASSERT_EQ(model.rows().size(), 7u);  // three from the list, four built in
+  window->listerrorSelectItem(2);
+  EXPECT_EQ(window->memo_text(), L"planted");
+
+  // The reinstall rows ask first; No leaves them unchecked; Select All skips them.
+  answer = IDNO;
+  window->listerrorMouseDown(0);
+  EXPECT_FALSE(model.rows()[0].checked);
+  EXPECT_EQ(messages.size(), 1u);
+  ClickOn(window->abSelectAll.hwnd());
+  EXPECT_FALSE(model.rows()[0].checked);
+  EXPECT_FALSE(model.rows()[1].checked);
+  EXPECT_TRUE(model.rows()[2].checked);
+  EXPECT_TRUE(model.rows()[6].checked);
+
+  window->RepairBtn.Click();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].rfind(L"The error(s) has been repaired successfully!", 0), 0u);
+  auto after = live.registry().OpenRead(RootKey::CurrentUser, kFixKey);
+  EXPECT_FALSE(after->ValueExists("DisableThing"));
+  EXPECT_EQ(after->Read("On"), RawValue::Dword(1));
+  EXPECT_FALSE(after->ValueExists("Five"));
+  EXPECT_TRUE(BackupWritten("ErrorFix_"));
+}
+
+}  // namespace
+}  // namespace corvane::gui_test

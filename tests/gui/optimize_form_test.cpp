@@ -1,0 +1,106 @@
+// Optimize System on a simulated machine: Fast Optimize with a model, then
+// Reset, pick the backup and restore it.
+#include <string>
+#include <vector>
+
+#include "formats/reg_file.h"
+#include "gui_fixture.h"
+#include "optimizer/gui/optimize_form.h"
+#include "platform/sim/scratch_dir.h"
+#include "platform/sim/sim_machine.h"
+#include "ui/form.h"
+#include "ui/message_box.h"
+
+namespace corvane::gui_test {
+namespace {
+
+using optimizer::TOptimizeForm;
+
+std::string Export(platform::sim::SimMachine& sim) {
+  std::string out;
+  formats::RegWriter writer(formats::RegFileVersion::Regedit4, [&](const uint8_t* d, size_t n) {
+    out.append(reinterpret_cast<const char*>(d), n);
+  });
+  sim.registry().ExportPhysical(writer);
+  writer.Finish();
+  return out;
+}
+
+class OptimizeFormTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    ui::SetMessageHook([this](std::wstring_view text, std::wstring_view title, UINT) {
+      messages.emplace_back(text);
+      titles.emplace_back(title);
+      return IDOK;
+    });
+    std::filesystem::create_directories(scratch.path() / "C");
+    sim.files().MountDrive('C', scratch.path() / "C");
+    ASSERT_TRUE(sim.files().CreateDirectory("C:\\Program Files").ok());
+    ASSERT_TRUE(sim.files().CreateDirectory("C:\\Program Files\\Corvane").ok());
+    sim.Key(core::RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\Spooler")
+        .Dword("Start", 2);
+    sim.services().SetRunning("Spooler");
+    sim.Key(core::RootKey::CurrentUser, "Control Panel\\Desktop").String("MenuShowDelay", "100");
+    ASSERT_TRUE(host.CreateForm(nullptr, 640, 440, L"Optimizer", 5, 0, RGB(255, 255, 255)));
+  }
+  void TearDown() override { ui::SetMessageHook(nullptr); }
+
+  std::vector<std::wstring> messages, titles;
+  platform::sim::ScratchDir scratch{"optimize-form"};
+  platform::sim::SimMachine sim;
+  app::AppContext sim_ctx{sim.machine(), scan_state, settings, data, dm, config, ""};
+  ui::Form host;
+};
+
+TEST_F(OptimizeFormTest, FastOptimizeThenResetRestoresTheMachine) {
+  const std::string before = Export(sim);
+  TOptimizeForm form(sim_ctx);
+  ASSERT_TRUE(form.CreateIn(host.hwnd()));
+  EXPECT_EQ(form.wizard().page(), 1);
+  EXPECT_TRUE(form.NextBtn.visible());
+  EXPECT_FALSE(form.OptimizeBtn.visible());
+  EXPECT_FALSE(form.BtnRestore.visible());
+
+  ClickOn(form.RGModeItems[optimizer::kHomeModel].hwnd());
+  Pump();
+  EXPECT_EQ(form.wizard().model(), optimizer::kHomeModel);
+  EXPECT_EQ(form.MemoText.text().rfind(L"Close a few services that were infrequently used", 0), 0u);
+
+  form.FastOptimizeBtn.Click();
+  ASSERT_EQ(messages, std::vector<std::wstring>{L"System Optimizer runs successfully!"});
+  EXPECT_EQ(titles[0], L"Optimizer");
+  EXPECT_NE(Export(sim), before);
+  platform::ServiceState state{};
+  sim.services().QueryState("Spooler", state);
+  EXPECT_EQ(state, platform::ServiceState::Stopped);  // Home switches printing off
+  EXPECT_TRUE(form.Ochk[1].checked());                // row 2, checked by Home
+
+  form.btnDefault.Click();
+  EXPECT_EQ(form.wizard().page(), 4);
+  EXPECT_EQ(form.btnDefault.base_name(), L"Return");
+  EXPECT_TRUE(form.BtnRestore.visible());
+  EXPECT_FALSE(form.NextBtn.visible());
+  ASSERT_EQ(form.ListView1.row_count(), 1);
+
+  messages.clear();
+  form.BtnRestore.Click();  // nothing selected
+  EXPECT_EQ(messages,
+            std::vector<std::wstring>{L"You have to choose options from the list at first"});
+  messages.clear();
+  form.ListView1.Select(0);
+  form.BtnRestore.Click();
+  ASSERT_EQ(messages,
+            std::vector<std::wstring>{L"Your system has successfully come back to the previous "
+                                      L"state!"});
+  EXPECT_EQ(Export(sim), before);
+  sim.services().QueryState("Spooler", state);
+  EXPECT_EQ(state, platform::ServiceState::Running);
+
+  form.btnDefault.Click();
+  EXPECT_EQ(form.wizard().page(), 1);
+  EXPECT_EQ(form.btnDefault.base_name(), L"Reset");
+}
+
+}  // namespace
+}  // namespace corvane::gui_test

@@ -1,0 +1,111 @@
+// corvane-cli optimize on a simulated PC: the plan changes nothing, apply
+// needs --yes and leaves a backup, restore gives the machine back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "headless/cli_runner.h"
+#include "optimizer_test_machine.h"
+
+namespace corvane::optimizer {
+namespace {
+
+class SimHandle final : public headless::MachineHandle {
+ public:
+  explicit SimHandle(platform::sim::SimMachine& sim) : sim_(sim) {}
+  platform::Machine& machine() override { return sim_.machine(); }
+  platform::Status Save() override { return platform::Status::Ok(); }
+
+ private:
+  platform::sim::SimMachine& sim_;
+};
+
+class CliOptimize : public ::testing::Test {
+ protected:
+  CliOptimize() {
+    m.Key(core::RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\Spooler")
+        .Dword("Start", 2);
+    m.sim().services().SetRunning("Spooler");
+    m.sim().clock().SetNow({2009, 3, 12, 17, 45, 2});
+  }
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    headless::CliIo io{out, err, false};
+    auto opener = [this](const std::optional<std::string>&,
+                         std::string&) -> std::unique_ptr<headless::MachineHandle> {
+      return std::make_unique<SimHandle>(m.sim());
+    };
+    return headless::RunCli(args, opener, io);
+  }
+  test::OptimizerMachine m;
+  std::ostringstream out, err;
+};
+
+TEST_F(CliOptimize, PlanShowsTheModelsChangesWithoutMakingThem) {
+  const auto before = m.Export();
+  ASSERT_EQ(Run({"optimize", "plan", "--model", "internet-cafe"}), 0) << err.str();
+  EXPECT_NE(out.str().find("service | Spooler | Enable printer support | automatic, running -> "
+                           "disabled, stopped\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("tweak | Best Vision Effect | HKEY_CURRENT_USER\\Control "
+                           "Panel\\Desktop\\WindowMetrics\\MinAniMate | (absent) -> \"0\"\n"),
+            std::string::npos)
+      << out.str();
+  ASSERT_EQ(Run({"optimize", "plan", "--model", "office", "--json"}), 0);
+  EXPECT_EQ(out.str().rfind("{\"model\":\"office\",\"changes\":[{\"kind\":\"service\"", 0), 0u)
+      << out.str();
+  EXPECT_EQ(m.Export(), before);
+  EXPECT_TRUE(m.sim().processes().calls().empty());
+}
+
+TEST_F(CliOptimize, ApplyNeedsYesThenRestoreGivesTheMachineBack) {
+  const auto before = m.Export();
+  EXPECT_EQ(Run({"optimize", "apply", "--model", "home"}), 2);
+  EXPECT_NE(err.str().find("add --yes"), std::string::npos);
+  EXPECT_EQ(m.Export(), before);
+
+  ASSERT_EQ(Run({"optimize", "apply", "--model", "home", "--yes"}), 0) << err.str();
+  EXPECT_NE(out.str().find("System Optimizer runs successfully!"), std::string::npos);
+  EXPECT_NE(m.Export(), before);
+
+  ASSERT_EQ(Run({"optimize", "backups", "--json"}), 0);
+  EXPECT_EQ(out.str(),
+            "{\"backups\":[{\"name\":\"speedRestore20090312_174502.ini\",\"path\":\"C:\\\\Program "
+            "Files\\\\Corvane\\\\RepairBackup\\\\speedRestore20090312_174502.ini\"}]}\n");
+  EXPECT_EQ(Run({"optimize", "restore", "C:\\Windows\\win.ini", "--yes"}), 2);
+  ASSERT_EQ(Run({"optimize", "restore", "speedRestore20090312_174502.ini", "--yes"}), 0)
+      << err.str();
+  EXPECT_NE(out.str().find("Your system has successfully come back to the previous state!"),
+            std::string::npos);
+  EXPECT_EQ(m.Export(), before);
+  platform::ServiceState state{};
+  m.machine().services.QueryState("Spooler", state);
+  EXPECT_EQ(state, platform::ServiceState::Running);
+
+  ASSERT_EQ(Run({"optimize", "delete", "speedRestore20090312_174502.ini", "--yes"}), 0);
+  ASSERT_EQ(Run({"optimize", "backups"}), 0);
+  EXPECT_EQ(out.str(), "There is no optimizer backup.\n");
+}
+
+TEST_F(CliOptimize, BadModelsAndArgumentsAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"optimize", "plan"}, "optimize plan needs --model NAME"},
+      {{"optimize", "apply", "--model", "turbo", "--yes"}, "\"turbo\" is no optimisation model"},
+      {{"optimize", "restore"}, "optimize restore needs the backup's file name"},
+      {{"optimize", "tune"}, "unknown optimize command \"tune\""},
+      {{"scan", "--model", "office"}, "--model only applies to optimize"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.args), 2) << c.error;
+    EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+  }
+}
+
+}  // namespace
+}  // namespace corvane::optimizer

@@ -1,0 +1,102 @@
+// corvane-cli privacy scan / clean / exclude on a machine folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "headless/machine_folder_fixture.h"
+
+namespace corvane::headless {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliPrivacy : public test::MachineFolderTest {
+ protected:
+  CliPrivacy() : MachineFolderTest("cli-privacy") {}
+
+  void SetUp() override {
+    MachineFolderTest::SetUp();
+    // Planted and saved as a run would save them (a further .reg file would
+    // be applied again at every load).
+    std::string error;
+    auto m = platform::sim::LoadMachineFolder(dir_, error);
+    ASSERT_TRUE(m) << error;
+    m->Key(core::RootKey::CurrentUser, "Software\\Microsoft\\Internet Explorer\\TypedURLs")
+        .String("url1", "http://typed.example/");
+    m->Key(core::RootKey::CurrentUser,
+           "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU")
+        .String("a", "notepad\\1");
+    ASSERT_TRUE(m->SaveRegistry(error)) << error;
+    Write("url_cache.txt",
+          "; address, local file, type\r\n"
+          "http://page.example/\tC:\\Cache\\page.htm\r\n"
+          "Cookie:u@c.example/\t\t1048577\r\n");
+    Write("drives/C/Cache/page.htm", "12345");
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    const fs::path p = dir_ / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& relative) {
+    std::ifstream in(dir_ / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(CliPrivacy, ScanListsTheRecordsWithTheirFields) {
+  auto [code, out] = Run({"privacy", "scan"});
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("Internet Explorer | Cache | http://page.example/ | 0.00 KB"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Internet Explorer | Cookies | Cookie:u@c.example/"), std::string::npos);
+  EXPECT_NE(out.find("Windows System | Run History | notepad\\1"), std::string::npos);
+  EXPECT_NE(out.find("4 items found that can free 5 Bytes hard disk space."), std::string::npos);
+
+  std::tie(code, out) = Run({"privacy", "scan", "--items", "Address Bar History", "--json"});
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("\"item\":\"Address Bar History\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"location\":\"HKEY_CURRENT_USER\\\\Software\\\\Microsoft\\\\Internet "
+                     "Explorer\\\\TypedURLs\""),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\"kind\":2"), std::string::npos);
+  EXPECT_EQ(out.find("page.example"), std::string::npos);
+
+  std::tie(code, out) = Run({"privacy", "scan", "--items", "Nonsense"});
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(out.find("no evidence item \"Nonsense\""), std::string::npos) << out;
+}
+
+TEST_F(CliPrivacy, CleanNeedsYesHonoursExclusionsAndKeepsItsChanges) {
+  auto [code, out] = Run({"privacy", "clean"});
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(out.find("add --yes"), std::string::npos) << out;
+
+  std::tie(code, out) = Run({"privacy", "exclude", "add", "Cache", "http://page.example/"});
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(Read("program/Exclude1Items.est"), "Cache|http://page.example/!<\r\n");
+
+  std::tie(code, out) = Run({"privacy", "clean", "--yes"});
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("Deleted | Internet Explorer | Cookies"), std::string::npos) << out;
+  EXPECT_NE(out.find("3 cleaned, 0 not cleaned; registry backup "), std::string::npos) << out;
+  EXPECT_EQ(Read("url_cache.txt").find("Cookie:"), std::string::npos) << "the cache file is kept";
+  EXPECT_NE(Read("url_cache.txt").find("http://page.example/"), std::string::npos);
+
+  // Kept in the folder: the next run finds nothing but the excluded page, which it skips.
+  std::tie(code, out) = Run({"privacy", "scan"});
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("0 items found."), std::string::npos) << out;
+
+  std::tie(code, out) = Run({"privacy", "exclude", "list"});
+  EXPECT_EQ(out, "1 | Cache | http://page.example/\n");
+  std::tie(code, out) = Run({"privacy", "exclude", "remove", "1"});
+  ASSERT_EQ(code, 0) << out;
+  std::tie(code, out) = Run({"privacy", "scan", "--json"});
+  EXPECT_NE(out.find("\"name\":\"http://page.example/\""), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace corvane::headless

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "privacy/evidence_clean.h"
+#include "privacy/evidence_fixture.h"
+#include "privacy/evidence_model.h"
+
+namespace corvane::privacy {
+namespace {
+
+using test::EvidenceMachine;
+
+const std::string kTyped = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+
+TEST(EvidenceCleanTest, RemovesEachKindAndTellsTheTruthAboutWhatWasGone) {
+  EvidenceMachine m;
+  m.User(kTyped).String("url1", "http://a/").String("url2", "http://b/");
+  m.User("Software\\Microsoft\\Telnet").Subkey("h1");
+  m.User("Software\\Microsoft\\Telnet").Subkey("h2");
+  m.sim().url_cache().Add({"http://page/", "C:\\Cache\\p.htm", 1});
+  m.sim().url_cache().Add({"http://gone/", "", 1});
+  ASSERT_TRUE(m.files().PlantFile("C:\\Cache\\p.htm", "12345").ok());
+  ASSERT_TRUE(m.files().PlantFile("C:\\Users\\u\\Recent\\r.lnk", "abc").ok());
+  ResultCollections contents =
+      m.Scan({"Address Bar History", "Cache", "Telnet Menu History", "Recent Files"}).contents;
+  ASSERT_EQ(contents[kInternetExplorer].size(), 4u);
+
+  // Meanwhile another program deletes one value and one cache entry.
+  m.User(kTyped);
+  ASSERT_TRUE(m.machine()
+                  .registry.OpenWrite(core::RootKey::CurrentUser, kTyped, false)
+                  ->DeleteValue("url2")
+                  .ok());
+  ASSERT_TRUE(m.sim().url_cache().DeleteEntry("http://gone/").ok());
+  std::vector<int> gauge;
+  const EvidenceCleanResult r =
+      CleanEvidence(m.machine(), contents, [&](int p) { gauge.push_back(p); });
+
+  const auto& ie = contents[kInternetExplorer];  // page, gone, url1, url2
+  EXPECT_TRUE(ie[0].Cleaned);
+  EXPECT_TRUE(ie[1].Cleaned) << "a cache entry already gone has left the cache";
+  EXPECT_TRUE(ie[2].Cleaned);
+  EXPECT_FALSE(ie[3].Cleaned) << "a value deleted meanwhile was not removed by this clean";
+  EXPECT_NE(ie[3].Outcome, kDeletedStatus);
+  EXPECT_FALSE(m.files().Exists("C:\\Cache\\p.htm"));
+  const auto& sys = contents[kWindowsSystem];  // r.lnk, h1, h2
+  ASSERT_EQ(sys.size(), 3u);
+  EXPECT_TRUE(sys[0].Cleaned);
+  EXPECT_FALSE(m.files().Exists("C:\\Users\\u\\Recent\\r.lnk")) << "wiped";
+  EXPECT_TRUE(sys[1].Cleaned);
+  EXPECT_FALSE(sys[2].Cleaned) << "the first Telnet record took the whole key";
+  EXPECT_FALSE(
+      m.machine().registry.KeyExists(core::RootKey::CurrentUser, "Software\\Microsoft\\Telnet"));
+  EXPECT_EQ(r.selected, 7);
+  EXPECT_EQ(r.cleaned, 5);
+  EXPECT_EQ(gauge.back(), 71);
+  EXPECT_FALSE(r.recycle_bin_emptied) << "no RecycleBin record was cleaned";
+
+  // The registry records were saved first, so the clean can be undone.
+  ASSERT_FALSE(r.backup_file.empty());
+  const auto backup = m.files().ReadFile(r.backup_file);
+  ASSERT_TRUE(backup);
+  m.Import(*backup);
+  EXPECT_TRUE(m.machine().registry.KeyExists(core::RootKey::CurrentUser,
+                                             "Software\\Microsoft\\Telnet\\h2"));
+  EXPECT_EQ(m.machine().registry.OpenRead(core::RootKey::CurrentUser, kTyped)->ReadString("url1"),
+            "http://a/");
+}
+
+TEST(EvidenceCleanTest, RecycleBinIsEmptiedOnlyForASelectedRecycleBinRecord) {
+  EvidenceMachine m;
+  m.User("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU").String("a", "cmd");
+  ASSERT_TRUE(m.files().PlantFile("C:\\Junk\\old.txt", "x").ok());
+  ASSERT_TRUE(m.files().DeleteToRecycleBin("C:\\Junk\\old.txt").ok());
+  ASSERT_TRUE(m.files().PlantFile("C:\\Recycled\\Dc1.txt", "abc").ok());
+
+  for (bool tick_recycle : {false, true}) {
+    SCOPED_TRACE(tick_recycle);
+    ResultCollections contents = m.Scan({"Run History", "RecycleBin"}).contents;
+    for (TResultContent& r : contents[kWindowsSystem])
+      if (r.ItemName == "RecycleBin") r.Selected = tick_recycle;
+    const EvidenceCleanResult r = CleanEvidence(m.machine(), contents);
+    EXPECT_EQ(r.recycle_bin_emptied, tick_recycle);
+    EXPECT_EQ(m.files().recycled().empty(), tick_recycle);
+    EXPECT_EQ(m.files().Exists("C:\\Recycled\\Dc1.txt"), !tick_recycle);
+    if (tick_recycle) {
+      for (const TResultContent& rec : contents[kWindowsSystem])
+        if (rec.ItemName == "RecycleBin") {
+          EXPECT_TRUE(rec.Cleaned) << rec.Location;
+        }
+    }
+  }
+}
+
+TEST(EvidenceCleanTest, ACacheEntryThatCannotBeRemovedStaysNotCleaned) {
+  EvidenceMachine m;
+  m.sim().url_cache().Add({"Cookie:u@locked/", "", 0x100001});
+  m.sim().url_cache().LockEntry("Cookie:u@locked/");
+  ResultCollections contents = m.Scan({"Cookies"}).contents;
+  const EvidenceCleanResult r = CleanEvidence(m.machine(), contents);
+  EXPECT_EQ(r.cleaned, 0);
+  EXPECT_FALSE(contents[kInternetExplorer][0].Cleaned);
+  EXPECT_NE(contents[kInternetExplorer][0].Outcome.find("access denied"), std::string::npos)
+      << contents[kInternetExplorer][0].Outcome;
+}
+
+TEST(EvidenceCleanTest, FinishDropsCleanedRecordsAndRecounts) {
+  EvidenceMachine m;
+  m.User(kTyped).String("url1", "http://a/").String("url2", "http://b/");
+  EvidenceSelection selection;
+  EvidenceResults results(selection);
+  results.SetContents(m.Scan({"Address Bar History"}).contents);
+  results.contents()[kInternetExplorer][1].Selected = false;
+  CleanEvidence(m.machine(), results.contents());
+  results.ListNode(0);
+  EXPECT_TRUE(results.rows()[0].Cleaned);
+  results.DropCleanedRecords();
+  ASSERT_EQ(results.rows().size(), 1u);
+  EXPECT_EQ(results.rows()[0].DisplayName, "http://b/");
+  EXPECT_EQ(selection.node(0).Count, 1);
+}
+
+}  // namespace
+}  // namespace corvane::privacy
