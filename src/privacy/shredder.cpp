@@ -56,6 +56,8 @@ class TreeShredder {
       ++result_.files_wiped;
       return true;
     }
+    // Gone meanwhile: nothing of it is left to report.
+    if (outcome.result == changes::ChangeResult::AlreadyDone) return true;
     Leave(path, outcome);
     return false;
   }
@@ -109,6 +111,7 @@ class TreeShredder {
       ++result_.folders_removed;
       return true;
     }
+    if (outcome.result == changes::ChangeResult::AlreadyDone) return true;
     Leave(dir, outcome);
     return false;
   }
@@ -121,8 +124,6 @@ class TreeShredder {
     else if (outcome.error == platform::kErrorAccessDenied &&
              (machine_.files.GetAttributes(path).value_or(0) & platform::kAttrReadOnly) != 0)
       reason = "read-only";
-    else if (outcome.result == changes::ChangeResult::AlreadyDone)
-      reason = "gone before it could be wiped";
     else
       reason = changes::ErrorText(outcome.error);
     result_.left.push_back({path, std::move(reason)});

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/main_form.h"
 #include "gui_fixture.h"
 #include "privacy/gui/advanced_shred_form.h"
+#include "privacy/gui/evidence_cleaner_form.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
 
@@ -23,7 +25,8 @@ class AdvancedShredFormTest : public GuiTest {
     shredder = privacy::MakeAdvancedShredForm(ctx, host.hwnd());
     ASSERT_TRUE(shredder);
     Pump();
-    dir = live.system().TempDirectory() + "\\ShredGui" + std::to_string(GetTickCount());
+    dir = platform::JoinPath(live.system().TempDirectory(),
+                             "ShredGui" + std::to_string(GetTickCount()));
     ASSERT_TRUE(live.files().CreateDirectory(dir).ok());
   }
   void TearDown() override {
@@ -83,6 +86,39 @@ TEST_F(AdvancedShredFormTest, ShredsAPlantedFileAtTheChosenLevel) {
   EXPECT_TRUE(live.files().List(dir).empty());  // no numbered name left behind
   EXPECT_EQ(shredder->listAdd.count(), 0);
   EXPECT_EQ(ctx.scan_state.value, core::kIdle);
+}
+
+// The Evidence Cleaner makes the shredder the first time its "Advanced" page
+// opens, fills the page with it and keeps it while the window lives.
+class AdvancedShredHostingTest : public GuiTest {};
+
+TEST_F(AdvancedShredHostingTest, TheAdvancedPageHostsOneShredder) {
+  app::TCorvaneMainForm form{ctx};
+  ASSERT_TRUE(OpenMainWindow(form));
+  form.PageButtonClick(app::Navigation::kScan);
+  ClickOn(Find(form.hwnd(), L"btnClearHistory")->hwnd());
+  Pump();
+  auto* cleaner = Find<privacy::TEvidenceCleanerForm>(form.hwnd(), L"TEvidenceCleanerForm");
+  ASSERT_NE(cleaner, nullptr);
+  EXPECT_EQ(cleaner->shredder(), nullptr);  // not before the page is opened
+
+  cleaner->AdvancedBtnClick();
+  Pump();
+  privacy::TAdvancedShredForm* shredder = cleaner->shredder();
+  ASSERT_NE(shredder, nullptr);
+  EXPECT_EQ(GetParent(shredder->hwnd()), cleaner->AdvancedPage().hwnd());
+  EXPECT_TRUE(IsWindowVisible(shredder->btnShred.hwnd()));
+  RECT page{}, panel{};
+  GetClientRect(cleaner->AdvancedPage().hwnd(), &page);
+  GetClientRect(shredder->hwnd(), &panel);
+  EXPECT_GE(panel.right, page.right);
+  EXPECT_GE(panel.bottom, page.bottom);
+
+  cleaner->ScanBtnClick();
+  EXPECT_FALSE(IsWindowVisible(shredder->hwnd()));
+  cleaner->AdvancedBtnClick();
+  EXPECT_EQ(cleaner->shredder(), shredder);  // the same one again
+  EXPECT_TRUE(IsWindowVisible(shredder->hwnd()));
 }
 
 }  // namespace

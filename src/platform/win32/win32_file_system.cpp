@@ -262,6 +262,14 @@ class Win32Overwriter final : public FileOverwriter {
 
 std::unique_ptr<FileOverwriter> Win32FileSystem::OpenForOverwrite(std::string_view path,
                                                                   Status* error) {
+  // Windows refuses a read-only file here by itself, but not to every caller
+  // (Wine run by root writes it), so the attribute is asked first.
+  const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    if (error) *error = Status::Error(kErrorAccessDenied);
+    return nullptr;
+  }
   // No sharing: a file open elsewhere fails here, before a byte is written.
   UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));

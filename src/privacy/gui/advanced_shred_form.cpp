@@ -19,7 +19,7 @@ namespace {
 using Kind = ui::ControlKind;
 using ui::R;
 
-constexpr int kListLeft = 10, kListTop = 70, kListWidth = 450, kListHeight = 210;
+constexpr int kListLeft = 10, kListTop = 64, kListWidth = 450, kListHeight = 180;
 constexpr int kButtonsLeft = 476;
 constexpr COLORREF kSelectedRow = RGB(255, 248, 197);
 constexpr COLORREF kHeadingStrip = RGB(226, 236, 241);
@@ -57,7 +57,7 @@ bool TAdvancedShredForm::CreateIn(HWND parent) {
   GetClientRect(parent, &client);
   const int dpi = ui::DpiOf(parent);
   const int width = std::max(MulDiv(client.right, 96, dpi), 600);
-  const int height = std::max(MulDiv(client.bottom, 96, dpi), 420);
+  const int height = std::max(MulDiv(client.bottom, 96, dpi), 380);
   if (!Create(parent, R(0, 0, width, height), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
               WS_EX_CONTROLPARENT))
     return false;
@@ -69,12 +69,12 @@ bool TAdvancedShredForm::CreateIn(HWND parent) {
   const std::wstring instruction = W(kShredInstructionText), heading = W(kShredListHeading),
                      footer = W(kShredFooterText);
   const ui::ControlRow rows[] = {
-      {abInstruction, L"abInstruction", Kind::kLabel, R(10, 8, 580, 36), instruction, ui::UiFont(9),
+      {abInstruction, L"abInstruction", Kind::kLabel, R(10, 6, 610, 34), instruction, ui::UiFont(9),
        text},
       {heading_strip_,
        L"",
        Kind::kPanel,
-       R(kListLeft, 50, kListWidth, 20),
+       R(kListLeft, 44, kListWidth, 20),
        {},
        ui::UiFont(),
        kHeadingStrip},
@@ -99,10 +99,10 @@ bool TAdvancedShredForm::CreateIn(HWND parent) {
       {.control = btnShred,
        .name = L"btnShred",
        .kind = Kind::kPictureButton,
-       .rect = R(kButtonsLeft, 330, 100, 30),
+       .rect = R(kButtonsLeft, 300, 100, 30),
        .content = L"Shred",
        .on_click = [this] { btnShredClick(); }},
-      {abWarning, L"abWarning", Kind::kLabel, R(10, 384, 450, 18), footer, ui::UiFont(9, true),
+      {abWarning, L"abWarning", Kind::kLabel, R(10, 350, 450, 18), footer, ui::UiFont(9, true),
        app::kFaultRed, single},
   };
   if (!ui::BuildControls(h, rows)) return false;
@@ -121,7 +121,7 @@ bool TAdvancedShredForm::CreateIn(HWND parent) {
   for (std::string_view caption : kShredLevelCaptions) captions.push_back(W(caption));
   const std::wstring_view items[] = {captions[0], captions[1], captions[2]};
   RG.set_name(L"RG");  // before Create: the items are named after it
-  if (!RG.Create(h, R(kListLeft, 290, kListWidth, 86), W(kShredLevelCaption), items, app::kPage))
+  if (!RG.Create(h, R(kListLeft, 252, kListWidth, 86), W(kShredLevelCaption), items, app::kPage))
     return false;
   return true;
 }

@@ -76,6 +76,8 @@ bool TEvidenceCleanerForm::CreateIn(HWND host) {
   tabs_.on_switch = [this](int tab) {
     if (tab == kScanPage) ScanBtnClick();
     if (tab == kExcludePage) ExcludeBtnClick();
+    if (tab == kAdvancedPage && !shredder_)
+      shredder_ = MakeAdvancedShredForm(ctx_, AdvancedPage().hwnd());
   };
   CreateScanPage();
   CreateResultsPage();

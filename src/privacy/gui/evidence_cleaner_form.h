@@ -9,6 +9,7 @@
 #include "privacy/evidence_clean.h"
 #include "privacy/evidence_model.h"
 #include "privacy/evidence_scan.h"
+#include "privacy/gui/advanced_shred_form.h"
 #include "ui/checked_results_list.h"
 #include "ui/counted_tree.h"
 #include "ui/gauge.h"
@@ -32,8 +33,11 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   ~TEvidenceCleanerForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return operation_.busy(); }
-  void RequestStop() override { AbortBtnClick(); }
+  bool Busy() const override { return operation_.busy() || (shredder_ && shredder_->Busy()); }
+  void RequestStop() override {
+    AbortBtnClick();
+    if (shredder_) shredder_->RequestStop();
+  }
 
   void ScanBtnClick();
   void ResultBtnClick();
@@ -49,6 +53,8 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
 
   // The panel the shredder window fills.
   ui::Panel& AdvancedPage() { return tabs_.page(kAdvancedPage); }
+  // The shredder, once the "Advanced" page has been opened.
+  TAdvancedShredForm* shredder() { return shredder_.get(); }
   int page() const { return tabs_.current(); }
   // Finish shows in place of Clean (after a clean, until its rows are dropped).
   bool finish_showing() const { return finish_showing_; }
@@ -105,6 +111,8 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   ui::LongOperation operation_;
   bool owns_scan_state_ = false;
   bool finish_showing_ = false;  // a clean ran: Finish shows until its rows are dropped
+  // Made the first time the "Advanced" page opens; goes with this window.
+  std::unique_ptr<TAdvancedShredForm> shredder_;
 };
 
 std::unique_ptr<app::ToolWindow> MakeEvidenceCleanerForm(app::AppContext& ctx);
