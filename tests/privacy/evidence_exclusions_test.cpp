@@ -88,8 +88,14 @@ TEST(EvidenceExclusionsTest, RemoveAndModifyRewriteTheFile) {
   EXPECT_TRUE(list.Remove(m.files(), kFile, "Paint", "C:\\a.bmp"));
   EXPECT_TRUE(list.Modify(m.files(), kFile, "Cookies", "Cookie:u@old/", "Cookie:u@new/"));
   EXPECT_EQ(FileText(m), "Cookies|Cookie:u@new/!<\r\n");
+  // A registry entry shows its data, and that is what Modify changes.
+  list.Add(m.files(), kFile, {"Run History", "HKEY_CURRENT_USER\\k", "a", "cmd"});
+  EXPECT_TRUE(list.Modify(m.files(), kFile, "Run History", "cmd", "cmd /c"));
+  EXPECT_EQ(list.entries().back(),
+            (TExcludeContentItem{"Run History", "HKEY_CURRENT_USER\\k", "a", "cmd /c"}));
   TExcludeContents again;
   again.Load(m.files(), kFile);
+  EXPECT_EQ(again.entries(), list.entries());
   EXPECT_EQ(again.CountFor("Cookies"), 1);
   EXPECT_EQ(again.CountFor("Paint"), 0);
 }

@@ -155,9 +155,9 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   };
   ResultListView.Create(page, R(220, 30, 398, 278),
                         {{L"Item", 110, text(0)},
-                         {L"Name", 168, text(1)},
+                         {L"Name", 156, text(1)},
                          {L"Size", 50, text(2)},
-                         {L"Status", 50, text(3)},
+                         {L"Status", 62, text(3)},
                          {L"", 0, text(4)},
                          {L"", 0, text(5)},
                          {L"", 0, text(6)}});
@@ -179,12 +179,12 @@ void TEvidenceCleanerForm::CreateResultsPage() {
     ShowSelectionSummary();
   };
   items_found_caption_.Create(page, R(12, 316, 76, 18), L"Items found:", plain, app::kText, line);
-  abResultCount.Create(page, R(88, 316, 60, 18), L"0", bold, app::kText, line);
+  abResultCount.Create(page, R(92, 316, 56, 18), L"0", bold, app::kText, line);
   abResultCount.set_name(L"abResultCount");
   size_caption_.Create(page, R(156, 316, 36, 18), L"Size:", plain, app::kText, line);
-  abResultSpace.Create(page, R(192, 316, 70, 18), L"0", bold, app::kText, line);
+  abResultSpace.Create(page, R(192, 316, 48, 18), L"0", bold, app::kText, line);
   abResultSpace.set_name(L"abResultSpace");
-  panResultSpace.Create(page, R(264, 316, 30, 18), L"B", plain, app::kText, line);
+  panResultSpace.Create(page, R(242, 316, 30, 18), L"B", plain, app::kText, line);
   panResultSpace.set_name(L"panResultSpace");
   abHintStr.Create(page, R(12, 338, 480, 18), L"", bold, kHintRed, line);
   abHintStr.set_name(L"abHintStr");
