@@ -3,6 +3,7 @@
 // a service the run switches off comes back as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "optimizer/optimize_models.h"
@@ -135,7 +136,12 @@ TEST(WineOptimizer, AServiceSwitchedOffComesBackAsItWas) {
   uint32_t now = 0;
   ASSERT_TRUE(Live().services().QueryStartType(name, now).ok());
   EXPECT_EQ(now, platform::kServiceDisabled) << name;
-  for (const auto& failed : run.failed) RecordProperty("run: " + failed.name, failed.text);
+  for (const auto& failed : run.failed) {
+    RecordProperty("run: " + failed.name, failed.text);
+    // Wine's service manager refuses some controls (its event log will not stop).
+    if (wine_tests::RunningOnWine())
+      std::printf("[   WINE   ] refuses %s (%s)\n", failed.name.c_str(), failed.text.c_str());
+  }
 
   const RunReport restore = RestoreBackup(Live().machine(), run.backup_file);
   WaitForServicesToSettle();
