@@ -3,6 +3,7 @@
 // a service the run switches off comes back as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "optimizer/optimize_models.h"
@@ -23,6 +24,27 @@ struct BackupGuard {
     if (!file.empty()) Live().files().DeleteFile(file);
   }
 };
+
+// Services started or stopped by a run settle before the next test looks
+// at them (a restore's starts may still be on their way, and with them the
+// services they depend on).
+void WaitForServicesToSettle() {
+  std::vector<std::string> names{"RpcSs"};
+  for (const ServiceTweak& s : ServiceTable(Live().system().Version().major))
+    names.emplace_back(s.service);
+  for (int tries = 0; tries < 100; ++tries) {
+    bool pending = false;
+    for (const std::string& name : names) {
+      platform::ServiceState state{};
+      if (Live().services().QueryState(name, state).ok() &&
+          (state == platform::ServiceState::StartPending ||
+           state == platform::ServiceState::StopPending))
+        pending = true;
+    }
+    if (!pending) return;
+    Live().clock().SleepMs(200);
+  }
+}
 
 // What regedit exports of the branches the tweaks and services live in.
 std::string Export(ScratchDir& dir, const std::string& name) {
@@ -80,6 +102,7 @@ TEST(WineOptimizer, AModelRunAndItsRestoreLeaveTheRegistryAsItWas) {
 
   const RunReport restore = RestoreBackup(Live().machine(), run.backup_file);
   EXPECT_TRUE(restore.ok()) << RestoreMessage(restore);
+  WaitForServicesToSettle();
   const std::string after = Export(dir, "after");
   EXPECT_EQ(Missing(before, after), "") << "lines gone after the restore";
   EXPECT_EQ(Missing(after, before), "") << "lines added by the run and its restore";
@@ -113,9 +136,15 @@ TEST(WineOptimizer, AServiceSwitchedOffComesBackAsItWas) {
   uint32_t now = 0;
   ASSERT_TRUE(Live().services().QueryStartType(name, now).ok());
   EXPECT_EQ(now, platform::kServiceDisabled) << name;
-  for (const auto& failed : run.failed) RecordProperty("run: " + failed.name, failed.text);
+  for (const auto& failed : run.failed) {
+    RecordProperty("run: " + failed.name, failed.text);
+    // Wine's service manager refuses some controls (its event log will not stop).
+    if (wine_tests::RunningOnWine())
+      std::printf("[   WINE   ] refuses %s (%s)\n", failed.name.c_str(), failed.text.c_str());
+  }
 
   const RunReport restore = RestoreBackup(Live().machine(), run.backup_file);
+  WaitForServicesToSettle();
   for (const auto& failed : restore.failed) RecordProperty("restore: " + failed.name, failed.text);
   ASSERT_TRUE(Live().services().QueryStartType(name, now).ok());
   EXPECT_EQ(now, start) << name;
