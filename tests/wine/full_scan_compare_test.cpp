@@ -76,8 +76,9 @@ using wine_tests::SaveShortcut;
 
 // Copies a key, its values and its subkeys from one registry to another, in
 // the order the source enumerates them (so both scans meet names in the same
-// order). Counts what it could not read or write.
-void CopyTree(platform::Registry& from, platform::Registry& to, RootKey root,
+// order). A link key is copied with its target's tree and marked a link, as
+// the simulated registry holds links. Counts what it could not read or write.
+void CopyTree(platform::Registry& from, platform::sim::SimRegistry& to, RootKey root,
               const std::string& path, int depth, int& failures) {
   auto source = from.OpenRead(root, path);
   auto target = to.OpenWrite(root, path, true);
@@ -90,8 +91,12 @@ void CopyTree(platform::Registry& from, platform::Registry& to, RootKey root,
     if (!value || !target->Write(name, *value).ok()) ++failures;
   }
   target.reset();
-  for (const std::string& child : source->SubkeyNames())
-    CopyTree(from, to, root, platform::JoinKeyPath(path, child), depth + 1, failures);
+  for (const std::string& child : source->SubkeyNames()) {
+    const std::string child_path = platform::JoinKeyPath(path, child);
+    CopyTree(from, to, root, child_path, depth + 1, failures);
+    if (!source->OpenSubkeyNoLink(child) && source->OpenSubkey(child))
+      to.MarkLink(root, child_path);
+  }
 }
 
 // The live machine's facts, with its drive C: mapped to the real C:\.

@@ -166,8 +166,9 @@ TEST(Win32Registry, WalksPassOverLinkKeys) {
   ScratchKey scratch;
   ASSERT_TRUE(
       Live().registry().OpenWrite(RootKey::CurrentUser, scratch.path() + "\\target\\child", true));
-  ASSERT_TRUE(wine_tests::CreateRegistryLink(scratch.path() + "\\link", Live().system().UserSid(),
-                                             scratch.path() + "\\target"));
+  wine_tests::RegistryLink link(scratch.path() + "\\link", Live().system().UserSid(),
+                                scratch.path() + "\\target");
+  ASSERT_TRUE(link.made());
 
   auto key = Live().registry().OpenRead(RootKey::CurrentUser, scratch.path());
   ASSERT_NE(key, nullptr);
