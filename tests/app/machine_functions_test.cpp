@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/scan_state.h"
 #include "app/shared_functions.h"
 #include "app/startup.h"
+#include "core/scan_state.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_file_system.h"
 #include "platform/sim/sim_system_info.h"
@@ -37,32 +37,47 @@ TEST(GetWindowsDir, TheRealFolderWithABackslash) {
   }
 }
 
-TEST(CollectNonFixedDrives, RemovableRemoteCdRomAndRamDisksFromC) {
+TEST(CollectNonFixedDrives, RemovableRemoteCdRomRamDisksAndAbsentLettersFromC) {
   SimSystemInfo sys;
   auto& d = sys.config().drives;
+  d.fill(DriveType::Fixed);
   d['A' - 'A'] = DriveType::Removable;  // floppies are never asked about
+  d['B' - 'A'] = DriveType::NoRootDir;
   d['D' - 'A'] = DriveType::CdRom;
   d['E' - 'A'] = DriveType::Removable;
   d['F' - 'A'] = DriveType::Remote;
   d['G' - 'A'] = DriveType::RamDisk;
-  d['H' - 'A'] = DriveType::Fixed;
   d['I' - 'A'] = DriveType::Unknown;
+  d['Q' - 'A'] = DriveType::NoRootDir;
   d['Z' - 'A'] = DriveType::CdRom;
-  EXPECT_EQ(CollectNonFixedDrives(sys), (std::vector<std::string>{"D:", "E:", "F:", "G:", "Z:"}));
+  EXPECT_EQ(CollectNonFixedDrives(sys),
+            (std::vector<std::string>{"D:", "E:", "F:", "G:", "Q:\\", "Z:"}));
 
   uint8_t state = core::kRepairCancelled;
   EXPECT_TRUE(CollectNonFixedDrives(sys, &state).empty());
   state = core::kScanning;
-  EXPECT_EQ(CollectNonFixedDrives(sys, &state).size(), 5u);
+  EXPECT_EQ(CollectNonFixedDrives(sys, &state).size(), 6u);
 }
 
-TEST(IsOnFixedDrive, ACdRomDriveFailsEvenInsideAnArgument) {
-  SimSystemInfo sys;
+TEST(IsOnFixedDrive, ACdRomDriveFailsEvenInsideAnArgumentAnAbsentOneOnlyAsAPath) {
+  SimSystemInfo sys;  // C: fixed, no other drive
   sys.config().drives['E' - 'A'] = DriveType::CdRom;
   const auto drives = CollectNonFixedDrives(sys);
-  EXPECT_TRUE(IsOnFixedDrive(drives, "C:\\Program Files\\Acme\\acme.exe"));
-  EXPECT_FALSE(IsOnFixedDrive(drives, "E:\\setup.exe"));
-  EXPECT_FALSE(IsOnFixedDrive(drives, "C:\\Acme\\acme.exe /source=e:\\disc"));
+  struct Case {
+    const char* text;
+    bool fixed;
+  } cases[] = {
+      {"C:\\Program Files\\Acme\\acme.exe", true},
+      {"E:\\setup.exe", false},
+      {"C:\\Acme\\acme.exe /source=e:\\disc", false},
+      {"Q:\\Tools\\tool.exe", false},
+      {"q:\\tools\\tool.exe", false},
+      {"C:\\Acme\\acme.exe /log=Q:\\acme.log", false},
+      // A colon after a letter is no drive unless a path follows.
+      {"C:\\Acme\\acme.exe /type:fast", true},
+      {"C:\\Acme\\acme.exe Q:", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOnFixedDrive(drives, c.text), c.fixed) << c.text;
 }
 
 TEST(SystemFacts, PlatformUserAndFirstParameter) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // corvane-cli run on a copy of a machine folder: each command is a new run
-// that loads the folder and saves what it changed back to it.
+// that loads the folder (with the notes corvane-cli prints about it) and
+// saves what it changed back to it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "headless/cli_runner.h"
 #include "platform/sim/folder_lock.h"
+#include "platform/sim/offline_target.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_machine.h"
 
@@ -19,8 +21,10 @@ namespace corvane::headless::test {
 
 class FolderHandle final : public MachineHandle {
  public:
-  explicit FolderHandle(std::unique_ptr<platform::sim::SimMachine> m) : m_(std::move(m)) {}
+  explicit FolderHandle(std::unique_ptr<platform::sim::OfflineTarget> target)
+      : target_(std::move(target)), m_(target_->sim.get()) {}
   platform::Machine& machine() override { return m_->machine(); }
+  std::vector<std::string> Notes() override { return target_->notes; }
   platform::Status Save() override {
     std::string error;
     return m_->SaveRegistry(error) ? platform::Status::Ok()
@@ -34,7 +38,8 @@ class FolderHandle final : public MachineHandle {
   }
 
  private:
-  std::unique_ptr<platform::sim::SimMachine> m_;
+  std::unique_ptr<platform::sim::OfflineTarget> target_;
+  platform::sim::SimMachine* m_;
 };
 
 // A copy of the "broken_app_paths" machine folder in a scratch folder.
@@ -56,8 +61,8 @@ class MachineFolderTest : public ::testing::Test {
     CliIo io{out, err, false};
     auto opener = [](const std::optional<std::string>& dir,
                      std::string& error) -> std::unique_ptr<MachineHandle> {
-      auto m = platform::sim::LoadMachineFolder(*dir, error);
-      return m ? std::make_unique<FolderHandle>(std::move(m)) : nullptr;
+      auto target = platform::sim::LoadOfflineMachineFolder(*dir, error);
+      return target ? std::make_unique<FolderHandle>(std::move(target)) : nullptr;
     };
     // As corvane-cli runs: a command that writes holds the folder.
     auto locker = [](const std::string& dir, std::string& error) -> std::shared_ptr<void> {

@@ -24,6 +24,8 @@ class HiveMachineTest : public ::testing::Test {
   void SetUp() override {
     if (!HiveFilesSupported()) GTEST_SKIP() << "this build reads no hive files";
     fs::create_directories(dir_.path() / "hives");
+    // Its C: is an empty one, so the notes below are the registry's alone.
+    fs::create_directories(dir_.path() / "drives" / "C");
   }
   void WriteIni(const std::string& hives) {
     std::ofstream(dir_.path() / "machine.ini")

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/sim/scratch_dir.h"
@@ -174,16 +175,85 @@ TEST(LoadMachineFolder, EmptyFolderIsADefaultMachine) {
   ASSERT_NE(m, nullptr) << error;
   EXPECT_EQ(m->system().Version().major, 6);
   EXPECT_EQ(m->system().UserName(), "User");
-  EXPECT_TRUE(m->files().DirectoryExists("C:\\"));
-  EXPECT_TRUE(fs::is_directory(dir.path() / "drives" / "C"));
-  ASSERT_TRUE(m->File("C:\\Windows\\win.ini", "[windows]").ok());
-  EXPECT_TRUE(fs::exists(dir.path() / "drives" / "C" / "Windows" / "win.ini"));
+  // Its C: is not there: loading makes no drive folder.
+  EXPECT_EQ(m->system().GetDriveType('C'), DriveType::NoRootDir);
+  EXPECT_FALSE(m->files().DirectoryExists("C:\\"));
+  EXPECT_FALSE(fs::exists(dir.path() / "drives"));
+  EXPECT_EQ(m->unavailable_drives(), std::vector<char>{'C'});
   // HKEY_CURRENT_USER follows the machine's SID.
   m->Key(HKCU, "Software\\X");
   EXPECT_TRUE(m->registry().KeyExists(HKU, m->system().UserSid() + "\\Software\\X"));
   m->SetUserSid("S-1-5-21-7-7-7-1000");
   EXPECT_EQ(m->system().UserSid(), "S-1-5-21-7-7-7-1000");
   EXPECT_FALSE(m->registry().KeyExists(HKCU, "Software\\X"));
+}
+
+// A drive is the machine's when its folder holds it; one machine.ini gives
+// as fixed without a folder reads as no drive, and "none" keeps a letter out
+// whatever the folder holds. Nothing is written to the folder.
+TEST(LoadMachineFolder, ADriveIsThereOnlyWhenTheFolderHoldsIt) {
+  using T = DriveType;
+  struct Case {
+    const char* ini;
+    std::vector<std::string> folders;  // under drives/; "C=file" is a file named C
+    T c, d, f;
+    std::vector<char> unavailable;
+  } cases[] = {
+      {"", {}, T::NoRootDir, T::NoRootDir, T::NoRootDir, {'C'}},
+      {"", {"C"}, T::Fixed, T::NoRootDir, T::NoRootDir, {}},
+      {"", {"C=file"}, T::NoRootDir, T::NoRootDir, T::NoRootDir, {'C'}},
+      {"[Drives]\r\nC=none\r\n", {"C"}, T::NoRootDir, T::NoRootDir, T::NoRootDir, {}},
+      {"[Drives]\r\nC=1\r\nF=fixed\r\n", {"C"}, T::NoRootDir, T::NoRootDir, T::NoRootDir, {'F'}},
+      {"[Drives]\r\nC=fixed\r\nD=cdrom\r\nF=fixed\r\n",
+       {"F"},
+       T::NoRootDir,
+       T::CdRom,
+       T::Fixed,
+       {'C'}},
+      {"[Drives]\r\nC=fixed\r\nD=fixed\r\n",
+       {},
+       T::NoRootDir,
+       T::NoRootDir,
+       T::NoRootDir,
+       {'C', 'D'}},
+      // A folder for a letter machine.ini leaves out is a fixed drive.
+      {"[Drives]\r\nC=fixed\r\n", {"C", "f"}, T::Fixed, T::NoRootDir, T::Fixed, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ini) + " with " + std::to_string(c.folders.size()) + " folders");
+    ScratchDir dir;
+    if (*c.ini) WriteHost(dir.path() / "machine.ini", c.ini);
+    for (const std::string& folder : c.folders)
+      if (folder.ends_with("=file"))
+        WriteHost(dir.path() / "drives" / folder.substr(0, 1), "x");
+      else
+        fs::create_directories(dir.path() / "drives" / folder);
+    std::string error;
+    auto m = LoadMachineFolder(dir.path(), error);
+    ASSERT_NE(m, nullptr) << error;
+    SimSystemInfo& sys = m->system();
+    EXPECT_EQ(sys.GetDriveType('C'), c.c);
+    EXPECT_EQ(sys.GetDriveType('D'), c.d);
+    EXPECT_EQ(sys.GetDriveType('F'), c.f);
+    EXPECT_EQ(m->unavailable_drives(), c.unavailable);
+    EXPECT_EQ(m->files().DirectoryExists("C:\\"), c.c == T::Fixed);
+    for (char letter : {'C', 'D', 'F'})
+      EXPECT_EQ(fs::exists(dir.path() / "drives" / std::string(1, letter)),
+                std::any_of(c.folders.begin(), c.folders.end(),
+                            [&](const std::string& f) { return (f[0] & ~0x20) == letter; }))
+          << letter << ": made by the load";
+  }
+}
+
+// The files of a drive are its folder's.
+TEST(LoadMachineFolder, FilesOfADriveLiveInItsFolder) {
+  ScratchDir dir;
+  fs::create_directories(dir.path() / "drives" / "C");
+  std::string error;
+  auto m = LoadMachineFolder(dir.path(), error);
+  ASSERT_NE(m, nullptr) << error;
+  ASSERT_TRUE(m->File("C:\\Windows\\win.ini", "[windows]").ok());
+  EXPECT_TRUE(fs::exists(dir.path() / "drives" / "C" / "Windows" / "win.ini"));
 }
 
 TEST(LoadMachineFolder, OverlayRegFilesApplyAfterTheMainOne) {

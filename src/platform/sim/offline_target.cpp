@@ -35,6 +35,23 @@ void AddMissingRootNotes(OfflineTarget& target) {
                            "find nothing");
 }
 
+// One line for all the fixed drives the folder does not hold: without it a
+// scan that reports nothing on C: reads as a clean C:.
+void AddUnavailableDrivesNote(OfflineTarget& target) {
+  const std::vector<char>& letters = target.sim->unavailable_drives();
+  if (letters.empty()) return;
+  std::string names;
+  for (char letter : letters) names += (names.empty() ? "" : ", ") + std::string{letter, ':'};
+  if (letters.size() == 1)
+    target.notes.push_back("drive " + names + " is not part of this machine folder (no drives/" +
+                           std::string(1, letters.front()) +
+                           " folder): files on it are not checked");
+  else
+    target.notes.push_back("drives " + names +
+                           " are not part of this machine folder (no folders for them in "
+                           "drives/): files on them are not checked");
+}
+
 }  // namespace
 
 std::unique_ptr<OfflineTarget> LoadOfflineMachineFolder(const std::filesystem::path& dir,
@@ -42,6 +59,7 @@ std::unique_ptr<OfflineTarget> LoadOfflineMachineFolder(const std::filesystem::p
   auto target = std::make_unique<OfflineTarget>();
   target->sim = LoadMachineFolder(dir, error);
   if (!target->sim) return nullptr;
+  AddUnavailableDrivesNote(*target);
 
   std::error_code ec;
   const auto ini_path = dir / "machine.ini";

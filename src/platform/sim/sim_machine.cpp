@@ -1,6 +1,7 @@
 #include "platform/sim/sim_machine.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <system_error>
 
@@ -198,21 +199,27 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
   }
   if (!machine->url_cache_.Bind(dir / "url_cache.txt", error)) return nullptr;
 
-  // Every drive folder is mounted; a fixed drive without one gets an empty one.
+  // A drive is there only when the folder holds it. An empty one made here
+  // would turn every file the registry names on it into a missing file, and
+  // would write into a folder that may only be read.
   auto& drive_types = machine->system_.config().drives;
-  const fs::path drives = dir / "drives";
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (drive_types[letter - 'A'] == DriveType::Fixed)
-      fs::create_directories(drives / std::string(1, letter), ec);
-  }
-  for (fs::directory_iterator it(drives, ec), end; !ec && it != end; it.increment(ec)) {
+  const auto& none = machine->system_.config().drives_none;
+  std::array<bool, 26> held{};
+  for (fs::directory_iterator it(dir / "drives", ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = HostName(it->path());
-    if (name.size() != 1 || !it->is_directory(ec)) continue;
+    std::error_code kind;
+    if (name.size() != 1 || !it->is_directory(kind)) continue;
     char letter = static_cast<char>(name[0] & ~0x20);
-    if (letter < 'A' || letter > 'Z') continue;
+    if (letter < 'A' || letter > 'Z' || none[letter - 'A']) continue;
     machine->files_.MountDrive(letter, it->path());
+    held[letter - 'A'] = true;
     if (drive_types[letter - 'A'] == DriveType::NoRootDir)
       drive_types[letter - 'A'] = DriveType::Fixed;
+  }
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (drive_types[letter - 'A'] != DriveType::Fixed || held[letter - 'A']) continue;
+    drive_types[letter - 'A'] = DriveType::NoRootDir;
+    machine->unavailable_drives_.push_back(letter);
   }
   fs::create_directories(dir / "program", ec);
   machine->files_.Mount(machine->system_.ProgramDirectory(), dir / "program");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/sim/key_planter.h"
@@ -47,6 +48,10 @@ class SimMachine {
 
   // The machine folder it was loaded from; empty when built in code.
   const std::filesystem::path& folder() const { return folder_; }
+  // The letters machine.ini gives (or leaves) as fixed drives that the
+  // machine folder holds no folder for, in letter order. They read as no
+  // drive at all, so nothing on them is called missing.
+  const std::vector<char>& unavailable_drives() const { return unavailable_drives_; }
 
   // Planting shortcuts for tests.
   KeyPlanter Key(RootKey root, std::string_view path) {
@@ -71,6 +76,7 @@ class SimMachine {
                                                        std::string& error);
 
   std::filesystem::path folder_;
+  std::vector<char> unavailable_drives_;
   SimRegistry registry_;
   SimFileSystem files_;
   SimSystemInfo system_;
@@ -88,7 +94,9 @@ class SimMachine {
 // Loads a machine folder:
 //   machine.ini    the facts (see ReadMachineIni); defaults when missing
 //   registry.reg   the registry, then every other *.reg in name order
-//   drives/<L>/    the files of drive L: (a fixed drive without one gets an empty folder)
+//   drives/<L>/    the files of drive L:, which is a fixed drive unless machine.ini
+//                  says otherwise; a drive without a folder (or given as "none") is
+//                  not there, and loading never makes one
 //   restore_points.ini  the System Restore points (see SimRestorePoints::Load)
 //   url_cache.txt  the browser cache entries (see SimUrlCache)
 //   program/       the program's folder, mounted at the program directory (created if missing)

@@ -141,6 +141,7 @@ bool ReadMachineIni(const formats::IniFile& ini, SimSystemConfig& config, std::s
 
   if (ini.SectionExists("Drives")) {
     config.drives.fill(DriveType::NoRootDir);
+    config.drives_none.fill(false);
     for (const std::string& key : ini.Keys("Drives")) {
       std::string value = ini.ReadString("Drives", key);
       auto type = ParseDriveType(value);
@@ -151,6 +152,7 @@ bool ReadMachineIni(const formats::IniFile& ini, SimSystemConfig& config, std::s
         return false;
       }
       config.drives[letter - 'A'] = *type;
+      config.drives_none[letter - 'A'] = *type == DriveType::NoRootDir;
     }
   }
   for (const std::string& key : ini.Keys("Environment"))

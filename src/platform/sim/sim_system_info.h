@@ -27,6 +27,9 @@ struct SimSystemConfig {
   std::string program_dir = kDefaultProgramDir;
   std::string current_dir;  // "" = the program folder
   std::array<DriveType, 26> drives = DefaultDrives();
+  // Letters machine.ini gives as "none": the machine has no such drive, even
+  // where its folder holds one for it.
+  std::array<bool, 26> drives_none{};
   // Overrides and additions to the derived environment; names compare as Windows does.
   std::map<std::string, std::string, FoldLess> environment;
   std::vector<std::string> params;
@@ -45,7 +48,8 @@ struct SimSystemConfig {
 //   [System]      version=6.1 build=7601 platform=4 64bit=1 user= sid= windows= system=
 //                 temp= program= current= now=2024-03-15T10:00:00 (a fixed time;
 //                 without it the machine's clock starts at the host's time)
-//   [Drives]      C=fixed D=cdrom E=removable F=remote G=ramdisk (or the numbers)
+//   [Drives]      C=fixed D=cdrom E=removable F=remote G=ramdisk none (or the numbers);
+//                 a letter not named is no drive unless the folder holds it
 //   [Environment] NAME=value
 //   [Command]     params=first "second with spaces"
 // Anything missing keeps its default. False with a message for a value that

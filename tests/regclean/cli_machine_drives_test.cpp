@@ -1,0 +1,101 @@
+// corvane-cli on a machine folder that holds only some of its drives: a file
+// on a drive the folder does not hold is not missing, and the user is told
+// once which drives were left out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "headless/machine_folder_fixture.h"
+
+namespace corvane::headless {
+namespace {
+
+namespace fs = std::filesystem;
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class CliMachineDrives : public test::MachineFolderTest {
+ protected:
+  CliMachineDrives() : MachineFolderTest("cli-drives") {}
+
+  // The fixture's App Paths (missing.exe on C:, cdrom.exe on the CD), plus
+  // one program on a letter the machine has no drive for, and settings
+  // values on both.
+  void AddValues() {
+    std::ofstream(dir_ / "zz-drives.reg", std::ios::binary)
+        << "Windows Registry Editor Version 5.00\r\n\r\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App "
+           "Paths\\qtool.exe]\r\n@=\"Q:\\\\Tools\\\\qtool.exe\"\r\n\r\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme]\r\n"
+           "\"Tool\"=\"C:\\\\Acme\\\\acmetool.exe\"\r\n"
+           "\"Remote\"=\"Q:\\\\Acme\\\\acmeq.exe\"\r\n";
+  }
+  void SetDrives(const std::string& from, const std::string& to) {
+    std::ifstream in(dir_ / "machine.ini", std::ios::binary);
+    std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = ini.find(from);
+    ASSERT_NE(at, std::string::npos) << ini;
+    ini.replace(at, from.size(), to);
+    std::ofstream(dir_ / "machine.ini", std::ios::binary) << ini;
+  }
+};
+
+TEST_F(CliMachineDrives, FilesOnADriveTheFolderDoesNotHoldAreNotMissing) {
+  struct Case {
+    const char* name;
+    bool c_folder;       // drives/C is kept
+    const char* c_line;  // machine.ini's line for C:
+    bool reported;       // the missing files on C: are found
+    bool note;           // the user is told C: was left out
+  } cases[] = {
+      {"C: held", true, "C=fixed", true, false},
+      {"no drives folder", false, "C=fixed", false, true},
+      {"C: defaulted, no folder", false, nullptr, false, true},
+      {"C=none, folder kept", true, "C=none", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    SetUp();
+    AddValues();
+    if (!c.c_folder) fs::remove_all(dir_ / "drives");
+    if (!c.c_line)
+      SetDrives("[Drives]\r\nC=fixed\r\nD=cdrom\r\n", "");
+    else
+      SetDrives("C=fixed", c.c_line);
+
+    const auto [code, out] = Run({"scan", "--sections", "2,15"});
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_EQ(Count(out, "missing.exe\""), c.reported ? 1u : 0u) << out;
+    EXPECT_EQ(Count(out, "acmetool.exe"), c.reported ? 1u : 0u) << out;
+    // A letter the machine has no drive for, and its CD drive: never.
+    EXPECT_EQ(Count(out, "qtool.exe"), 0u) << out;
+    EXPECT_EQ(Count(out, "acmeq.exe"), 0u) << out;
+    EXPECT_EQ(Count(out, "cdrom.exe"), 0u) << out;
+    EXPECT_EQ(Count(out, "note: drive C: is not part of this machine folder"), c.note ? 1u : 0u)
+        << out;
+    EXPECT_EQ(Count(out, "note:"), c.note ? 1u : 0u) << out;
+    // A scan reads the folder; it makes no drive in it.
+    EXPECT_EQ(fs::exists(dir_ / "drives" / "C"), c.c_folder);
+  }
+}
+
+TEST_F(CliMachineDrives, OneNoteNamesEveryDriveLeftOut) {
+  fs::remove_all(dir_ / "drives");
+  SetDrives("D=cdrom", "D=fixed\r\nE=cdrom\r\nF=fixed");
+  const auto [code, out] = Run({"scan", "--sections", "2"});
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_EQ(Count(out, "note:"), 1u) << out;
+  EXPECT_NE(out.find("corvane-cli: note: drives C:, D:, F: are not part of this machine folder"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
+}  // namespace corvane::headless
