@@ -74,7 +74,7 @@ TEST(IsOnFixedDrive, ACdRomDriveFailsEvenInsideAnArgumentAnAbsentOneOnlyAsAPath)
       {"q:\\tools\\tool.exe", false},
       {"C:\\Acme\\acme.exe /log=Q:\\acme.log", false},
       // A colon after a letter is no drive unless a path follows.
-      {"C:\\Acme\\acme.exe /type:fast", true},
+      {"C:\\Acme\\acme.exe /log:on", true},
       {"C:\\Acme\\acme.exe Q:", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsOnFixedDrive(drives, c.text), c.fixed) << c.text;

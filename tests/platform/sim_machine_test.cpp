@@ -30,6 +30,16 @@ void WriteHost(const fs::path& path, std::string_view text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// The names in a host folder, sorted; none when it does not exist.
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::vector<uint8_t> PhysicalExport(SimRegistry& reg) {
   std::vector<uint8_t> out;
   formats::RegWriter writer(formats::RegFileVersion::Regedit5,
@@ -228,6 +238,7 @@ TEST(LoadMachineFolder, ADriveIsThereOnlyWhenTheFolderHoldsIt) {
         WriteHost(dir.path() / "drives" / folder.substr(0, 1), "x");
       else
         fs::create_directories(dir.path() / "drives" / folder);
+    const std::vector<std::string> made = Listing(dir.path() / "drives");
     std::string error;
     auto m = LoadMachineFolder(dir.path(), error);
     ASSERT_NE(m, nullptr) << error;
@@ -237,11 +248,7 @@ TEST(LoadMachineFolder, ADriveIsThereOnlyWhenTheFolderHoldsIt) {
     EXPECT_EQ(sys.GetDriveType('F'), c.f);
     EXPECT_EQ(m->unavailable_drives(), c.unavailable);
     EXPECT_EQ(m->files().DirectoryExists("C:\\"), c.c == T::Fixed);
-    for (char letter : {'C', 'D', 'F'})
-      EXPECT_EQ(fs::exists(dir.path() / "drives" / std::string(1, letter)),
-                std::any_of(c.folders.begin(), c.folders.end(),
-                            [&](const std::string& f) { return (f[0] & ~0x20) == letter; }))
-          << letter << ": made by the load";
+    EXPECT_EQ(Listing(dir.path() / "drives"), made) << "the load wrote to drives/";
   }
 }
 

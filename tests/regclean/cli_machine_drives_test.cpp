@@ -36,13 +36,12 @@ class CliMachineDrives : public test::MachineFolderTest {
            "\"Tool\"=\"C:\\\\Acme\\\\acmetool.exe\"\r\n"
            "\"Remote\"=\"Q:\\\\Acme\\\\acmeq.exe\"\r\n";
   }
-  void SetDrives(const std::string& from, const std::string& to) {
-    std::ifstream in(dir_ / "machine.ini", std::ios::binary);
-    std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t at = ini.find(from);
-    ASSERT_NE(at, std::string::npos) << ini;
-    ini.replace(at, from.size(), to);
-    std::ofstream(dir_ / "machine.ini", std::ios::binary) << ini;
+  // The fixture's facts with these [Drives] lines; none leaves the section out.
+  void WriteIni(const char* drives) {
+    std::ofstream(dir_ / "machine.ini", std::ios::binary)
+        << "[System]\r\nversion=6.1\r\nplatform=4\r\nwindows=C:\\Windows\r\n"
+           "program=C:\\Program Files\\Corvane\r\n"
+        << (drives ? std::string("[Drives]\r\n") + drives : std::string());
   }
 };
 
@@ -50,14 +49,14 @@ TEST_F(CliMachineDrives, FilesOnADriveTheFolderDoesNotHoldAreNotMissing) {
   struct Case {
     const char* name;
     bool c_folder;       // drives/C is kept
-    const char* c_line;  // machine.ini's line for C:
+    const char* drives;  // machine.ini's [Drives] lines
     bool reported;       // the missing files on C: are found
     bool note;           // the user is told C: was left out
   } cases[] = {
-      {"C: held", true, "C=fixed", true, false},
-      {"no drives folder", false, "C=fixed", false, true},
+      {"C: held", true, "C=fixed\r\nD=cdrom\r\n", true, false},
+      {"no drives folder", false, "C=fixed\r\nD=cdrom\r\n", false, true},
       {"C: defaulted, no folder", false, nullptr, false, true},
-      {"C=none, folder kept", true, "C=none", false, false},
+      {"C=none, folder kept", true, "C=none\r\nD=cdrom\r\n", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,14 +64,12 @@ TEST_F(CliMachineDrives, FilesOnADriveTheFolderDoesNotHoldAreNotMissing) {
     SetUp();
     AddValues();
     if (!c.c_folder) fs::remove_all(dir_ / "drives");
-    if (!c.c_line)
-      SetDrives("[Drives]\r\nC=fixed\r\nD=cdrom\r\n", "");
-    else
-      SetDrives("C=fixed", c.c_line);
+    WriteIni(c.drives);
 
     const auto [code, out] = Run({"scan", "--sections", "2,15"});
     ASSERT_EQ(code, 0) << out;
     EXPECT_EQ(Count(out, "missing.exe\""), c.reported ? 1u : 0u) << out;
+    EXPECT_EQ(Count(out, "bare.exe\""), c.reported ? 1u : 0u) << out;  // Path puts it on C:
     EXPECT_EQ(Count(out, "acmetool.exe"), c.reported ? 1u : 0u) << out;
     // A letter the machine has no drive for, and its CD drive: never.
     EXPECT_EQ(Count(out, "qtool.exe"), 0u) << out;
@@ -88,7 +85,7 @@ TEST_F(CliMachineDrives, FilesOnADriveTheFolderDoesNotHoldAreNotMissing) {
 
 TEST_F(CliMachineDrives, OneNoteNamesEveryDriveLeftOut) {
   fs::remove_all(dir_ / "drives");
-  SetDrives("D=cdrom", "D=fixed\r\nE=cdrom\r\nF=fixed");
+  WriteIni("C=fixed\r\nD=fixed\r\nE=cdrom\r\nF=fixed\r\n");
   const auto [code, out] = Run({"scan", "--sections", "2"});
   ASSERT_EQ(code, 0) << out;
   EXPECT_EQ(Count(out, "note:"), 1u) << out;

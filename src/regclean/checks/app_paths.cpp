@@ -43,6 +43,8 @@ void ScanAppPaths(CheckContext& ctx) {
 
     const std::string path = key->ReadString("Path").value_or("");
     const std::string file = ResolveAppFile(ctx, s, path);
+    // "Path" can put a bare name on a drive that is not a fixed disk here.
+    if (!app::IsOnFixedDrive(ctx.paths.non_fixed_drives, file)) return;
     if (file.size() == 1 || ctx.files().FileExists(file)) return;
 
     TContent* rec = ctx.Record(key_path, "Path");

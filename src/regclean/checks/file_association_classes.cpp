@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "app/shared_functions.h"
 #include "regclean/checks/file_associations.h"
 #include "regclean/checks/name_set.h"
 #include "regclean/checks/path_functions.h"
@@ -153,7 +154,10 @@ class MachineClassesPass {
     auto icon = ReadDefaultString(path);
     if (!icon) return;
     const std::string file = ExtractCommandPath(ctx_.paths, *icon);
-    if (file.size() < 3 || file.compare(1, 2, ":\\") != 0 || ctx_.files().FileExists(file)) return;
+    if (file.size() < 3 || file.compare(1, 2, ":\\") != 0) return;
+    // An icon on a disk that is not here is not missing.
+    if (!app::IsOnFixedDrive(ctx_.paths.non_fixed_drives, file) || ctx_.files().FileExists(file))
+      return;
     Record(path, file, Useless(k));
   }
 

@@ -1,3 +1,4 @@
+#include "app/shared_functions.h"
 #include "regclean/checks/file_cache.h"
 #include "regclean/checks/section_checks.h"
 #include "regclean/checks/walks.h"
@@ -19,8 +20,10 @@ void ScanSounds(CheckContext& ctx) {
     if (type != core::DataType::String && type != core::DataType::ExpandString) return;
     if (!name.empty()) return;
     const std::string sound = value.AsString();
-    // A sound that is there is neither missing nor invalid.
-    if (sound.empty() || files.Exists(sound)) return;
+    // A sound that is there is neither missing nor invalid; one on a disk
+    // that is not here may well be there.
+    if (sound.empty() || !app::IsOnFixedDrive(ctx.paths.non_fixed_drives, sound)) return;
+    if (files.Exists(sound)) return;
     if (ctx.recently_cleaned) return;
 
     const std::string key_path = std::string(core::RootKeyName(root)) + "\\" + start;

@@ -37,7 +37,10 @@ void ScanUninstallEntries(CheckContext& ctx) {
     // Without a drive letter (a bare "MsiExec.exe /X{...}") there is no path to test.
     if (command.empty() || command.find(':') == std::string::npos) continue;
     if (!PassesPathScreen(ctx.paths, command)) continue;
-    if (ctx.files().FileExists(ExtractPathFromCommand(ctx.paths, command))) continue;
+    // The path may differ from the command's text (%SystemRoot% expanded).
+    const std::string file = ExtractPathFromCommand(ctx.paths, command);
+    if (!app::IsOnFixedDrive(ctx.paths.non_fixed_drives, file) || ctx.files().FileExists(file))
+      continue;
 
     TContent* rec = ctx.Record(key_path, kUninstallString);
     if (!rec) continue;

@@ -17,6 +17,9 @@ class SoftwareSettings : public test::ValueCheckTest {
   void SetUp() override {
     // The test machine's own CommonFilesDir must name a real folder.
     ASSERT_TRUE(tm.files().CreateDirectory("C:\\Program Files\\Common Files").ok());
+    // H: is a fixed disk without the file: the system check passes over it
+    // by rule, the user check does not.
+    tm.sim().system().config().drives['H' - 'A'] = platform::DriveType::Fixed;
   }
 
   // The same values, each next to its healthy twin, for both checks.
