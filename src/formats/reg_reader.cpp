@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/hex_text.h"
 #include "core/utf.h"
 #include "formats/reg_file.h"
 #include "formats/text_encoding.h"
@@ -79,13 +80,6 @@ std::string_view TrimRight(std::string_view s) {
 bool IsLineEnd(std::string_view rest) {
   rest = TrimLeft(rest);
   return rest.empty() || rest[0] == ';';
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Appends UTF-8 text as UTF-16LE bytes. Encoded surrogates come back as the
@@ -320,7 +314,7 @@ class Parser {
           return Fail("bad value type in \"hex(...)\"");
         type = 0;
         for (char c : rest.substr(1, close - 1)) {
-          int d = HexDigit(c);
+          int d = core::HexDigit(c);
           if (d < 0) return Fail("bad value type in \"hex(...)\"");
           type = (type << 4) | static_cast<uint32_t>(d);
         }
@@ -338,9 +332,9 @@ class Parser {
   bool ParseDword(std::string_view rest, RawValue& raw) {
     uint32_t v = 0;
     size_t n = 0;
-    while (n < rest.size() && HexDigit(rest[n]) >= 0) {
+    while (n < rest.size() && core::HexDigit(rest[n]) >= 0) {
       if (n == 8) return Fail("dword value longer than 8 hex digits");
-      v = (v << 4) | static_cast<uint32_t>(HexDigit(rest[n]));
+      v = (v << 4) | static_cast<uint32_t>(core::HexDigit(rest[n]));
       ++n;
     }
     if (n == 0 || !IsLineEnd(rest.substr(n))) return Fail("bad dword value");
@@ -373,9 +367,9 @@ class Parser {
         if (!NextDataLine(s)) return cut_off();
         continue;
       }
-      int hi = HexDigit(s[0]);
+      int hi = core::HexDigit(s[0]);
       if (hi < 0) return Fail("bad hex data");
-      int lo = s.size() > 1 ? HexDigit(s[1]) : -1;
+      int lo = s.size() > 1 ? core::HexDigit(s[1]) : -1;
       half_byte = lo < 0;
       after_comma = false;
       if (lo >= 0) {

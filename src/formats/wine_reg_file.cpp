@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/hex_text.h"
 #include "core/utf.h"
 #include "formats/wine_reg_file.h"
 
@@ -17,13 +18,6 @@ using core::RawValue;
 
 constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
 constexpr std::string_view kRelativeTo = ";; All keys relative to ";
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string_view TrimLeft(std::string_view s) {
   size_t i = 0;
@@ -113,8 +107,8 @@ std::optional<size_t> ParseEscaped(std::string_view text, size_t pos, char end,
       case 'x': {  // up to four hex digits; "\x" alone is an x
         size_t k = i + 1;
         uint32_t unit = 0;
-        while (k < text.size() && k < i + 5 && HexDigit(text[k]) >= 0)
-          unit = unit * 16 + static_cast<uint32_t>(HexDigit(text[k++]));
+        while (k < text.size() && k < i + 5 && core::HexDigit(text[k]) >= 0)
+          unit = unit * 16 + static_cast<uint32_t>(core::HexDigit(text[k++]));
         out.push_back(k == i + 1 ? u'x' : static_cast<char16_t>(unit));
         i = k;
         break;
@@ -310,8 +304,8 @@ class Parser {
       if (digits.empty() || digits.size() > 8) return Fail(line_, "bad dword");
       uint32_t v = 0;
       for (char c : digits) {
-        if (HexDigit(c) < 0) return Fail(line_, "bad dword");
-        v = v * 16 + static_cast<uint32_t>(HexDigit(c));
+        if (core::HexDigit(c) < 0) return Fail(line_, "bad dword");
+        v = v * 16 + static_cast<uint32_t>(core::HexDigit(c));
       }
       out = RawValue::Dword(v);
       return true;
@@ -327,8 +321,8 @@ class Parser {
         return Fail(line_, "bad hex(type) form");
       type = 0;
       for (size_t k = 4; k < close; ++k) {
-        if (HexDigit(data[k]) < 0) return Fail(line_, "bad hex(type) form");
-        type = type * 16 + static_cast<uint32_t>(HexDigit(data[k]));
+        if (core::HexDigit(data[k]) < 0) return Fail(line_, "bad hex(type) form");
+        type = type * 16 + static_cast<uint32_t>(core::HexDigit(data[k]));
       }
       rest = data.substr(close + 2);
     } else {
@@ -349,8 +343,8 @@ class Parser {
       while (i < rest.size()) {
         while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
         if (i >= rest.size()) break;
-        int hi = HexDigit(rest[i]);
-        int lo = i + 1 < rest.size() ? HexDigit(rest[i + 1]) : -1;
+        int hi = core::HexDigit(rest[i]);
+        int lo = i + 1 < rest.size() ? core::HexDigit(rest[i + 1]) : -1;
         if (hi < 0) return Fail(line_, "bad hex byte");
         if (lo < 0) {  // a single digit
           bytes.push_back(static_cast<uint8_t>(hi));

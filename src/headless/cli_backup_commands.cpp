@@ -54,13 +54,6 @@ const backup::TBackupData* FindBackup(const std::vector<backup::TBackupData>& li
   return found;
 }
 
-bool NeedsYes(const CliArgs& args, CliIo& io) {
-  if (args.yes) return true;
-  io.err << "corvane-cli: " << args.command << " " << args.operands[0]
-         << " changes this machine; add --yes to go ahead\n";
-  return false;
-}
-
 }  // namespace
 
 int RunBackups(const CliArgs& args, MachineHandle& handle, CliIo& io) {
@@ -96,11 +89,7 @@ int RunBackups(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     const auto outcome = backup::RestoreBackup(m, entry->FilePath, progress);
     progress.Clear();
     if (outcome.import.read) {
-      if (auto saved = handle.Save(); !saved.ok()) {
-        io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-               << saved.error << ")\n";
-        return kExitError;
-      }
+      if (!SaveMachine(handle, io)) return kExitError;
     }
     (outcome.ok ? io.out : io.err) << outcome.message << "\n";
     if (outcome.ok) return kExitOk;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "headless/cli_args.h"
 #include "headless/cli_runner.h"
 
@@ -9,6 +11,18 @@ namespace corvane::headless {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitSomeFailed = 1;
 inline constexpr int kExitError = 2;
+
+// Shared by the commands that change a machine.
+// True with --yes; otherwise says that "<command> <subcommand>" changes this machine.
+bool NeedsYes(const CliArgs& args, CliIo& io);
+// Row numbers (1-based) from the operands from `first` on, of a list of
+// `count` rows, appended zero-based to rows; false with a message when there
+// are none or one is not a row of the list.
+bool ParseRowNumbers(const CliArgs& args, size_t first, size_t count, std::vector<size_t>& rows,
+                     CliIo& io);
+// Saves the machine's registry (a machine folder's registry.reg); false with
+// the message when it could not be saved.
+bool SaveMachine(MachineHandle& handle, CliIo& io);
 
 int RunScan(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io);

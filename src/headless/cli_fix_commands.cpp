@@ -18,15 +18,6 @@ bool ToRow(const std::string& text, size_t count, size_t& row) {
   return true;
 }
 
-bool Saved(MachineHandle& handle, CliIo& io) {
-  if (auto saved = handle.Save(); !saved.ok()) {
-    io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-           << saved.error << ")\n";
-    return false;
-  }
-  return true;
-}
-
 bool CheckSub(const CliArgs& args, CliIo& io) {
   const std::string& sub = args.operands[0];
   if (sub != "list" && sub != "run") {
@@ -103,7 +94,7 @@ int RunBrowserRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
                              << "\n";
     if (!done) ++failed;
   }
-  if (!Saved(handle, io)) return kExitError;
+  if (!SaveMachine(handle, io)) return kExitError;
   return failed ? kExitSomeFailed : kExitOk;
 }
 
@@ -164,7 +155,7 @@ int RunErrorFix(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   for (char& c : message)
     if (c == '\r') c = '\n';
   (run.AllApplied() ? io.out : io.err) << message << "\n";
-  if (!Saved(handle, io)) return kExitError;
+  if (!SaveMachine(handle, io)) return kExitError;
   bool failed = false;
   for (const auto& o : run.outcomes)
     if (o.result == utilities::ErrorFixOutcome::Result::Failed) failed = true;

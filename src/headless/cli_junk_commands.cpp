@@ -114,9 +114,7 @@ int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     });
     progress.Clear();
     // The Recycle Bin setting is in the registry: a machine folder keeps it.
-    if (const auto saved = handle.Save(); !saved.ok())
-      io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-             << saved.error << ")\n";
+    SaveMachine(handle, io);
   }
 
   if (args.json) {

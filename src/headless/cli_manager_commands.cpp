@@ -9,35 +9,6 @@
 namespace corvane::headless {
 namespace {
 
-bool NeedsYes(const CliArgs& args, CliIo& io) {
-  if (args.yes) return true;
-  io.err << "corvane-cli: " << args.command << " " << args.operands[0]
-         << " changes this machine; add --yes to go ahead\n";
-  return false;
-}
-
-// Row numbers (1-based) of a list of count rows; false with a message when
-// one is not a number of the list.
-bool ParseRowNumbers(const CliArgs& args, size_t first, size_t count, std::vector<size_t>& rows,
-                     CliIo& io) {
-  if (args.operands.size() <= first) {
-    io.err << "corvane-cli: " << args.command << " " << args.operands[0]
-           << " needs the numbers of the rows\n";
-    return false;
-  }
-  for (size_t i = first; i < args.operands.size(); ++i) {
-    const std::string& text = args.operands[i];
-    size_t n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > count) {
-      io.err << "corvane-cli: \"" << text << "\" is not a row of the list (1-" << count << ")\n";
-      return false;
-    }
-    rows.push_back(n - 1);
-  }
-  return true;
-}
-
 int PrintStartupList(const CliArgs& args, const std::vector<managers::StartupRow>& rows,
                      CliIo& io) {
   if (args.json) {
@@ -102,11 +73,7 @@ int Report(const std::vector<managers::StartupOutcome>& outcomes, MachineHandle&
     (o.done ? io.out : io.err) << o.name << ": " << o.text << "\n";
     if (!o.done) ++failed;
   }
-  if (auto saved = handle.Save(); !saved.ok()) {
-    io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-           << saved.error << ")\n";
-    return kExitError;
-  }
+  if (!SaveMachine(handle, io)) return kExitError;
   return failed ? kExitSomeFailed : kExitOk;
 }
 
@@ -234,11 +201,7 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     io.err << record.DisplayName << ": not removed: " << result.error << "\n";
     return kExitSomeFailed;
   }
-  if (auto saved = handle.Save(); !saved.ok()) {
-    io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-           << saved.error << ")\n";
-    return kExitError;
-  }
+  if (!SaveMachine(handle, io)) return kExitError;
   io.out << record.DisplayName << ": registration removed\n";
   return kExitOk;
 }

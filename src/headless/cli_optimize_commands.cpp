@@ -10,13 +10,6 @@ namespace {
 
 using optimizer::RunReport;
 
-bool NeedsYes(const CliArgs& args, CliIo& io) {
-  if (args.yes) return true;
-  io.err << "corvane-cli: optimize " << args.operands[0]
-         << " changes this machine; add --yes to go ahead\n";
-  return false;
-}
-
 int FindModelArg(const CliArgs& args, CliIo& io) {
   const int model = optimizer::FindModel(*args.model);
   if (model < 0) {
@@ -38,11 +31,7 @@ std::string ListedBackup(platform::Machine& m, const std::string& name) {
 int Report(const RunReport& report, const std::string& message, MachineHandle& handle, CliIo& io) {
   for (const auto& failed : report.failed) io.err << failed.name << ": " << failed.text << "\n";
   (report.ok() ? io.out : io.err) << core::ReplaceAll(message, "\r", "\n") << "\n";
-  if (auto saved = handle.Save(); !saved.ok()) {
-    io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-           << saved.error << ")\n";
-    return kExitError;
-  }
+  if (!SaveMachine(handle, io)) return kExitError;
   return report.ok() ? kExitOk : kExitSomeFailed;
 }
 

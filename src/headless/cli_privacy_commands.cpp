@@ -178,9 +178,7 @@ int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   privacy::EvidenceCleanResult clean;
   if (cleaning) {
     clean = privacy::CleanEvidence(m, scan.contents);
-    if (const auto saved = handle.Save(); !saved.ok())
-      io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-             << saved.error << ")\n";
+    SaveMachine(handle, io);
     if (!clean.backup_error.empty())
       io.err << "corvane-cli: " << clean.backup_error << "; registry evidences left in place\n";
     if (!clean.recycle_bin_error.empty())

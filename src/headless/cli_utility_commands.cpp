@@ -10,47 +10,11 @@
 namespace corvane::headless {
 namespace {
 
-bool AgreedTo(const CliArgs& args, CliIo& io) {
-  if (args.yes) return true;
-  io.err << "corvane-cli: " << args.command << " " << args.operands[0]
-         << " changes this machine; add --yes to go ahead\n";
-  return false;
-}
-
 bool NoMoreOperands(const CliArgs& args, CliIo& io) {
   if (args.operands.size() == 1) return true;
   io.err << "corvane-cli: " << args.command << " " << args.operands[0]
          << " takes no further arguments\n";
   return false;
-}
-
-// Row numbers (1-based) from the operands after the subcommand.
-bool RowNumbers(const CliArgs& args, size_t count, std::vector<size_t>& rows, CliIo& io) {
-  if (args.operands.size() < 2) {
-    io.err << "corvane-cli: " << args.command << " " << args.operands[0]
-           << " needs the numbers of the rows\n";
-    return false;
-  }
-  for (size_t i = 1; i < args.operands.size(); ++i) {
-    const std::string& text = args.operands[i];
-    size_t n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > count) {
-      io.err << "corvane-cli: \"" << text << "\" is not a row of the list (1-" << count << ")\n";
-      return false;
-    }
-    rows.push_back(n - 1);
-  }
-  return true;
-}
-
-int SaveAnd(int code, MachineHandle& handle, CliIo& io) {
-  if (auto saved = handle.Save(); !saved.ok()) {
-    io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-           << saved.error << ")\n";
-    return kExitError;
-  }
-  return code;
 }
 
 int IePluginsList(const CliArgs& args, const regclean::TRegistryContents& list, CliIo& io) {
@@ -134,7 +98,8 @@ int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   if (sub == "remove") {
     const auto list = utilities::LoadIePlugins(m.registry, {});
     std::vector<size_t> numbers;
-    if (!RowNumbers(args, static_cast<size_t>(list.Count()), numbers, io) || !AgreedTo(args, io))
+    if (!ParseRowNumbers(args, 1, static_cast<size_t>(list.Count()), numbers, io) ||
+        !NeedsYes(args, io))
       return kExitError;
     std::vector<regclean::TContent> records;
     for (size_t n : numbers) records.push_back(list.Items(static_cast<int>(n)).Content);
@@ -150,12 +115,14 @@ int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io) {
           << item.name << ": " << item.outcome.text << "\n";
       if (!item.outcome.succeeded()) ++failed;
     }
-    return SaveAnd(failed ? kExitSomeFailed : kExitOk, handle, io);
+    if (!SaveMachine(handle, io)) return kExitError;
+    return failed ? kExitSomeFailed : kExitOk;
   }
   if (sub == "restore" || sub == "delete-backup") {
     const auto rows = utilities::LoadIeBackups(m);
     std::vector<size_t> numbers;
-    if (!RowNumbers(args, rows.size(), numbers, io) || !AgreedTo(args, io)) return kExitError;
+    if (!ParseRowNumbers(args, 1, rows.size(), numbers, io) || !NeedsYes(args, io))
+      return kExitError;
     int failed = 0;
     for (size_t n : numbers) {
       if (sub == "delete-backup") {
@@ -170,7 +137,8 @@ int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       (restored.ok ? io.out : io.err) << rows[n].file << ": " << restored.message << "\n";
       if (!restored.ok) ++failed;
     }
-    return SaveAnd(failed ? kExitSomeFailed : kExitOk, handle, io);
+    if (!SaveMachine(handle, io)) return kExitError;
+    return failed ? kExitSomeFailed : kExitOk;
   }
   io.err << "corvane-cli: unknown ie-plugins command \"" << sub
          << "\" (use list, remove, backups, restore or delete-backup)\n";
@@ -217,7 +185,7 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     return kExitOk;
   }
   std::vector<size_t> numbers;
-  if (!RowNumbers(args, rows.size(), numbers, io) || !AgreedTo(args, io)) return kExitError;
+  if (!ParseRowNumbers(args, 1, rows.size(), numbers, io) || !NeedsYes(args, io)) return kExitError;
   // Only the named rows change; the others keep whatever they have.
   std::vector<utilities::ActiveXRow> chosen;
   for (size_t n : numbers) {
@@ -234,7 +202,8 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   for (const auto& row : chosen) io.out << row.status << " | " << row.entry.class_id << "\n";
   (result.failures.empty() ? io.out : io.err)
       << utilities::ActiveXApplyMessage(result, lock) << "\n";
-  return SaveAnd(result.failures.empty() ? kExitOk : kExitSomeFailed, handle, io);
+  if (!SaveMachine(handle, io)) return kExitError;
+  return result.failures.empty() ? kExitOk : kExitSomeFailed;
 }
 
 int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
@@ -262,7 +231,7 @@ int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
               "this PC\n";
     return kExitError;
   }
-  if (!AgreedTo(args, io)) return kExitError;
+  if (!NeedsYes(args, io)) return kExitError;
   const utilities::RegisterOptions options{.tool = utilities::DefaultRegistrationTool(m.system)};
   const utilities::RegisterHooks hooks{
       .row_done = [&](size_t i) { io.out << rows[i].status << " | " << rows[i].path << "\n"; }};

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/hex_text.h"
 #include "core/text.h"
 #include "formats/text_encoding.h"
 
@@ -22,40 +23,7 @@ bool HasSeparator(std::string_view text) {
 }
 
 std::string Escape(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    if (!NeedsEscape(c)) {
-      out += c;
-      continue;
-    }
-    const auto b = static_cast<unsigned char>(c);
-    out += '%';
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string Unescape(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-        HexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return core::PercentEscape(text, NeedsEscape);
 }
 
 std::string HexBytes(const std::vector<uint8_t>& bytes) {
@@ -73,9 +41,10 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view text) {
   std::vector<uint8_t> bytes;
   size_t i = 0;
   while (i < text.size()) {
-    if (i + 1 >= text.size() || HexDigit(text[i]) < 0 || HexDigit(text[i + 1]) < 0)
+    if (i + 1 >= text.size() || core::HexDigit(text[i]) < 0 || core::HexDigit(text[i + 1]) < 0)
       return std::nullopt;
-    bytes.push_back(static_cast<uint8_t>(HexDigit(text[i]) * 16 + HexDigit(text[i + 1])));
+    bytes.push_back(
+        static_cast<uint8_t>(core::HexDigit(text[i]) * 16 + core::HexDigit(text[i + 1])));
     i += 2;
     if (i < text.size()) {
       if (text[i] != ',') return std::nullopt;
@@ -161,8 +130,8 @@ std::optional<EntryLine> ParseEntryLine(std::string_view line) {
       const size_t bar = hash == std::string_view::npos ? hash : body.find('|', hash + 1);
       if (hash != std::string_view::npos && bar != std::string_view::npos) {
         EntryLine e;
-        e.location = Unescape(body.substr(0, hash));
-        e.name = Unescape(body.substr(hash + 1, bar - hash - 1));
+        e.location = core::PercentUnescape(body.substr(0, hash));
+        e.name = core::PercentUnescape(body.substr(hash + 1, bar - hash - 1));
         const std::string_view data = body.substr(bar + 1);
         if (tag->hex) {
           if (auto bytes = ParseHexBytes(data)) {
@@ -222,8 +191,8 @@ std::optional<FileLine> ParseFileLine(std::string_view line) {
   std::string_view copy =
       bar == std::string_view::npos ? line.substr(hash + 1) : line.substr(hash + 1, bar - hash - 1);
   f.disabled = bar != std::string_view::npos && line.substr(bar + 1) == "E";
-  f.startup_path = escaped ? Unescape(startup) : std::string(startup);
-  f.copy_path = escaped ? Unescape(copy) : std::string(copy);
+  f.startup_path = escaped ? core::PercentUnescape(startup) : std::string(startup);
+  f.copy_path = escaped ? core::PercentUnescape(copy) : std::string(copy);
   return f;
 }
 

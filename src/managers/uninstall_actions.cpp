@@ -39,12 +39,7 @@ RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
     result.error = "the registration is gone already";
     return result;
   }
-  std::vector<uint8_t> bytes;
-  formats::RegWriter writer(
-      regclean::RegFileVersionFor(machine.system),
-      [&bytes](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); });
-  formats::WriteRegKeys(writer, keys);
-  writer.Finish();
+  const std::vector<uint8_t> bytes = regclean::RegFileBytes(machine.system, keys);
 
   const auto backup = regclean::WriteBackupFile(machine, "Uninstall_", bytes);
   if (!backup.ok) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "changes/perform_change.h"
+#include "core/hex_text.h"
 #include "core/text.h"
 #include "regclean/program_files.h"
 
@@ -11,13 +12,6 @@ namespace {
 
 constexpr std::string_view kAbsent = "absent";
 constexpr char kHex[] = "0123456789ABCDEF";
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -78,7 +72,7 @@ std::optional<std::optional<core::RawValue>> ParseValueRecord(std::string_view t
   const std::string_view hex = text.substr(colon + 1);
   if (hex.size() % 2 != 0) return std::nullopt;
   for (size_t i = 0; i < hex.size(); i += 2) {
-    const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+    const int hi = core::HexDigit(hex[i]), lo = core::HexDigit(hex[i + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     value.data.push_back(static_cast<uint8_t>(hi * 16 + lo));
   }

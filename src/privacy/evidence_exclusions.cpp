@@ -1,5 +1,6 @@
 #include "privacy/evidence_exclusions.h"
 
+#include "core/hex_text.h"
 #include "core/text.h"
 #include "formats/text_encoding.h"
 
@@ -16,40 +17,12 @@ bool NeedsEscape(const TExcludeContentItem& e) {
   return false;
 }
 
+bool IsSpecial(char c) {
+  return kSpecial.find(c) != std::string_view::npos;
+}
+
 std::string Escape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (kSpecial.find(c) == std::string_view::npos) {
-      out += c;
-      continue;
-    }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += '%';
-    out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
-    out += kHex[static_cast<unsigned char>(c) & 0xF];
-  }
-  return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string Unescape(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-        HexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return core::PercentEscape(text, IsSpecial);
 }
 
 std::vector<uint8_t> Bytes(std::string_view text) {
@@ -83,9 +56,9 @@ TExcludeContentItem ParseExclusionLine(std::string_view line) {
   if (take('|', e.ItemName) && take('!', e.Location) && take('<', e.ValueName))
     e.ValueData = std::string(*rest);
   if (escaped) {
-    e.Location = Unescape(e.Location);
-    e.ValueName = Unescape(e.ValueName);
-    e.ValueData = Unescape(e.ValueData);
+    e.Location = core::PercentUnescape(e.Location);
+    e.ValueName = core::PercentUnescape(e.ValueName);
+    e.ValueData = core::PercentUnescape(e.ValueData);
   }
   return e;
 }

@@ -13,6 +13,17 @@ formats::RegFileVersion RegFileVersionFor(platform::SystemInfo& system) {
              : formats::RegFileVersion::Regedit5;
 }
 
+std::vector<uint8_t> RegFileBytes(platform::SystemInfo& system,
+                                  const std::vector<formats::RegFileKey>& keys) {
+  std::vector<uint8_t> bytes;
+  formats::RegWriter writer(RegFileVersionFor(system), [&bytes](const uint8_t* data, size_t size) {
+    bytes.insert(bytes.end(), data, data + size);
+  });
+  formats::WriteRegKeys(writer, keys);
+  writer.Finish();
+  return bytes;
+}
+
 std::string FreeBackupName(platform::FileSystem& fs, std::string_view folder,
                            std::string_view prefix, std::string_view stamp) {
   const std::string base = std::string(prefix) + std::string(stamp);

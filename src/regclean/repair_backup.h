@@ -33,6 +33,10 @@ RepairBackupResult WriteBackupFile(platform::Machine& machine, std::string_view 
 // "REGEDIT4" files for the Windows 95/98/Me family, version 5 (UTF-16) otherwise.
 formats::RegFileVersion RegFileVersionFor(platform::SystemInfo& system);
 
+// The keys as a whole .reg file in this system's Registry Editor format.
+std::vector<uint8_t> RegFileBytes(platform::SystemInfo& system,
+                                  const std::vector<formats::RegFileKey>& keys);
+
 // A file in folder named prefix + stamp + ".reg" that does not exist yet
 // (a second backup within the same second gets "_2" and so on).
 std::string FreeBackupName(platform::FileSystem& fs, std::string_view folder,

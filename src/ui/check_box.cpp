@@ -6,11 +6,15 @@ namespace corvane::ui {
 
 bool CheckBox::Create(HWND parent, const RECT& design, std::wstring_view caption,
                       COLORREF background, bool read_only) {
+  return CreateStyled(parent, design, caption, background,
+                      WS_TABSTOP | (read_only ? BS_CHECKBOX : BS_AUTOCHECKBOX));
+}
+
+bool CheckBox::CreateStyled(HWND parent, const RECT& design, std::wstring_view caption,
+                            COLORREF background, DWORD style) {
   background_ = background;
   std::wstring text(caption);
-  return CreateControl(parent, design, L"BUTTON",
-                       WS_VISIBLE | WS_TABSTOP | (read_only ? BS_CHECKBOX : BS_AUTOCHECKBOX), 0,
-                       text.c_str());
+  return CreateControl(parent, design, L"BUTTON", WS_VISIBLE | style, 0, text.c_str());
 }
 
 bool CheckBox::checked() const {

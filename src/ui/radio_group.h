@@ -6,8 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/control.h"
-#include "ui/gdi.h"
+#include "ui/check_box.h"
 #include "ui/panel.h"
 
 namespace corvane::ui {
@@ -17,9 +16,6 @@ namespace corvane::ui {
 // named caption-free for tests: the group's name followed by the index.
 class RadioGroup : public Panel {
  public:
-  RadioGroup();
-  ~RadioGroup() override;
-
   bool Create(HWND parent, const RECT& design, std::wstring_view caption,
               std::span<const std::wstring_view> items, COLORREF background);
   int index() const;  // -1 when none is chosen
@@ -29,9 +25,8 @@ class RadioGroup : public Panel {
   std::function<void(int index)> on_change;
 
  private:
-  class Button;
-  std::unique_ptr<Button> frame_;
-  std::vector<std::unique_ptr<Button>> items_;
+  std::unique_ptr<CheckBox> frame_;
+  std::vector<std::unique_ptr<CheckBox>> items_;
 };
 
 }  // namespace corvane::ui

@@ -218,13 +218,7 @@ ActiveXApplyResult ApplyKillBits(platform::Machine& machine, std::vector<ActiveX
     steps.push_back(std::move(step));
   }
   if (!keys.empty()) {
-    std::vector<uint8_t> bytes;
-    formats::RegWriter writer(regclean::RegFileVersionFor(machine.system),
-                              [&bytes](const uint8_t* data, size_t size) {
-                                bytes.insert(bytes.end(), data, data + size);
-                              });
-    formats::WriteRegKeys(writer, keys);
-    writer.Finish();
+    const std::vector<uint8_t> bytes = regclean::RegFileBytes(machine.system, keys);
     const auto backup = regclean::WriteBackupFile(machine, "ActiveX_", bytes);
     if (!backup.ok) {
       result.backup_ok = false;

@@ -54,12 +54,7 @@ FixBackupResult WriteFixBackup(platform::Machine& machine, std::string_view pref
   }
   if (keys.empty()) return result;
 
-  std::vector<uint8_t> bytes;
-  formats::RegWriter writer(
-      regclean::RegFileVersionFor(machine.system),
-      [&bytes](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); });
-  formats::WriteRegKeys(writer, keys);
-  writer.Finish();
+  const std::vector<uint8_t> bytes = regclean::RegFileBytes(machine.system, keys);
 
   const auto written = regclean::WriteBackupFile(machine, prefix, bytes);
   result.ok = written.ok;

@@ -241,13 +241,7 @@ IeRemoveResult RemoveIePlugins(platform::Machine& machine,
   }
 
   if (!keys.empty()) {
-    std::vector<uint8_t> bytes;
-    formats::RegWriter writer(regclean::RegFileVersionFor(machine.system),
-                              [&bytes](const uint8_t* data, size_t size) {
-                                bytes.insert(bytes.end(), data, data + size);
-                              });
-    formats::WriteRegKeys(writer, keys);
-    writer.Finish();
+    const std::vector<uint8_t> bytes = regclean::RegFileBytes(machine.system, keys);
     const BackupFile backup = WriteIeBackup(machine, bytes);
     if (!backup.ok) {
       result.error = backup.error;

@@ -134,12 +134,13 @@ bool TOptimizeForm::BuildPages() {
     return false;
   for (int i = 0; i < kModelCount; ++i) {
     const int column = i / 4, row = i % 4;
-    RadioButton& item = RGModeItems[i];
-    if (!item.Create(RGMode.hwnd(), R(16 + column * 300, 26 + row * 21, 280, 20),
-                     W(wizard_.captions()[i]), app::kStrip, i == 0))
+    ui::CheckBox& item = RGModeItems[i];
+    const DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+    if (!item.CreateStyled(RGMode.hwnd(), R(16 + column * 300, 26 + row * 21, 280, 20),
+                           W(wizard_.captions()[i]), app::kStrip, style))
       return false;
     item.set_name(L"RGMode" + std::to_wstring(i));
-    item.on_click = [this, i] { RGModeClick(i); };
+    item.on_change = [this, i] { RGModeClick(i); };
   }
 
   // Page 2: the 22 services, two columns, their descriptions on hover.

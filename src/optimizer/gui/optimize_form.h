@@ -45,7 +45,7 @@ class TOptimizeForm : public app::ToolWindow {
   ui::Label abIntro, MemoText, abServices, MemoSer, LabelTitle, MemoReg;
   ui::Panel RGMode;
   ui::Label abRGMode;
-  std::array<RadioButton, kModelCount> RGModeItems;
+  std::array<ui::CheckBox, kModelCount> RGModeItems;  // radio buttons
   ScrollBox ServiceBox, ScrollBoxXP, ScrollBoxVista;
   std::array<ui::CheckBox, kServiceCount> ServiceBoxes;
   std::array<ui::CheckBox, kTweakCount> Ochk;       // by catalog row

@@ -104,36 +104,4 @@ LRESULT ScrollBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return Window::HandleMessage(msg, wp, lp);
 }
 
-bool RadioButton::Create(HWND parent, const RECT& design, std::wstring_view caption,
-                         COLORREF background, bool first_of_group) {
-  background_ = background;
-  std::wstring text(caption);
-  return CreateControl(
-      parent, design, L"BUTTON",
-      WS_VISIBLE | BS_AUTORADIOBUTTON | (first_of_group ? WS_GROUP | WS_TABSTOP : 0), 0,
-      text.c_str());
-}
-
-bool RadioButton::checked() const {
-  return hwnd() && SendMessageW(hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void RadioButton::SetChecked(bool checked) {
-  if (hwnd()) SendMessageW(hwnd(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-bool RadioButton::OnReflected(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
-  if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) {
-    if (!brush_) brush_.reset(CreateSolidBrush(background_));
-    SetBkColor(reinterpret_cast<HDC>(wp), background_);
-    *result = reinterpret_cast<LRESULT>(brush_.get());
-    return true;
-  }
-  if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
-    if (on_click) on_click();
-    return true;
-  }
-  return false;
-}
-
 }  // namespace corvane::optimizer

@@ -38,21 +38,4 @@ class ScrollBox : public ui::Window {
   HWND last_hover_ = nullptr;
 };
 
-// One button of a group of radio buttons.
-class RadioButton : public ui::Control {
- public:
-  bool Create(HWND parent, const RECT& design, std::wstring_view caption, COLORREF background,
-              bool first_of_group);
-  bool checked() const;
-  void SetChecked(bool checked);
-  std::function<void()> on_click;
-
- protected:
-  bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
-
- private:
-  COLORREF background_ = 0;
-  ui::Brush brush_;
-};
-
 }  // namespace corvane::optimizer
