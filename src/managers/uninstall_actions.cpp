@@ -45,6 +45,10 @@ RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
       [&bytes](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); });
   formats::WriteRegKeys(writer, keys);
   writer.Finish();
+  if (!writer.ok()) {
+    result.error = "the backup cannot hold it: " + writer.error();
+    return result;
+  }
 
   const auto backup = regclean::WriteBackupFile(machine, "Uninstall_", bytes);
   if (!backup.ok) {

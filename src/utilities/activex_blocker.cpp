@@ -225,6 +225,11 @@ ActiveXApplyResult ApplyKillBits(platform::Machine& machine, std::vector<ActiveX
                               });
     formats::WriteRegKeys(writer, keys);
     writer.Finish();
+    if (!writer.ok()) {
+      result.backup_ok = false;
+      result.error = "the backup cannot hold it: " + writer.error();
+      return result;
+    }
     const auto backup = regclean::WriteBackupFile(machine, "ActiveX_", bytes);
     if (!backup.ok) {
       result.backup_ok = false;

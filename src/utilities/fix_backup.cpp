@@ -60,6 +60,11 @@ FixBackupResult WriteFixBackup(platform::Machine& machine, std::string_view pref
       [&bytes](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); });
   formats::WriteRegKeys(writer, keys);
   writer.Finish();
+  if (!writer.ok()) {
+    result.ok = false;
+    result.error = "the backup cannot hold it: " + writer.error();
+    return result;
+  }
 
   const auto written = regclean::WriteBackupFile(machine, prefix, bytes);
   result.ok = written.ok;
