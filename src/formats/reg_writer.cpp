@@ -140,8 +140,7 @@ std::string ShownName(std::string_view name) {
 }  // namespace
 
 bool RegWriter::AcceptKey(core::RootKey root, std::string_view path) {
-  key_text_ = std::string(core::RootKeyName(root)) + (path.empty() ? "" : "\\") +
-              ShownName(path);
+  key_text_ = std::string(core::RootKeyName(root)) + (path.empty() ? "" : "\\") + ShownName(path);
   skipping_key_ = path.find('\0') != std::string_view::npos;
   if (skipping_key_ && error_.empty())
     error_ = "the key " + key_text_ + " has a NUL character in its name, which a .reg file " +

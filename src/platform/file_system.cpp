@@ -62,8 +62,7 @@ Status FileSystem::FlushFile(std::string_view path) {
 }
 
 Status FileSystem::ReplaceFile(std::string_view from, std::string_view to) {
-  if (auto target = GetAttributes(to);
-      target && (*target & (kAttrDirectory | kAttrReadOnly)) != 0)
+  if (auto target = GetAttributes(to); target && (*target & (kAttrDirectory | kAttrReadOnly)) != 0)
     return Status::Error(kErrorAccessDenied);
   return MoveFile(from, to);
 }

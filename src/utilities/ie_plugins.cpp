@@ -8,8 +8,8 @@
 #include "changes/perform_change.h"
 #include "core/text.h"
 #include "formats/reg_file.h"
-#include "regclean/program_files.h"
 #include "platform/staged_file.h"
+#include "regclean/program_files.h"
 #include "regclean/repair_backup.h"
 
 namespace corvane::utilities {

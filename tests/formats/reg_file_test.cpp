@@ -378,7 +378,7 @@ TEST(RegFile, BadInputIsRejectedWithItsLine) {
       {Bytes(k + "\"a\"=string\r\n"), 4},                                  // unknown data form
       {Bytes(k + "\"a\"=\r\n"), 4},                                        // no data
       {Bytes(k + "\"a\"=- x\r\n"), 4},                                     // text after "-"
-      {Bytes(k + "\"a\\0b\"=\"x\"\r\n"), 4},                                // NUL in a name
+      {Bytes(k + "\"a\\0b\"=\"x\"\r\n"), 4},                               // NUL in a name
       {Bytes(k + std::string("\"a\"=\"b\"\r\n\"c\"=\"\0\"\r\n", 15)), 5},  // NUL in a line
   };
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -111,8 +111,8 @@ TEST_F(HiveFileTest, NamesHoldingANulAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     std::string error;
-    EXPECT_FALSE(MountHive(reg_, RootKey::LocalMachine, "SOFTWARE\\Hive", fixtures / c.file,
-                           c.file, error));
+    EXPECT_FALSE(
+        MountHive(reg_, RootKey::LocalMachine, "SOFTWARE\\Hive", fixtures / c.file, c.file, error));
     EXPECT_EQ(error, std::string(c.file) + ": " + c.says);
     EXPECT_FALSE(reg_.KeyExists(RootKey::LocalMachine, "SOFTWARE\\Hive"));
   }

@@ -139,6 +139,7 @@ TEST_F(SmallMachineTest, FailedSaveKeepsTheOldFileAndNamesTheCause) {
   const fs::path points = dir_.path() / "restore_points.ini";
   const fs::path temp = dir_.path() / "restore_points.ini.tmp";
   const std::string old_text = "[Old]\r\nkept=1\r\n";
+  machine_->restore_points().Create("Before the test");  // something to write
   struct Case {
     std::string name;
     std::function<bool()> arrange;  // false: the host cannot stage this case

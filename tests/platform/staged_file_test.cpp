@@ -51,7 +51,9 @@ TEST_F(StagedFileTest, AFailedWriteLeavesTheNameAsItWas) {
     for (bool existing : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (existing ? ", over an old file" : ", a new file"));
       files_.DeleteFile(kFile);
-      if (existing) ASSERT_TRUE(files_.WriteText(kFile, "old backup").ok());
+      if (existing) {
+        ASSERT_TRUE(files_.WriteText(kFile, "old backup").ok());
+      }
       c.fault(files_);
       const Status s = existing ? WriteFileReplacing(files_, kFile, Bytes("new backup text"))
                                 : WriteNewFile(files_, kFile, Bytes("new backup text"));

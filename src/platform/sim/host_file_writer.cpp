@@ -66,9 +66,11 @@ bool HostFileWriter::Commit(std::string& error) {
     // Most hosts say a disk is full only when the buffer goes out.
     if (std::fflush(file_) != 0) Fail();
 #ifdef _WIN32
-    else if (_commit(_fileno(file_)) != 0) Fail();
+    else if (_commit(_fileno(file_)) != 0)
+      Fail();
 #else
-    else if (fsync(fileno(file_)) != 0) Fail();
+    else if (fsync(fileno(file_)) != 0)
+      Fail();
 #endif
   }
   Close();

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -46,8 +46,7 @@ std::error_code LastHostError() {
 // Writes through the C library rather than a stream, so that a failure comes
 // back with the host's own cause: a read-only file or folder (EACCES, EROFS)
 // and a full disk (ENOSPC) are told apart.
-std::error_code WriteHostFile(const fs::path& path, const uint8_t* data, size_t size,
-                              bool append) {
+std::error_code WriteHostFile(const fs::path& path, const uint8_t* data, size_t size, bool append) {
   errno = 0;
 #ifdef _WIN32
   std::FILE* f = _wfopen(path.c_str(), append ? L"ab" : L"wb");

@@ -177,7 +177,7 @@ class SimFileSystem final : public FileSystem {
   std::set<std::string> locked_;
   std::vector<WinPath> denied_;
   std::map<char, uint64_t> room_;  // by drive letter: bytes it takes before it is full
-  size_t next_bin_number_ = 1;  // where the search for a free number starts
+  size_t next_bin_number_ = 1;     // where the search for a free number starts
   bool record_flushes_ = false;
   std::vector<FlushedFile> flushes_;
 
