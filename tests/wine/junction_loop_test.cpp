@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iostream>
 #include <map>
 
 #include "app/shared_functions.h"
@@ -148,15 +149,33 @@ class JunctionLoop : public ::testing::Test {
     ASSERT_TRUE(files.WriteText(app_ + "\\gone.exe", "MZ").ok());
     wine_tests::SaveShortcut(app_ + "\\Gone.lnk", app_ + "\\gone.exe");
     ASSERT_TRUE(files.DeleteFile(app_ + "\\gone.exe").ok());
+    // Where the file system takes no mount-point data, a directory symbolic
+    // link makes the same loop (and lists as a reparse point too).
     if (std::string failed = MakeJunction(loop_, root_); !failed.empty()) {
       RemoveDirectoryW(ToWide(loop_).c_str());
-      GTEST_SKIP() << "no junction could be made: " << failed;
+      if (!CreateSymbolicLinkW(ToWide(loop_).c_str(), ToWide(root_).c_str(),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+        GTEST_SKIP() << "no junction could be made (" << failed
+                     << "), nor a directory symbolic link (CreateSymbolicLinkW failed with "
+                     << GetLastError() << ")";
+      }
+      // Some Wine versions report success without making anything.
+      const DWORD made = GetFileAttributesW(ToWide(loop_).c_str());
+      if (made == INVALID_FILE_ATTRIBUTES || (made & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "no junction could be made (" << failed
+                     << "), and CreateSymbolicLinkW reported success but made "
+                     << (made == INVALID_FILE_ATTRIBUTES ? "nothing (the path is missing)"
+                                                         : "no reparse point");
+      }
+      std::cout << "note: " << failed << "; the loop is a directory symbolic link\n";
     }
     made_ = true;
   }
   void TearDown() override {
     // The junction goes by itself before the tree, so nothing is removed through it.
-    if (made_) EXPECT_TRUE(RemoveDirectoryW(ToWide(loop_).c_str())) << GetLastError();
+    if (made_) {
+      EXPECT_TRUE(RemoveDirectoryW(ToWide(loop_).c_str())) << GetLastError();
+    }
     Live().files().DeleteFile(
         platform::JoinPath(Live().system().ProgramDirectory(), regclean::kScanResultFile));
   }
