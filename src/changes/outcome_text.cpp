@@ -11,6 +11,8 @@ std::string ErrorText(uint32_t error) {
     case platform::kErrorDiskFull:
     case platform::kErrorHandleDiskFull:
       return "the disk is full";
+    case platform::kErrorWriteFault:
+      return "a write to the disk failed";
     case platform::kErrorFileNotFound:
     case platform::kErrorPathNotFound:
       return "not found";

@@ -54,6 +54,11 @@ bool ParseRegFileStreaming(std::vector<uint8_t>&& bytes, const RegKeySink& sink,
 
 // Writes .reg text the way regedit exports it, streaming to a sink so that a
 // whole-registry export never sits in memory. The sink receives encoded bytes.
+//
+// A key or value name holding a NUL character cannot be carried by a .reg
+// file (no reader takes it back as it was), so such a name is refused: the
+// key (with its values) or the value is left out and the writer is no
+// longer ok(). A caller must not present what it wrote as a complete file.
 class RegWriter {
  public:
   using Sink = std::function<void(const uint8_t* data, size_t size)>;
@@ -64,14 +69,27 @@ class RegWriter {
   void DeletedValue(std::string_view name);
   void Finish();  // final blank line
 
+  // False once a name was refused; error() then names the first one.
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
  private:
+  bool AcceptKey(core::RootKey root, std::string_view path);
+  bool AcceptValue(std::string_view name);
   void Emit(std::string_view utf8);
   void AppendHex(const uint8_t* data, size_t size, size_t line_width);
   RegFileVersion version_;
   Sink sink_;
+  std::string key_text_;       // the current key, for messages
+  bool skipping_key_ = false;  // the current key was refused: its values go too
+  std::string error_;
   std::string line_;              // reused for every line
   std::vector<uint8_t> encoded_;  // reused for the encoded bytes
 };
+
+// Whether a key path or value name among keys holds a NUL character, which
+// RegWriter refuses.
+bool HasNulName(const std::vector<RegFileKey>& keys);
 
 // Writes keys, deletions included, in order: a .reg file's body.
 void WriteRegKeys(RegWriter& writer, const std::vector<RegFileKey>& keys);

@@ -231,6 +231,10 @@ class Parser {
     } else if (line[0] == '"') {
       size_t used = 0;
       if (!Unescape(line.substr(1), value.name, used)) return false;
+      // "\0" reads as NUL in string data, but no name may hold one: the
+      // registry would cut it short there, and our writer refuses it.
+      if (value.name.find('\0') != std::string::npos)
+        return Fail("a value name holds a NUL character");
       rest = line.substr(1 + used);
     } else {
       return Fail("unrecognised line");

@@ -35,9 +35,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
       case '\r':
         out += "\\r";
         break;
-      case '\0':
-        out += "\\0";
-        break;
       default:
         out.push_back(c);
     }
@@ -126,7 +123,42 @@ RegWriter::RegWriter(RegFileVersion version, Sink sink)
   }
 }
 
+namespace {
+
+// Shows a refused name with its NUL characters spelled out.
+std::string ShownName(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '\0')
+      out += "\\0";
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool RegWriter::AcceptKey(core::RootKey root, std::string_view path) {
+  key_text_ = std::string(core::RootKeyName(root)) + (path.empty() ? "" : "\\") + ShownName(path);
+  skipping_key_ = path.find('\0') != std::string_view::npos;
+  if (skipping_key_ && error_.empty())
+    error_ = "the key " + key_text_ + " has a NUL character in its name, which a .reg file " +
+             "cannot hold";
+  return !skipping_key_;
+}
+
+bool RegWriter::AcceptValue(std::string_view name) {
+  if (skipping_key_) return false;
+  if (name.find('\0') == std::string_view::npos) return true;
+  if (error_.empty())
+    error_ = "the value \"" + ShownName(name) + "\" of " + key_text_ +
+             " has a NUL character in its name, which a .reg file cannot hold";
+  return false;
+}
+
 void RegWriter::Key(core::RootKey root, std::string_view path) {
+  if (!AcceptKey(root, path)) return;
   line_.assign("\r\n[");
   line_ += core::RootKeyName(root);
   if (!path.empty()) {
@@ -138,6 +170,7 @@ void RegWriter::Key(core::RootKey root, std::string_view path) {
 }
 
 void RegWriter::DeletedKey(core::RootKey root, std::string_view path) {
+  if (!AcceptKey(root, path)) return;
   line_.assign("\r\n[-");
   line_ += core::RootKeyName(root);
   if (!path.empty()) {
@@ -149,6 +182,7 @@ void RegWriter::DeletedKey(core::RootKey root, std::string_view path) {
 }
 
 void RegWriter::DeletedValue(std::string_view name) {
+  if (!AcceptValue(name)) return;
   line_.clear();
   AppendName(line_, name);
   line_ += "=-\r\n";
@@ -156,6 +190,7 @@ void RegWriter::DeletedValue(std::string_view name) {
 }
 
 void RegWriter::Value(std::string_view name, const RawValue& value) {
+  if (!AcceptValue(name)) return;
   line_.clear();
   AppendName(line_, name);
   line_.push_back('=');
@@ -231,6 +266,15 @@ void RegWriter::Emit(std::string_view utf8) {
     encoded_.assign(ansi.begin(), ansi.end());
   }
   sink_(encoded_.data(), encoded_.size());
+}
+
+bool HasNulName(const std::vector<RegFileKey>& keys) {
+  for (const auto& key : keys) {
+    if (key.path.find('\0') != std::string::npos) return true;
+    for (const auto& value : key.values)
+      if (value.name.find('\0') != std::string::npos) return true;
+  }
+  return false;
 }
 
 void WriteRegKeys(RegWriter& writer, const std::vector<RegFileKey>& keys) {

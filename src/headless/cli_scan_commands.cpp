@@ -245,6 +245,10 @@ int RunExportReg(const CliArgs&, MachineHandle& handle, CliIo& io) {
     io.err << "corvane-cli: the output could not be written\n";
     return kExitError;
   }
+  if (!writer.ok()) {
+    io.err << "corvane-cli: " << writer.error() << "; it was left out\n";
+    return kExitError;
+  }
   return kExitOk;
 }
 

@@ -5,6 +5,7 @@
 #include "core/hex_text.h"
 #include "core/text.h"
 #include "formats/text_encoding.h"
+#include "platform/staged_file.h"
 
 namespace corvane::managers {
 namespace {
@@ -209,7 +210,9 @@ platform::Status WriteListFile(platform::FileSystem& files, std::string_view pat
                                const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
-  return files.WriteText(path, text);
+  // The lists are the only record of what was disabled or removed; a full
+  // disk must not cut one short.
+  return platform::WriteFileReplacing(files, path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 bool RemoveLine(std::vector<std::string>& lines, std::string_view line) {

@@ -39,7 +39,8 @@ RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
     result.error = "the registration is gone already";
     return result;
   }
-  const std::vector<uint8_t> bytes = regclean::RegFileBytes(machine.system, keys);
+  std::vector<uint8_t> bytes;
+  if (!regclean::RegFileBytes(machine.system, keys, bytes, result.error)) return result;
 
   const auto backup = regclean::WriteBackupFile(machine, "Uninstall_", bytes);
   if (!backup.ok) {

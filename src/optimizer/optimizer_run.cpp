@@ -3,6 +3,7 @@
 #include <set>
 
 #include "changes/capture.h"
+#include "changes/outcome_text.h"
 #include "changes/perform_change.h"
 #include "core/text.h"
 #include "optimizer/optimize_backup.h"
@@ -30,9 +31,10 @@ class RunBackup {
   // "" when the file now holds every record written so far, else why not.
   std::string Save() {
     if (auto s = regclean::EnsureFolder(machine_.files, folder_); !s.ok())
-      return "the backup folder " + folder_ + " could not be created";
+      return "the backup folder " + folder_ + " could not be created (" + changes::ErrorText(s) +
+             ")";
     if (auto s = platform::SaveIniFile(machine_.files, path_, ini_); !s.ok())
-      return "the backup " + path_ + " could not be written";
+      return "the backup " + path_ + " could not be written (" + changes::ErrorText(s) + ")";
     written_ = true;
     return {};
   }

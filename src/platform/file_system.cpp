@@ -57,6 +57,16 @@ Status FileSystem::RenameNew(std::string_view from, std::string_view to) {
   return MoveFile(from, to);
 }
 
+Status FileSystem::FlushFile(std::string_view path) {
+  return FileExists(path) ? Status::Ok() : Status::Error(kErrorFileNotFound);
+}
+
+Status FileSystem::ReplaceFile(std::string_view from, std::string_view to) {
+  if (auto target = GetAttributes(to); target && (*target & (kAttrDirectory | kAttrReadOnly)) != 0)
+    return Status::Error(kErrorAccessDenied);
+  return MoveFile(from, to);
+}
+
 Status FileSystem::DeleteTree(std::string_view dir) {
   const auto attributes = GetAttributes(dir);
   if (!attributes) return Status::Error(kErrorPathNotFound);

@@ -128,6 +128,14 @@ class FileSystem {
   // fails with kErrorAlreadyExists and changes nothing. The default asks
   // first, which a backend that can refuse in one call does better.
   virtual Status RenameNew(std::string_view from, std::string_view to);
+  // Returns once everything written to the file is on the disk, not just in
+  // the cache. A missing file reports not_found().
+  virtual Status FlushFile(std::string_view path);
+  // Renames a file over another in one step (the target may be missing), and
+  // returns once the rename itself is on the disk. A read-only target or a
+  // folder is refused with access denied and left as it was. The default is
+  // MoveFile after those checks.
+  virtual Status ReplaceFile(std::string_view from, std::string_view to);
 
   // The target path of a shell link (.lnk) file as the shell's link object
   // reports it for a raw GetPath: environment variables unexpanded. nullopt

@@ -1,5 +1,7 @@
 #include "platform/ini_files.h"
 
+#include "platform/staged_file.h"
+
 namespace corvane::platform {
 
 formats::IniFile LoadIniFile(FileSystem& fs, std::string_view path) {
@@ -8,11 +10,8 @@ formats::IniFile LoadIniFile(FileSystem& fs, std::string_view path) {
 }
 
 Status SaveIniFile(FileSystem& fs, std::string_view path, const formats::IniFile& ini) {
-  const std::string temp = std::string(path) + ".tmp";
-  Status status = fs.WriteText(temp, ini.ToText());
-  if (status.ok()) status = fs.MoveFile(temp, path);
-  if (!status.ok()) fs.DeleteFile(temp);
-  return status;
+  const std::string text = ini.ToText();
+  return WriteFileReplacing(fs, path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace corvane::platform

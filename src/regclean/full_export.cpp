@@ -4,6 +4,7 @@
 #include "changes/outcome_text.h"
 #include "core/version.h"
 #include "formats/reg_file.h"
+#include "platform/staged_file.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_backup.h"
 
@@ -12,9 +13,11 @@ namespace {
 
 constexpr size_t kFlushBytes = 1 << 20;
 
+// Gathers the writer's bytes and hands them to the staged file a megabyte at
+// a time.
 class ExportStream {
  public:
-  ExportStream(platform::FileSystem& fs, std::string file) : fs_(fs), file_(std::move(file)) {}
+  ExportStream(platform::FileSystem& fs, std::string file) : file_(fs, std::move(file)) {}
 
   void Append(const uint8_t* data, size_t size) {
     buffer_.insert(buffer_.end(), data, data + size);
@@ -23,22 +26,14 @@ class ExportStream {
     if (buffer_.size() >= kFlushBytes) Flush();
   }
   void Flush() {
-    if (!status_.ok()) return;
-    status_ = started_ ? fs_.AppendFile(file_, buffer_) : fs_.WriteFile(file_, buffer_);
-    started_ = true;
-    written_ += buffer_.size();
+    file_.Append(buffer_);
     buffer_.clear();
   }
-  const platform::Status& status() const { return status_; }
-  uint64_t written() const { return written_; }
+  platform::StagedFile& file() { return file_; }
 
  private:
-  platform::FileSystem& fs_;
-  std::string file_;
+  platform::StagedFile file_;
   std::vector<uint8_t> buffer_;
-  platform::Status status_;
-  bool started_ = false;
-  uint64_t written_ = 0;
 };
 
 struct RegistryExporter {
@@ -85,31 +80,31 @@ FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view
                                     core::ProgressSink& progress) {
   FullExportResult result;
   result.file = file;
+  // Streamed to a temporary file and renamed into place once complete: a
+  // cut-off export would be listed as a backup that cannot bring the
+  // registry back, and an existing file of the name is never touched.
   ExportStream stream(machine.files, result.file);
   formats::RegWriter writer(
       RegFileVersionFor(machine.system),
       [&stream](const uint8_t* data, size_t size) { stream.Append(data, size); });
   result.keys = WriteWholeRegistry(machine.registry, writer, progress, [&stream] {
     stream.MaybeFlush();
-    return stream.status().ok();
+    return stream.file().status().ok();
   });
   writer.Finish();
   stream.Flush();
 
-  result.status = stream.status();
-  const auto size = machine.files.FileSize(result.file);
-  result.size = size.value_or(0);
-  if (!result.status.ok()) {
+  if (!stream.file().status().ok()) {
+    result.status = stream.file().status();
     result.error = "the file could not be written (" + changes::ErrorText(result.status) + ")";
-  } else if (!size || *size != stream.written()) {
+  } else if (!writer.ok()) {
     result.status = platform::Status::Error(platform::kErrorInvalidData);
-    result.error = "the file was not written completely";
-  }
-  // A cut-off export would be listed as a backup that cannot bring the
-  // registry back; it is not left behind.
-  if (!result.ok() && size) {
-    machine.files.DeleteFile(result.file);
-    result.size = 0;
+    result.error = writer.error();
+  } else if (auto s = stream.file().Commit(platform::StagedFile::Put::New); !s.ok()) {
+    result.status = s;
+    result.error = "the file could not be written (" + changes::ErrorText(s) + ")";
+  } else {
+    result.size = stream.file().written();
   }
   return result;
 }

@@ -30,8 +30,10 @@ uint64_t WriteWholeRegistry(platform::Registry& registry, formats::RegWriter& wr
 // Exports the whole registry to file with our own .reg writer: the two
 // physical roots, HKEY_LOCAL_MACHINE and HKEY_USERS (the other three roots are
 // views of them, so importing this file restores all five). The text is
-// streamed to the file; keys that cannot be read are passed over as the
-// Registry Editor does. Success is checked: the file exists with every byte.
+// streamed to "<file>.tmp" and renamed to file once every byte is on the
+// disk; file must not exist yet. Keys that cannot be read are passed over as
+// the Registry Editor does; a name holding a NUL character fails the export.
+// On failure no file is left under the name and error names the cause.
 FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view file,
                                     core::ProgressSink& progress);
 

@@ -3,6 +3,7 @@
 #include "app/shared_functions.h"
 #include "changes/capture.h"
 #include "changes/outcome_text.h"
+#include "platform/staged_file.h"
 #include "regclean/program_files.h"
 
 namespace corvane::regclean {
@@ -13,15 +14,17 @@ formats::RegFileVersion RegFileVersionFor(platform::SystemInfo& system) {
              : formats::RegFileVersion::Regedit5;
 }
 
-std::vector<uint8_t> RegFileBytes(platform::SystemInfo& system,
-                                  const std::vector<formats::RegFileKey>& keys) {
-  std::vector<uint8_t> bytes;
+bool RegFileBytes(platform::SystemInfo& system, const std::vector<formats::RegFileKey>& keys,
+                  std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
   formats::RegWriter writer(RegFileVersionFor(system), [&bytes](const uint8_t* data, size_t size) {
     bytes.insert(bytes.end(), data, data + size);
   });
   formats::WriteRegKeys(writer, keys);
   writer.Finish();
-  return bytes;
+  if (writer.ok()) return true;
+  error = "the backup cannot hold it: " + writer.error();
+  return false;
 }
 
 std::string FreeBackupName(platform::FileSystem& fs, std::string_view folder,
@@ -51,6 +54,11 @@ RepairBackupResult WriteRepairBackup(platform::Machine& machine, std::vector<Pla
   for (auto& p : plan) {
     std::vector<formats::RegFileKey> keys;
     if (!changes::CollectRemovedData(machine.registry, p.step, keys, p.backup_problem)) continue;
+    // A backup without it could not undo that repair, so it is not made.
+    if (formats::HasNulName(keys)) {
+      p.backup_problem = "a name with a NUL character cannot be written";
+      continue;
+    }
     formats::WriteRegKeys(writer, keys);
     any = any || !keys.empty();
   }
@@ -72,14 +80,12 @@ RepairBackupResult WriteBackupFile(platform::Machine& machine, std::string_view 
   }
   const std::string file =
       FreeBackupName(machine.files, folder, prefix, machine.clock.Now().ToFileStamp());
-  const auto status = machine.files.WriteFile(file, bytes);
-  const auto size = machine.files.FileSize(file);
-  if (!status.ok() || !size || *size != bytes.size()) {
-    // An empty or cut-off backup is no undo; it is not left behind.
-    if (size) machine.files.DeleteFile(file);
+  // Written aside and renamed into place: a cut-off backup is no undo, and
+  // must never show under a backup's name or take the place of another.
+  if (const auto status = platform::WriteNewFile(machine.files, file, bytes); !status.ok()) {
     result.ok = false;
-    result.error = "the backup file " + file + " could not be written" +
-                   (status.ok() ? std::string() : " (" + changes::ErrorText(status) + ")");
+    result.error =
+        "the backup file " + file + " could not be written (" + changes::ErrorText(status) + ")";
     return result;
   }
   result.file = file;

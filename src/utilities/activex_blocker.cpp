@@ -218,7 +218,11 @@ ActiveXApplyResult ApplyKillBits(platform::Machine& machine, std::vector<ActiveX
     steps.push_back(std::move(step));
   }
   if (!keys.empty()) {
-    const std::vector<uint8_t> bytes = regclean::RegFileBytes(machine.system, keys);
+    std::vector<uint8_t> bytes;
+    if (!regclean::RegFileBytes(machine.system, keys, bytes, result.error)) {
+      result.backup_ok = false;
+      return result;
+    }
     const auto backup = regclean::WriteBackupFile(machine, "ActiveX_", bytes);
     if (!backup.ok) {
       result.backup_ok = false;

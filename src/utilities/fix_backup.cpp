@@ -54,7 +54,11 @@ FixBackupResult WriteFixBackup(platform::Machine& machine, std::string_view pref
   }
   if (keys.empty()) return result;
 
-  const std::vector<uint8_t> bytes = regclean::RegFileBytes(machine.system, keys);
+  std::vector<uint8_t> bytes;
+  if (!regclean::RegFileBytes(machine.system, keys, bytes, result.error)) {
+    result.ok = false;
+    return result;
+  }
 
   const auto written = regclean::WriteBackupFile(machine, prefix, bytes);
   result.ok = written.ok;

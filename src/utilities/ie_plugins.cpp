@@ -8,6 +8,7 @@
 #include "changes/perform_change.h"
 #include "core/text.h"
 #include "formats/reg_file.h"
+#include "platform/staged_file.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_backup.h"
 
@@ -113,13 +114,9 @@ BackupFile WriteIeBackup(platform::Machine& machine, const std::vector<uint8_t>&
   }
   const std::string stamp = machine.clock.Now().ToFileStamp() + "_IE";
   const std::string file = regclean::FreeBackupName(machine.files, folder, "Backup_", stamp);
-  const auto status = machine.files.WriteFile(file, bytes);
-  const auto size = machine.files.FileSize(file);
-  if (!status.ok() || !size || *size != bytes.size()) {
-    // A cut-off backup would restore only part of what goes; it is not kept.
-    if (size) machine.files.DeleteFile(file);
-    result.error = "the backup file " + file + " could not be written" +
-                   (status.ok() ? std::string() : " (" + changes::ErrorText(status) + ")");
+  if (const auto status = platform::WriteNewFile(machine.files, file, bytes); !status.ok()) {
+    result.error =
+        "the backup file " + file + " could not be written (" + changes::ErrorText(status) + ")";
     return result;
   }
   result.ok = true;
@@ -241,7 +238,8 @@ IeRemoveResult RemoveIePlugins(platform::Machine& machine,
   }
 
   if (!keys.empty()) {
-    const std::vector<uint8_t> bytes = regclean::RegFileBytes(machine.system, keys);
+    std::vector<uint8_t> bytes;
+    if (!regclean::RegFileBytes(machine.system, keys, bytes, result.error)) return result;
     const BackupFile backup = WriteIeBackup(machine, bytes);
     if (!backup.ok) {
       result.error = backup.error;

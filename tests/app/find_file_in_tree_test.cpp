@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/scan_state.h"
 #include "app/shared_functions.h"
+#include "core/scan_state.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_file_system.h"
 
@@ -61,6 +61,20 @@ TEST_F(FindFileInTree, EntersOnlyFoldersWithTheListedAttributeWords) {
               c.entered ? "C:\\Profiles\\b\\deep\\cookies.txt" : "C:\\Profiles\\c\\cookies.txt")
         << c.attributes;
   }
+}
+
+// A link back up the tree (as "Application Data" is in ProgramData) or
+// elsewhere is a reparse point, never entered: a hit is always under its real
+// path, and what only a link leads to is not found.
+TEST_F(FindFileInTree, LinksAreNotEntered) {
+  ASSERT_TRUE(files.PlantFile("C:\\Elsewhere\\target.txt").ok());
+  const auto profiles = files.ToHost("C:\\Profiles");
+  ASSERT_TRUE(profiles);
+  // Named to be listed first, so a walk that followed them would hit there.
+  std::filesystem::create_directory_symlink(*profiles, *profiles / "0 loop");
+  std::filesystem::create_directory_symlink(*files.ToHost("C:\\Elsewhere"), *profiles / "0 away");
+  EXPECT_EQ(Find("notes.txt"), "C:\\Profiles\\a\\notes.txt");
+  EXPECT_EQ(Find("target.txt"), "");
 }
 
 TEST_F(FindFileInTree, StopsWhenTheScanIsAskedToStop) {

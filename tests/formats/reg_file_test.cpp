@@ -302,6 +302,34 @@ TEST(RegFile, Regedit4IsAnsiThroughout) {
   EXPECT_EQ(v[4].value, RawValue::Binary({0x00, 0xE9}));
 }
 
+// A name a .reg file cannot carry is refused, never written: what the writer
+// did write loads again, without the refused key and its values.
+TEST(RegFile, WriterRefusesNamesWithANul) {
+  std::vector<uint8_t> out;
+  RegWriter w(RegFileVersion::Regedit5,
+              [&](const uint8_t* d, size_t n) { out.insert(out.end(), d, d + n); });
+  w.Key(RootKey::CurrentUser, "Software\\Good");
+  w.Value("a", RawValue::Dword(1));
+  w.Key(RootKey::CurrentUser, std::string("Software\\Bad\0Key", 16));
+  w.Value("lost with its key", RawValue::Dword(2));
+  w.Key(RootKey::CurrentUser, "Software\\Also");
+  w.Value(std::string("v\0x", 3), RawValue::Dword(3));
+  w.DeletedValue(std::string("w\0y", 3));
+  w.Value("b", RawValue::Dword(4));
+  w.Finish();
+  EXPECT_FALSE(w.ok());
+  EXPECT_NE(w.error().find("HKEY_CURRENT_USER\\Software\\Bad\\0Key"), std::string::npos)
+      << w.error();
+
+  RegFile file = ParseOk(out);
+  ASSERT_EQ(file.keys.size(), 2u);
+  EXPECT_EQ(file.keys[0].path, "Software\\Good");
+  ASSERT_EQ(file.keys[0].values.size(), 1u);
+  EXPECT_EQ(file.keys[1].path, "Software\\Also");
+  ASSERT_EQ(file.keys[1].values.size(), 1u);
+  EXPECT_EQ(file.keys[1].values[0].name, "b");
+}
+
 TEST(RegFile, BadInputIsRejectedWithItsLine) {
   const std::string h = "Windows Registry Editor Version 5.00\r\n\r\n";
   const std::string k = h + "[HKEY_CURRENT_USER\\X]\r\n";  // values start on line 4
@@ -350,6 +378,7 @@ TEST(RegFile, BadInputIsRejectedWithItsLine) {
       {Bytes(k + "\"a\"=string\r\n"), 4},                                  // unknown data form
       {Bytes(k + "\"a\"=\r\n"), 4},                                        // no data
       {Bytes(k + "\"a\"=- x\r\n"), 4},                                     // text after "-"
+      {Bytes(k + "\"a\\0b\"=\"x\"\r\n"), 4},                               // NUL in a name
       {Bytes(k + std::string("\"a\"=\"b\"\r\n\"c\"=\"\0\"\r\n", 15)), 5},  // NUL in a line
   };
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -186,7 +186,8 @@ TEST_F(OptimizerRun, ABackupThatCannotBeWrittenKeepsTheRowFromApplying) {
   const RunReport run = Optimize(m.machine(), Rows({33}));
   EXPECT_EQ(run.backup_file, "");
   ASSERT_EQ(run.failed.size(), 1u);
-  EXPECT_NE(run.failed[0].text.find("could not be"), std::string::npos) << run.failed[0].text;
+  EXPECT_NE(run.failed[0].text.find("could not be written (the disk is full)"), std::string::npos)
+      << run.failed[0].text;
   EXPECT_EQ(m.Export(), before);
 }
 

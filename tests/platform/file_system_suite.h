@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/staged_file.h"
 #include "platform/status.h"
 
 namespace corvane::platform::testing_suite {
@@ -315,6 +316,27 @@ TEST_P(FileSystemSuite, RenameNewNeverReplaces) {
   EXPECT_TRUE(fs().RenameNew(Path("a.txt"), Path("4711")).ok());
   EXPECT_EQ(SortedNames(""), (std::vector<std::string>{"4711", "b.txt"}));
   EXPECT_TRUE(fs().RenameNew(Path("a.txt"), Path("c.txt")).not_found());
+}
+
+// The safe whole-file writes every backup goes through: staged beside the
+// name, flushed, then renamed over it (or only where nothing has the name).
+TEST_P(FileSystemSuite, StagedWritesReplaceOrKeepTheName) {
+  Plant("list.ini", "old");
+  EXPECT_TRUE(WriteFileReplacing(fs(), Path("list.ini"), Bytes("new")).ok());
+  EXPECT_EQ(Text("list.ini"), "new");
+  EXPECT_EQ(WriteNewFile(fs(), Path("LIST.INI"), Bytes("other")).error, kErrorAlreadyExists);
+  EXPECT_EQ(Text("list.ini"), "new");
+  EXPECT_TRUE(WriteNewFile(fs(), Path("backup.reg"), Bytes("data")).ok());
+  EXPECT_EQ(Text("backup.reg"), "data");
+  EXPECT_EQ(SortedNames(""), (std::vector<std::string>{"backup.reg", "list.ini"}));
+
+  // A read-only file is not replaced, as Windows refuses it.
+  ASSERT_TRUE(fs().SetAttributes(Path("list.ini"), kAttrReadOnly).ok());
+  EXPECT_EQ(WriteFileReplacing(fs(), Path("list.ini"), Bytes("newer")).error, kErrorAccessDenied);
+  ASSERT_TRUE(fs().SetAttributes(Path("list.ini"), kAttrNormal).ok());
+  EXPECT_EQ(Text("list.ini"), "new");
+  EXPECT_EQ(SortedNames(""), (std::vector<std::string>{"backup.reg", "list.ini"}));
+  EXPECT_TRUE(fs().FlushFile(Path("missing.bin")).not_found());
 }
 
 TEST_P(FileSystemSuite, RecycleBinTakesFilesAndFolders) {

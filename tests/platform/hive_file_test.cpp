@@ -95,6 +95,29 @@ TEST_F(HiveFileTest, ValueTypesBeyondTheKnownOnesAreKept) {
   EXPECT_EQ(keys[1].values[1].second.data, (std::vector<uint8_t>{9, 0, 0, 0}));
 }
 
+// hivex hands names over cut at a NUL, so such a key would land on another
+// one. The hive is refused as the .reg readers refuse the name, in one line
+// that names the file and where the name is.
+TEST_F(HiveFileTest, NamesHoldingANulAreRefused) {
+  const auto fixtures = std::filesystem::path(CORVANE_SOURCE_DIR) / "tests" / "fixtures" / "hives";
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"nul-key.hiv", "a key name holds a NUL character (key \"Bad<NUL>...\")"},
+      {"nul-value.hiv",
+       "a value name holds a NUL character (value \"Va<NUL>...\" of key \"Properties\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    EXPECT_FALSE(
+        MountHive(reg_, RootKey::LocalMachine, "SOFTWARE\\Hive", fixtures / c.file, c.file, error));
+    EXPECT_EQ(error, std::string(c.file) + ": " + c.says);
+    EXPECT_FALSE(reg_.KeyExists(RootKey::LocalMachine, "SOFTWARE\\Hive"));
+  }
+}
+
 TEST_F(HiveFileTest, DamagedAndTruncatedHivesAreRefusedByName) {
   CORVANE_UNPACK_HIVE_OR_SKIP(corrupt, "corrupted_system_hive", dir_.path());
   CORVANE_UNPACK_HIVE_OR_SKIP(user, "NTUSER.DAT", dir_.path());

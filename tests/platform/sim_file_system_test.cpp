@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <iostream>
 
 #include "platform/sim/scratch_dir.h"
 
@@ -239,6 +242,38 @@ TEST_F(SimFileSystemTest, FullDiskLeavesOldFilesIntact) {
   EXPECT_TRUE(files_.DeleteFile("C:\\log.txt").ok());  // deleting frees space, it still works
   files_.SetDiskFull('C', false);
   EXPECT_TRUE(files_.WriteText("C:\\new.txt", "x").ok());
+}
+
+TEST_F(SimFileSystemTest, DriveWithLittleRoomCutsTheWriteThatCrossesIt) {
+  files_.SetFreeSpace('c', 10);
+  EXPECT_TRUE(files_.WriteText("C:\\a.txt", "123456").ok());
+  EXPECT_EQ(files_.WriteText("C:\\b.txt", "abcdefgh").error, kErrorDiskFull);
+  EXPECT_EQ(Text("C:\\b.txt"), "abcd");  // what fitted, as a real disk leaves it
+  EXPECT_EQ(files_.WriteText("C:\\c.txt", "x").error, kErrorDiskFull);
+  EXPECT_FALSE(files_.Exists("C:\\c.txt"));
+  files_.SetDiskFull('C', false);
+  EXPECT_TRUE(files_.WriteText("C:\\c.txt", "x").ok());
+}
+
+// The host's own cause comes through: a full disk is not reported as a
+// refusal, nor a read-only folder as a full disk or a missing path.
+TEST_F(SimFileSystemTest, HostFailuresKeepTheirCause) {
+  std::error_code ec;
+  fs::create_symlink("/dev/full", dir_.path() / "C" / "full.bin", ec);
+  if (!ec && fs::exists("/dev/full"))  // writes to it fail with ENOSPC
+    EXPECT_EQ(files_.WriteText("C:\\full.bin", "x").error, kErrorDiskFull);
+  else
+    std::cout << "note: this host has no /dev/full\n";
+  // Root writes into any folder, so only another user sees a read-only one.
+  if (geteuid() != 0) {
+    fs::create_directories(dir_.path() / "C" / "ro");
+    fs::permissions(dir_.path() / "C" / "ro", fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(files_.WriteText("C:\\ro\\new.txt", "x").error, kErrorAccessDenied);
+    EXPECT_EQ(files_.CreateDirectory("C:\\ro\\sub").error, kErrorAccessDenied);
+    fs::permissions(dir_.path() / "C" / "ro", fs::perms::owner_write, fs::perm_options::add);
+  } else {
+    std::cout << "note: run as root, the read-only folder case is left out\n";
+  }
 }
 
 TEST_F(SimFileSystemTest, DeniedFolderCoversEverythingBelow) {

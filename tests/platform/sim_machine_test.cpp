@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iostream>
 
 #include "platform/sim/scratch_dir.h"
 
@@ -138,6 +141,73 @@ TEST_F(SmallMachineTest, SavedRegistryLoadsBackTheSame) {
   EXPECT_FALSE(again->registry().KeyExists(HKLM, JoinKeyPath(kAppPaths, "gone.exe")));
   EXPECT_EQ(again->registry().OpenRead(HKCU, "Software\\new ünï")->ReadString(""),
             "made after loading");
+}
+
+// A save that fails leaves the file it would have replaced exactly as it was,
+// no temporary file behind, and says why in the host's own words.
+TEST_F(SmallMachineTest, FailedSaveKeepsTheOldFileAndNamesTheCause) {
+  ASSERT_NE(machine_, nullptr);
+  const fs::path points = dir_.path() / "restore_points.ini";
+  const fs::path temp = dir_.path() / "restore_points.ini.tmp";
+  const std::string old_text = "[Old]\r\nkept=1\r\n";
+  machine_->restore_points().Create("Before the test");  // something to write
+  struct Case {
+    std::string name;
+    std::function<bool()> arrange;  // false: the host cannot stage this case
+    std::string says;
+  } cases[] = {
+      // Writes to /dev/full fail with ENOSPC, as on a full disk.
+      {"full disk",
+       [&] {
+         std::error_code ec;
+         fs::create_symlink("/dev/full", temp, ec);
+         return !ec && fs::exists("/dev/full");
+       },
+       "No space left on device"},
+      // Root writes into any folder, so only another user sees this one.
+      {"read-only folder",
+       [&] {
+         if (geteuid() == 0) return false;
+         fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::remove);
+         return true;
+       },
+       "Permission denied"},
+      {"a folder in the way", [&] { return fs::create_directory(temp); }, "cannot write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHost(points, old_text);
+    if (!c.arrange()) {
+      std::cout << "note: case \"" << c.name << "\" skipped, this host cannot stage it\n";
+      continue;
+    }
+    std::string error;
+    EXPECT_FALSE(machine_->SaveRestorePoints(error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find("restore_points.ini"), std::string::npos) << error;
+    fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::add);
+    std::ifstream in(points, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), old_text);
+    std::error_code ec;
+    EXPECT_FALSE(fs::is_symlink(temp, ec) || fs::is_regular_file(temp, ec));
+    fs::remove(temp, ec);
+  }
+  std::string error;
+  EXPECT_TRUE(machine_->SaveRestorePoints(error)) << error;
+}
+
+// A name the .reg file cannot carry would make a registry.reg that does not
+// load again: the save is refused and the old file kept.
+TEST_F(SmallMachineTest, RegistryWithANulInANameIsNotSaved) {
+  ASSERT_NE(machine_, nullptr);
+  const fs::path file = dir_.path() / "registry.reg";
+  const auto before = fs::file_size(file);
+  machine_->Key(HKCU, std::string("Software\\Hidden\0Key", 19)).Dword("d", 1);
+  std::string error;
+  EXPECT_FALSE(machine_->SaveRegistry(error));
+  EXPECT_NE(error.find("NUL"), std::string::npos) << error;
+  EXPECT_EQ(fs::file_size(file), before);
+  EXPECT_FALSE(fs::exists(dir_.path() / "registry.reg.tmp"));
 }
 
 TEST_F(SmallMachineTest, RegeditCommandLinesActOnTheMachine) {

@@ -65,7 +65,9 @@ std::string ScratchDir::operator/(const std::string& name) const {
 void RemoveTree(platform::FileSystem& files, const std::string& dir) {
   for (const auto& entry : files.List(dir)) {
     const std::string child = platform::JoinPath(dir, entry.name);
-    if (entry.is_directory()) {
+    if (entry.is_directory() && (entry.attributes & platform::kAttrReparsePoint) != 0) {
+      files.RemoveDirectory(child);  // a junction or link goes by itself, never followed
+    } else if (entry.is_directory()) {
       RemoveTree(files, child);
     } else {
       files.SetAttributes(child, platform::kAttrNormal);

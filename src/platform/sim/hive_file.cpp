@@ -94,6 +94,13 @@ class Walker {
         return false;
       }
       std::string_view n(name.get());
+      // hivex hands names over as C strings: one holding a NUL arrives cut
+      // short, and would land on another key. It is refused, as the .reg
+      // readers refuse it.
+      if (hivex_node_name_len(h_, child) != n.size()) {
+        error = KeyNameHoldsNul(path, n);
+        return false;
+      }
       if (n.empty() || n.find('\\') != std::string_view::npos) {
         error = Damaged("a subkey has no valid name", path);
         return false;
@@ -107,6 +114,17 @@ class Walker {
 
  private:
   static constexpr size_t kMaxDepth = 512;  // Windows refuses deeper trees
+
+  // A one-line refusal naming the file and where the name is: the part
+  // before the NUL is all hivex gives.
+  std::string KeyNameHoldsNul(const std::string& path, std::string_view start) const {
+    const std::string at = path.empty() ? std::string(start) : path + "\\" + std::string(start);
+    return shown_ + ": a key name holds a NUL character (key \"" + at + "<NUL>...\")";
+  }
+  std::string ValueNameHoldsNul(const std::string& path, std::string_view start) const {
+    return shown_ + ": a value name holds a NUL character (value \"" + std::string(start) +
+           "<NUL>...\" of key \"" + (path.empty() ? std::string("(root)") : path) + "\")";
+  }
 
   std::string Damaged(const std::string& what, const std::string& path) const {
     return shown_ + ": damaged registry hive (" + what + " at \"" +
@@ -127,6 +145,10 @@ class Walker {
       Malloced<char> data(hivex_value_value(h_, v, &type, &len));
       if (!name || (!data && len != 0)) {
         error = Damaged("a value cannot be read", key.path);
+        return false;
+      }
+      if (hivex_value_key_len(h_, v) != std::strlen(name.get())) {
+        error = ValueNameHoldsNul(key.path, name.get());
         return false;
       }
       RawValue raw;

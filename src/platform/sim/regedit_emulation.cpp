@@ -61,7 +61,7 @@ SimProcesses::Handler MakeRegeditHandler(SimRegistry& registry, SimFileSystem& f
       } else {
         registry.ExportPhysical(writer);
       }
-      if (!ok) return Done(1);  // regedit writes no file for a key it cannot export
+      if (!ok || !writer.ok()) return Done(1);  // regedit writes no file for a key it cannot export
       writer.Finish();
       return Done(files.WriteFile(args[2], out).ok() ? 0 : 1);
     }

@@ -1,9 +1,12 @@
 #include "platform/sim/sim_file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -24,11 +27,40 @@ Status FromHostError(const std::error_code& ec, uint32_t fallback) {
   if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
       ec == std::errc::is_a_directory || ec == std::errc::read_only_file_system)
     return Status::Error(kErrorAccessDenied);
-  if (ec == std::errc::no_space_on_device) return Status::Error(kErrorDiskFull);
+  if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large)
+    return Status::Error(kErrorDiskFull);
+#ifdef EDQUOT
+  if (ec.category() == std::generic_category() && ec.value() == EDQUOT)
+    return Status::Error(kErrorDiskFull);  // over the user's quota: no room for them
+#endif
   if (ec == std::errc::file_exists) return Status::Error(kErrorAlreadyExists);
   if (ec == std::errc::directory_not_empty) return Status::Error(kErrorDirNotEmpty);
   if (ec == std::errc::cross_device_link) return Status::Error(kErrorNotSameDevice);
   return Status::Error(fallback);
+}
+
+std::error_code LastHostError() {
+  return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// Writes through the C library rather than a stream, so that a failure comes
+// back with the host's own cause: a read-only file or folder (EACCES, EROFS)
+// and a full disk (ENOSPC) are told apart.
+std::error_code WriteHostFile(const fs::path& path, const uint8_t* data, size_t size, bool append) {
+  errno = 0;
+#ifdef _WIN32
+  std::FILE* f = _wfopen(path.c_str(), append ? L"ab" : L"wb");
+#else
+  std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
+#endif
+  if (!f) return LastHostError();
+  std::error_code ec;
+  errno = 0;
+  if (size != 0 && std::fwrite(data, 1, size, f) != size) ec = LastHostError();
+  // Most hosts say a disk is full only when the buffer goes out.
+  if (std::fflush(f) != 0 && !ec) ec = LastHostError();
+  if (std::fclose(f) != 0 && !ec) ec = LastHostError();
+  return ec;
 }
 
 DateTime WriteTimeOf(const fs::path& p) {
@@ -360,13 +392,17 @@ Status SimFileSystem::WriteBytes(std::string_view path, const std::vector<uint8_
   auto r = Resolve(path);
   if (!r) return Status::Error(kErrorPathNotFound);
   if (Status s = CheckWritable(*r); !s.ok()) return s;
-  if (IsFull(r->win)) return Status::Error(kErrorDiskFull);
-  std::ofstream out(r->host, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) return Status::Error(kErrorAccessDenied);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  out.close();
-  if (!out) return Status::Error(kErrorDiskFull);
+  // Every byte written takes room, whatever it replaces: a simple model of a
+  // disk that fills up, and one that never lets a rewrite in place succeed by
+  // luck.
+  const uint64_t room = Room(r->win);
+  if (room == 0) return Status::Error(kErrorDiskFull);
+  const size_t fits = static_cast<size_t>(std::min<uint64_t>(room, data.size()));
+  const std::error_code ec = WriteHostFile(r->host, data.data(), fits, append);
   if (!r->exists) attributes_.erase(r->win.Key());  // left over from an earlier file
+  if (ec) return FromHostError(ec, kErrorWriteFault);
+  UseRoom(r->win, fits);
+  if (fits < data.size()) return Status::Error(kErrorDiskFull);
   return Status::Ok();
 }
 
@@ -389,10 +425,13 @@ Status SimFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
   if (Status s = CheckWritable(*t); !s.ok()) return s;
   if (t->exists && SameEntry(f->host, t->host))
     return Status::Error(kErrorSharingViolation);  // the source is open for reading
-  if (IsFull(t->win)) return Status::Error(kErrorDiskFull);
   std::error_code ec;
+  uint64_t size = fs::file_size(f->host, ec);
+  if (ec) size = 0;
+  if (IsFull(t->win) || size > Room(t->win)) return Status::Error(kErrorDiskFull);
   CopyOver(f->host, t->host, ec);
   if (ec) return FromHostError(ec, kErrorAccessDenied);
+  UseRoom(t->win, size);
   // Windows copies the attributes along with the data.
   auto it = attributes_.find(f->win.Key());
   if (it != attributes_.end())
@@ -471,7 +510,10 @@ Status SimFileSystem::CreateDirectory(std::string_view path) {
   if (r->exists) return r->is_dir ? Status::Ok() : Status::Error(kErrorAlreadyExists);
   std::error_code ec;
   fs::create_directories(r->host, ec);
-  if (ec) return Status::Error(kErrorPathNotFound);  // a file stands in the way
+  // A file standing in the way leaves the path not found; a folder that may
+  // not be written says access denied.
+  if (ec == std::errc::file_exists) return Status::Error(kErrorPathNotFound);
+  if (ec) return FromHostError(ec, kErrorPathNotFound);
   attributes_.erase(r->win.Key());
   return Status::Ok();
 }
@@ -591,13 +633,15 @@ Status SimFileSystem::OverwriteFile(std::string_view path, uint64_t offset,
   if (Status s = CheckWritable(*r); !s.ok()) return s;
   std::error_code ec;
   const auto size = fs::file_size(r->host, ec);
-  if (!ec && offset + data.size() > size && IsFull(r->win)) return Status::Error(kErrorDiskFull);
+  const uint64_t growth = !ec && offset + data.size() > size ? offset + data.size() - size : 0;
+  if (growth > Room(r->win)) return Status::Error(kErrorDiskFull);
   std::fstream out(r->host, std::ios::binary | std::ios::in | std::ios::out);
   if (!out) return Status::Error(kErrorAccessDenied);
   out.seekp(static_cast<std::streamoff>(offset));
   out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   out.close();
   if (!out) return Status::Error(kErrorDiskFull);
+  UseRoom(r->win, growth);
   return Status::Ok();
 }
 
@@ -624,12 +668,13 @@ class SimOverwriter final : public FileOverwriter {
     std::error_code ec;
     out_.flush();
     const auto size = fs::file_size(host_, ec);
-    if (!ec && offset + data.size() > size && files_.IsFull(win_))
-      return Status::Error(kErrorDiskFull);
+    const uint64_t growth = !ec && offset + data.size() > size ? offset + data.size() - size : 0;
+    if (growth > files_.Room(win_)) return Status::Error(kErrorDiskFull);
     out_.seekp(static_cast<std::streamoff>(offset));
     out_.write(reinterpret_cast<const char*>(data.data()),
                static_cast<std::streamsize>(data.size()));
     if (!out_) return Status::Error(kErrorDiskFull);
+    files_.UseRoom(win_, growth);
     return Status::Ok();
   }
 
@@ -684,12 +729,32 @@ void SimFileSystem::LockFile(std::string_view path, bool locked) {
     locked_.erase(win->Key());
 }
 
+namespace {
+char UpperDrive(char letter) {
+  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter;
+}
+}  // namespace
+
 void SimFileSystem::SetDiskFull(char letter, bool full) {
-  char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 32) : letter;
   if (full)
-    full_drives_.insert(upper);
+    room_[UpperDrive(letter)] = 0;
   else
-    full_drives_.erase(upper);
+    room_.erase(UpperDrive(letter));
+}
+
+void SimFileSystem::SetFreeSpace(char letter, uint64_t bytes) {
+  room_[UpperDrive(letter)] = bytes;
+}
+
+uint64_t SimFileSystem::Room(const WinPath& path) const {
+  if (room_.empty()) return std::numeric_limits<uint64_t>::max();
+  auto it = room_.find(path.drive);
+  return it == room_.end() ? std::numeric_limits<uint64_t>::max() : it->second;
+}
+
+void SimFileSystem::UseRoom(const WinPath& path, uint64_t bytes) {
+  auto it = room_.find(path.drive);
+  if (it != room_.end()) it->second -= std::min(it->second, bytes);
 }
 
 void SimFileSystem::DenyAccess(std::string_view path, bool denied) {

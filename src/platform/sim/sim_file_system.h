@@ -89,10 +89,14 @@ class SimFileSystem final : public FileSystem {
   // Fault switches. A locked file (opened elsewhere without sharing) fails
   // reads, writes, copies, moves and deletion with a sharing violation. On a
   // full drive writes, appends and copies fail with disk full and leave the
-  // old file as it was. A denied path (and everything below it) fails every
+  // old file as it was. A drive given some free space takes that many bytes
+  // more and is then full: the write that crosses the line writes what fits
+  // (a file written in place is then cut off, as on a real disk) and fails
+  // with disk full. A denied path (and everything below it) fails every
   // operation but GetAttributes with access denied.
   void LockFile(std::string_view path, bool locked = true);
   void SetDiskFull(char letter, bool full = true);
+  void SetFreeSpace(char letter, uint64_t bytes);
   void DenyAccess(std::string_view path, bool denied = true);
 
   // Test helpers: write a file creating its folders; set the write time;
@@ -148,7 +152,11 @@ class SimFileSystem final : public FileSystem {
   uint32_t AttributesOf(const Resolved& r) const;
   bool IsDenied(const WinPath& path) const;
   bool IsLocked(const WinPath& path) const { return locked_.count(path.Key()) != 0; }
-  bool IsFull(const WinPath& path) const { return full_drives_.count(path.drive) != 0; }
+  bool IsFull(const WinPath& path) const { return Room(path) == 0; }
+  // How many bytes more the drive takes (the most a uint64_t holds when the
+  // switch is off), and taking some of them.
+  uint64_t Room(const WinPath& path) const;
+  void UseRoom(const WinPath& path, uint64_t bytes);
   bool IsReadOnly(const Resolved& r) const;
   // Checks shared by the writing operations.
   Status CheckWritable(const Resolved& r) const;
@@ -168,8 +176,8 @@ class SimFileSystem final : public FileSystem {
   std::map<std::string, FileVersionInfo> versions_;
   std::set<std::string> locked_;
   std::vector<WinPath> denied_;
-  std::set<char> full_drives_;
-  size_t next_bin_number_ = 1;  // where the search for a free number starts
+  std::map<char, uint64_t> room_;  // by drive letter: bytes it takes before it is full
+  size_t next_bin_number_ = 1;     // where the search for a free number starts
   bool record_flushes_ = false;
   std::vector<FlushedFile> flushes_;
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "formats/reg_file.h"
+#include "platform/sim/host_file_writer.h"
 #include "platform/sim/reg_file_io.h"
 #include "platform/sim/regedit_emulation.h"
 
@@ -118,39 +119,17 @@ bool SimMachine::SaveRegistry(std::string& error) {
     error = "the machine has no folder to save to";
     return false;
   }
-  const fs::path target = folder_ / "registry.reg";
-  const fs::path temp = folder_ / "registry.reg.tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + HostName(temp);
-      return false;
-    }
-    formats::RegWriter writer(
-        formats::RegFileVersion::Regedit5, [&out](const uint8_t* data, size_t size) {
-          out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        });
-    registry_.ExportPhysical(writer);
-    writer.Finish();
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      error = "cannot write " + HostName(temp);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec == std::errc::file_exists) {  // hosts that will not rename over a file
-    fs::remove(target, ec);
-    fs::rename(temp, target, ec);
-  }
-  if (ec) {
-    error = "cannot replace registry.reg: " + ec.message();
+  HostFileWriter out(folder_ / "registry.reg");
+  formats::RegWriter writer(formats::RegFileVersion::Regedit5,
+                            [&out](const uint8_t* data, size_t size) { out.Write(data, size); });
+  registry_.ExportPhysical(writer);
+  writer.Finish();
+  // A name the file cannot carry would make it a registry that does not load.
+  if (!writer.ok()) {
+    error = "cannot write registry.reg: " + writer.error();
     return false;
   }
-  return true;
+  return out.Commit(error);
 }
 
 bool SimMachine::SaveRestorePoints(std::string& error) {
@@ -159,14 +138,9 @@ bool SimMachine::SaveRestorePoints(std::string& error) {
     return false;
   }
   const std::string text = restore_points_.Save().ToText();
-  std::ofstream out(folder_ / "restore_points.ini", std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write restore_points.ini";
-    return false;
-  }
-  return true;
+  HostFileWriter out(folder_ / "restore_points.ini");
+  out.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return out.Commit(error);
 }
 
 std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& error) {

@@ -7,6 +7,7 @@
 
 #undef CopyFile
 #undef MoveFile
+#undef ReplaceFile
 #undef DeleteFile
 #undef CreateDirectory
 #undef RemoveDirectory

@@ -288,4 +288,23 @@ Status Win32FileSystem::RenameNew(std::string_view from, std::string_view to) {
   return failed.error == ERROR_FILE_EXISTS ? Status::Error(kErrorAlreadyExists) : failed;
 }
 
+Status Win32FileSystem::FlushFile(std::string_view path) {
+  UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return LastError();
+  return FromBool(FlushFileBuffers(file.get()));
+}
+
+Status Win32FileSystem::ReplaceFile(std::string_view from, std::string_view to) {
+  // Windows refuses a read-only target by itself, but Wine run by root
+  // replaces it, so the attribute is asked first.
+  const DWORD attributes = GetFileAttributesW(ToWide(to).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+    return Status::Error(kErrorAccessDenied);
+  return FromBool(MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
 }  // namespace corvane::platform::win32

@@ -35,6 +35,9 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<FileOverwriter> OpenForOverwrite(std::string_view path, Status* error) override;
   // MoveFileEx without leave to replace.
   Status RenameNew(std::string_view from, std::string_view to) override;
+  Status FlushFile(std::string_view path) override;
+  // MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
+  Status ReplaceFile(std::string_view from, std::string_view to) override;
   // Through the shell's link object, as Windows itself resolves shortcuts.
   std::optional<std::string> ShortcutTarget(std::string_view lnk_path) override;
 };

@@ -179,6 +179,9 @@ platform::Status CachedFileSystem::CopyFile(std::string_view from, std::string_v
 platform::Status CachedFileSystem::MoveFile(std::string_view from, std::string_view to) {
   return Changed(inner_.MoveFile(from, to));
 }
+platform::Status CachedFileSystem::ReplaceFile(std::string_view from, std::string_view to) {
+  return Changed(inner_.ReplaceFile(from, to));
+}
 platform::Status CachedFileSystem::DeleteFile(std::string_view path) {
   return Changed(inner_.DeleteFile(path));
 }

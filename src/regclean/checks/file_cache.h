@@ -49,6 +49,8 @@ class CachedFileSystem final : public platform::FileSystem {
   platform::Status AppendFile(std::string_view path, const std::vector<uint8_t>& data) override;
   platform::Status CopyFile(std::string_view from, std::string_view to, bool overwrite) override;
   platform::Status MoveFile(std::string_view from, std::string_view to) override;
+  platform::Status FlushFile(std::string_view path) override { return inner_.FlushFile(path); }
+  platform::Status ReplaceFile(std::string_view from, std::string_view to) override;
   platform::Status DeleteFile(std::string_view path) override;
   platform::Status CreateDirectory(std::string_view path) override;
   platform::Status RemoveDirectory(std::string_view path) override;
