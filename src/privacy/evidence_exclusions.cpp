@@ -3,6 +3,7 @@
 #include "core/hex_text.h"
 #include "core/text.h"
 #include "formats/text_encoding.h"
+#include "platform/staged_file.h"
 
 namespace corvane::privacy {
 namespace {
@@ -82,7 +83,7 @@ void TExcludeContents::Load(platform::FileSystem& fs, std::string_view file) {
 platform::Status TExcludeContents::Save(platform::FileSystem& fs, std::string_view file) const {
   std::string text;
   for (const TExcludeContentItem& e : entries_) text += ExclusionLine(e) + "\r\n";
-  return fs.WriteFile(file, Bytes(text));
+  return platform::WriteFileReplacing(fs, file, Bytes(text));
 }
 
 bool TExcludeContents::IsLocationExcluded(std::string_view item_name,
