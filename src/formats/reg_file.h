@@ -38,10 +38,18 @@ struct RegParseError {
   std::string message;
 };
 
+// What a reader takes before it calls a file damaged. No registry value comes
+// near it (Windows advises keeping values under 2 KB, and its own large ones
+// are a few MB); a value past it is refused with its line.
+struct RegParseLimits {
+  size_t max_value_bytes = size_t{64} << 20;
+};
+
 // Parses a whole file (any encoding regedit writes: UTF-16LE with BOM, UTF-8
 // with or without BOM, ANSI as Windows-1252). On error nothing of the file is
 // returned and error names the line.
-bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError& error);
+bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError& error,
+                  const RegParseLimits& limits = {});
 
 // The same parse, handing each key with its values to sink as soon as it is
 // read, so that a registry-sized file never sits in memory twice: the file's
@@ -50,7 +58,7 @@ bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError
 // have been handed on already; error names the line.
 using RegKeySink = std::function<bool(RegFileVersion version, RegFileKey&& key)>;
 bool ParseRegFileStreaming(std::vector<uint8_t>&& bytes, const RegKeySink& sink,
-                           RegParseError& error);
+                           RegParseError& error, const RegParseLimits& limits = {});
 
 // Writes .reg text the way regedit exports it, streaming to a sink so that a
 // whole-registry export never sits in memory. The sink receives encoded bytes.

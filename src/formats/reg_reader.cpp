@@ -153,10 +153,16 @@ class LineReader {
   int number_ = 0;
 };
 
+std::string SizeText(size_t bytes) {
+  constexpr size_t kMb = size_t{1} << 20;
+  return bytes % kMb == 0 ? std::to_string(bytes / kMb) + " MB" : std::to_string(bytes) + " bytes";
+}
+
 class Parser {
  public:
-  Parser(std::string_view text, const RegKeySink& sink, RegParseError& error)
-      : lines_(text), sink_(sink), error_(error) {}
+  Parser(std::string_view text, const RegKeySink& sink, RegParseError& error,
+         const RegParseLimits& limits)
+      : lines_(text), sink_(sink), error_(error), limits_(limits) {}
 
   bool Run() {
     std::string_view line;
@@ -244,7 +250,11 @@ class Parser {
     rest = TrimLeft(rest);
     if (rest.empty() || rest[0] != '=') return Fail("expected \"=\" after the value name");
     rest = TrimLeft(rest.substr(1));
+    const int first_line = lines_.number();
     if (!ParseData(rest, value)) return false;
+    if (value.value.data.size() > limits_.max_value_bytes)
+      return Fail(first_line, "the value is larger than " + SizeText(limits_.max_value_bytes) +
+                                  ", more than a registry value holds");
     key_.values.push_back(std::move(value));
     return true;
   }
@@ -424,6 +434,7 @@ class Parser {
   LineReader lines_;
   const RegKeySink& sink_;
   RegParseError& error_;
+  RegParseLimits limits_;
   RegFileVersion version_ = RegFileVersion::Regedit5;
   RegFileKey key_;  // the key being read
   bool has_key_ = false;
@@ -470,7 +481,8 @@ bool DecodeRegText(const std::vector<uint8_t>& bytes, std::string& text, RegPars
 
 }  // namespace
 
-bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError& error) {
+bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError& error,
+                  const RegParseLimits& limits) {
   std::string text;
   if (!DecodeRegText(bytes, text, error)) return false;
   RegFile file;
@@ -479,7 +491,7 @@ bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError
     file.keys.push_back(std::move(key));
     return true;
   };
-  Parser parser(text, collect, error);
+  Parser parser(text, collect, error, limits);
   if (!parser.Run()) return false;
   file.version = parser.version();
   out = std::move(file);
@@ -487,11 +499,11 @@ bool ParseRegFile(const std::vector<uint8_t>& bytes, RegFile& out, RegParseError
 }
 
 bool ParseRegFileStreaming(std::vector<uint8_t>&& bytes, const RegKeySink& sink,
-                           RegParseError& error) {
+                           RegParseError& error, const RegParseLimits& limits) {
   std::string text;
   if (!DecodeRegText(bytes, text, error)) return false;
   std::vector<uint8_t>().swap(bytes);  // the decoded text is all that is needed now
-  return Parser(text, sink, error).Run();
+  return Parser(text, sink, error, limits).Run();
 }
 
 }  // namespace corvane::formats

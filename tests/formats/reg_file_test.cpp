@@ -393,5 +393,30 @@ TEST(RegFile, BadInputIsRejectedWithItsLine) {
   }
 }
 
+// A value past the reader's limit is refused with the line it begins on,
+// whether it is hex spread over lines or a string; one at the limit is read.
+TEST(RegFile, ValuesPastTheLimitAreRefused) {
+  const std::string k = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n";
+  const RegParseLimits limits{.max_value_bytes = 8};
+  struct Case {
+    std::string value;
+    bool read;
+  };
+  const Case cases[] = {
+      {"\"a\"=hex:01,02,03,04,\\\r\n  05,06,07,08\r\n", true},
+      {"\"a\"=hex:01,02,03,04,\\\r\n  05,06,07,08,09\r\n", false},
+      {"\"a\"=\"abc\"\r\n", true},  // UTF-16 with its terminator: 8 bytes
+      {"\"a\"=\"abcd\"\r\n", false},
+  };
+  for (const Case& c : cases) {
+    RegFile file;
+    RegParseError error;
+    EXPECT_EQ(ParseRegFile(Bytes(k + c.value), file, error, limits), c.read) << c.value;
+    if (c.read) continue;
+    EXPECT_EQ(error.line, 4) << c.value;
+    EXPECT_EQ(error.message, "the value is larger than 8 bytes, more than a registry value holds");
+  }
+}
+
 }  // namespace
 }  // namespace corvane::formats

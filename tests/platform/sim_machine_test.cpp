@@ -424,6 +424,30 @@ TEST(LoadMachineFolder, NamesPastWindowsLimitsAreRefused) {
   EXPECT_NE(LoadMachineFolder(dir.path(), error), nullptr) << error;
 }
 
+// A file far larger than any of its kind is refused before it is read, so a
+// damaged or planted one cannot exhaust the memory. The files are sparse.
+TEST(LoadMachineFolder, FilesPastTheirSizeAreRefused) {
+  struct Case {
+    const char* file;
+    uintmax_t size;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"machine.ini", (uintmax_t{16} << 20) + 1,
+       "machine.ini: larger than 16 MB, more than such a file holds; not loaded"},
+      {"registry.reg", (uintmax_t{5} << 30),
+       "registry.reg: larger than 4096 MB, more than such a file holds; not loaded"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    WriteHost(dir.path() / c.file, "");
+    fs::resize_file(dir.path() / c.file, c.size);
+    std::string error;
+    EXPECT_EQ(LoadMachineFolder(dir.path(), error), nullptr) << c.file;
+    EXPECT_EQ(error, c.expected);
+  }
+}
+
 // A load must neither block on a FIFO nor take a link to nothing for an
 // empty registry (which the next save would then put in the link's place).
 TEST(LoadMachineFolder, OnlyRegularFilesAreLoaded) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <system_error>
 
 #include "formats/reg_file.h"
@@ -28,9 +30,17 @@ std::string HostFileProblem(const fs::path& path) {
   return "";
 }
 
+// What a machine folder's files may weigh before they are called damaged: a
+// settings file is a few lines, and a whole registry exported is some
+// hundreds of MB. Past this a file would only exhaust the memory.
+constexpr uintmax_t kMaxSettingsFile = uintmax_t{16} << 20;
+constexpr uintmax_t kMaxRegistryFile =
+    std::min<uintmax_t>(uintmax_t{4} << 30, std::numeric_limits<ptrdiff_t>::max());
+
 // Sized first and read in one go: a registry-sized file grown byte by byte
 // would be copied and held twice while its buffer doubles.
-std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path, std::string& error) {
+std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path, uintmax_t max_bytes,
+                                                 std::string& error) {
   const std::string name = HostName(path);
   if (std::string problem = HostFileProblem(path); !problem.empty()) {
     error = name + ": " + problem;
@@ -38,12 +48,23 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path, std::stri
   }
   std::error_code ec;
   const uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > max_bytes) {
+    error = name + ": larger than " + std::to_string(max_bytes >> 20) +
+            " MB, more than such a file holds; not loaded";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (ec || !in) {
     error = name + ": cannot be read";
     return std::nullopt;
   }
-  std::vector<uint8_t> data(static_cast<size_t>(size));
+  std::vector<uint8_t> data;
+  try {
+    data.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    error = name + ": too large to load into memory";
+    return std::nullopt;
+  }
   in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
   if (static_cast<uintmax_t>(in.gcount()) != size) {
     error = name + ": cannot be read";
@@ -80,7 +101,7 @@ std::vector<fs::path> RegistryFiles(const fs::path& dir) {
 // out bad halfway is thrown away by the caller.
 bool LoadRegistryFile(SimRegistry& registry, const fs::path& path, std::string& error) {
   const std::string name = HostName(path);
-  auto bytes = ReadHostFile(path, error);
+  auto bytes = ReadHostFile(path, kMaxRegistryFile, error);
   if (!bytes) return false;
   std::string apply_error;
   const formats::RegKeySink apply = [&](formats::RegFileVersion, formats::RegFileKey&& key) {
@@ -152,7 +173,7 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
   }
   SimSystemConfig config;
   if (EntryPresent(dir / "machine.ini")) {
-    auto bytes = ReadHostFile(dir / "machine.ini", error);
+    auto bytes = ReadHostFile(dir / "machine.ini", kMaxSettingsFile, error);
     if (!bytes) return nullptr;
     if (!ReadMachineIni(formats::IniFile::Parse(*bytes), config, error)) return nullptr;
   }
@@ -167,7 +188,7 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
   for (const fs::path& file : RegistryFiles(dir))
     if (!LoadRegistryFile(machine->registry_, file, error)) return nullptr;
   if (EntryPresent(dir / "restore_points.ini")) {
-    auto bytes = ReadHostFile(dir / "restore_points.ini", error);
+    auto bytes = ReadHostFile(dir / "restore_points.ini", kMaxSettingsFile, error);
     if (!bytes) return nullptr;
     machine->restore_points_.Load(formats::IniFile::Parse(*bytes));
   }
