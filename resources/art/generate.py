@@ -417,6 +417,147 @@ def shredder_buttons():
     text_button("Shred", "Shred", 100, 30, PAGE, (176, 40, 40), (206, 60, 60))
 
 
+# ---- evidence cleaner ----
+
+TREE_CELL = 16
+TREE_KEY = (255, 0, 255)  # drawn nowhere: the strip's transparent colour
+IE_BLUE = (30, 112, 196)
+BOX_GOLD = (222, 160, 60)
+BOX_GOLD_DARK = (176, 120, 40)
+
+
+def tree_cell():
+    img = Image.new("RGBA", (TREE_CELL * SS, TREE_CELL * SS), (0, 0, 0, 0))
+    return img, ImageDraw.Draw(img)
+
+
+def opaque(c):
+    return c + (255,)
+
+
+def flatten_cell(img):
+    # Reduced with premultiplied alpha; a pixel mostly covered is laid on white
+    # (the trees' background), the rest becomes the key colour, so the mask is
+    # exact and no edge carries a tint of the key.
+    small = img.convert("RGBa").resize((TREE_CELL, TREE_CELL), Image.LANCZOS).convert("RGBA")
+    out = Image.new("RGB", small.size, TREE_KEY)
+    src, dst = small.load(), out.load()
+    for y in range(small.height):
+        for x in range(small.width):
+            r, g, b, a = src[x, y]
+            if a >= 96:
+                dst[x, y] = tuple(int((v * a + 255 * (255 - a)) / 255 + 0.5) for v in (r, g, b))
+    return out
+
+
+def tree_monitor():
+    img, d = tree_cell()
+    d.rounded_rectangle(s(0.5, 1.5, 15.5, 12), radius=1.5 * SS, fill=opaque(NAVY))
+    d.rectangle(s(2, 3, 14, 10.5), fill=opaque(TEAL))
+    d.polygon(s(2, 3, 9, 3, 2, 8.5), fill=opaque(TEAL_BRIGHT))
+    d.rectangle(s(6.5, 12, 9.5, 14), fill=opaque(SLATE))
+    d.rounded_rectangle(s(3.5, 13.5, 12.5, 15.5), radius=0.8 * SS, fill=opaque(SLATE))
+    return img
+
+
+def tree_globe(fill, lines):
+    img, d = tree_cell()
+    w = int(1.2 * SS)
+    d.ellipse(s(0.5, 0.5, 15.5, 15.5), fill=opaque(fill))
+    d.ellipse(s(4.8, 1, 11.2, 15), outline=opaque(lines), width=w)
+    d.line(s(1, 8, 15, 8), fill=opaque(lines), width=w)
+    d.ellipse(s(0.5, 0.5, 15.5, 15.5), outline=opaque(NAVY), width=w)
+    return img
+
+
+def tree_box():
+    # An application's package: a lid over a box, taped down the middle.
+    img, d = tree_cell()
+    d.rectangle(s(2, 6, 14, 15), fill=opaque(BOX_GOLD), outline=opaque(BOX_GOLD_DARK),
+                width=SS)
+    d.polygon(s(0.5, 6.5, 3, 2, 13, 2, 15.5, 6.5), fill=opaque(GOLD),
+              outline=opaque(BOX_GOLD_DARK))
+    d.rectangle(s(7, 2, 9, 15), fill=opaque(WHITE))
+    d.rectangle(s(10, 11, 13, 13.5), fill=opaque(WHITE))
+    return img
+
+
+def tree_window():
+    img, d = tree_cell()
+    d.rounded_rectangle(s(0.5, 1.5, 15.5, 14.5), radius=1.5 * SS, fill=opaque(WHITE),
+                        outline=opaque(NAVY), width=SS)
+    d.rounded_rectangle(s(0.5, 1.5, 15.5, 5.5), radius=1.5 * SS, fill=opaque(NAVY))
+    d.rectangle(s(0.5, 4, 15.5, 5.5), fill=opaque(NAVY))
+    d.rectangle(s(12, 2.8, 14, 4.3), fill=opaque(TEAL_BRIGHT))
+    d.rectangle(s(2.5, 7.5, 7, 12.5), fill=opaque(TEAL))
+    for y in (8, 10, 12):
+        d.line(s(8.5, y, 13.5, y), fill=opaque(GREY), width=SS)
+    return img
+
+
+def tree_document():
+    img, d = tree_cell()
+    d.polygon(s(2.5, 0.5, 10, 0.5, 13.5, 4, 13.5, 15.5, 2.5, 15.5), fill=opaque(WHITE),
+              outline=opaque(SLATE))
+    d.line(s(2.5, 0.5, 10, 0.5, 13.5, 4, 13.5, 15.5, 2.5, 15.5, 2.5, 0.5), fill=opaque(SLATE),
+           width=SS)
+    d.polygon(s(10, 0.5, 10, 4, 13.5, 4), fill=opaque(STRIP), outline=opaque(SLATE))
+    for y in (6.5, 9, 11.5):
+        d.line(s(5, y, 11, y), fill=opaque(TEAL_DARK if y == 6.5 else GREY), width=SS)
+    return img
+
+
+def tree_spinner(k, count):
+    # One frame of a ring whose bright head runs round once in `count` frames,
+    # trailing a fading tail.
+    img, d = tree_cell()
+    track = (206, 220, 228)
+    head = -90 + k * 360 / count
+    tail = 150
+    for a in range(0, 360, 6):
+        behind = (head - a) % 360
+        t = min(behind / tail, 1.0)
+        col = tuple(int(TEAL_DARK[j] + (track[j] - TEAL_DARK[j]) * t) for j in range(3))
+        d.pieslice(s(0.5, 0.5, 15.5, 15.5), a - 0.5, a + 6.5, fill=opaque(col))
+    d.ellipse(s(4, 4, 12, 12), fill=(0, 0, 0, 0))
+    d.ellipse(s(6.2, 6.2, 9.8, 9.8), fill=opaque(NAVY))
+    return img
+
+
+def save_keyed_gif(name, cells):
+    # One frame with a transparent palette entry for the key colour.
+    strip = Image.new("RGB", (TREE_CELL * len(cells), TREE_CELL), TREE_KEY)
+    for i, cell in enumerate(cells):
+        strip.paste(flatten_cell(cell), (i * TREE_CELL, 0))
+    keyed = [(x, y) for y in range(strip.height) for x in range(strip.width)
+             if strip.getpixel((x, y)) == TREE_KEY]
+    shown = strip.copy()
+    for xy in keyed:
+        shown.putpixel(xy, WHITE)
+    indexed = shown.quantize(colors=255, method=Image.MEDIANCUT, dither=Image.Dither.NONE)
+    palette = (indexed.getpalette() or [])[:255 * 3]
+    palette += [0] * (255 * 3 - len(palette)) + list(TREE_KEY)
+    indexed.putpalette(palette)
+    for xy in keyed:
+        indexed.putpixel(xy, 255)
+    path = name + ".gif"
+    indexed.save(os.path.join(HERE, path), "GIF", transparency=255, optimize=False)
+    pictures.append((name, "GIF", path))
+
+
+def evidence_tree():
+    # The Evidence Cleaner's trees: 0 the computer, 1-4 the categories
+    # (Internet Explorer, Windows Software, Windows System, Internet
+    # Software), 5 an item (6 and 7 repeat it), 8-14 the frames of the item
+    # being scanned.
+    item = tree_document()
+    frames = 7
+    cells = [tree_monitor(), tree_globe(IE_BLUE, (200, 226, 250)), tree_box(), tree_window(),
+             tree_globe(TEAL, (206, 240, 236)), item, item, item]
+    cells += [tree_spinner(k, frames) for k in range(frames)]
+    save_keyed_gif("EvidenceTree", cells)
+
+
 def main():
     app_icon()
     title_bar()
@@ -450,6 +591,7 @@ def main():
     utility_buttons()
     privacy_buttons()
     shredder_buttons()
+    evidence_tree()
     with open(os.path.join(HERE, "pictures.rc"), "w") as rc:
         rc.write("// Written by generate.py: the pictures the windows load by name.\n")
         for name, kind, path in pictures:

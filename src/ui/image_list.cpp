@@ -30,8 +30,11 @@ ImageList ImageList::Empty(int cell_w, int cell_h) {
 }
 
 ImageList ImageList::FromStrip(std::wstring_view jpeg_name, int cell_w, int dpi) {
-  auto strip = JpegPicture(jpeg_name);
-  if (!strip || cell_w <= 0) return {};
+  return FromStrip(JpegPicture(jpeg_name).get(), cell_w, dpi);
+}
+
+ImageList ImageList::FromStrip(const Bitmap* strip, int cell_w, int dpi) {
+  if (!strip || !*strip || cell_w <= 0) return {};
   int cells = strip->width() / cell_w;
   ImageList l = Empty(Scale(cell_w, dpi), Scale(strip->height(), dpi));
   for (int i = 0; i < cells; ++i) l.Add(strip->Cell(i, cell_w));

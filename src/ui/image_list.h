@@ -16,8 +16,10 @@ namespace corvane::ui {
 // resource of equal cells side by side.
 class ImageList {
  public:
-  // Cells of cell_w x cell_h design pixels, scaled to the DPI.
+  // Cells of cell_w design pixels (as high as the strip), scaled to the DPI.
   static ImageList FromStrip(std::wstring_view jpeg_name, int cell_w, int dpi);
+  // The same from a decoded strip; transparent pixels stay transparent.
+  static ImageList FromStrip(const Bitmap* strip, int cell_w, int dpi);
   // An empty list for pictures added one by one.
   static ImageList Empty(int cell_w, int cell_h);
   int Add(const Bitmap& picture);

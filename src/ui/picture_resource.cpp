@@ -14,6 +14,19 @@ std::wstring Upper(std::wstring_view s) {
   return u;
 }
 
+std::shared_ptr<const Bitmap> StillPicture(std::wstring_view name, std::wstring_view type) {
+  // Resource names are case-insensitive, so is the cache.
+  static std::map<std::wstring, std::shared_ptr<const Bitmap>> cache;
+  std::wstring key = Upper(type) + L"/" + Upper(name);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  std::shared_ptr<const Bitmap> pic;
+  Bitmap bmp = DecodePicture(ResourceBytes(name, type));
+  if (bmp) pic = std::make_shared<const Bitmap>(std::move(bmp));
+  cache.emplace(key, pic);
+  return pic;
+}
+
 }  // namespace
 
 std::span<const uint8_t> ResourceBytes(std::wstring_view name, std::wstring_view type) {
@@ -29,16 +42,11 @@ std::span<const uint8_t> ResourceBytes(std::wstring_view name, std::wstring_view
 }
 
 std::shared_ptr<const Bitmap> JpegPicture(std::wstring_view name) {
-  // Resource names are case-insensitive, so is the cache.
-  static std::map<std::wstring, std::shared_ptr<const Bitmap>> cache;
-  std::wstring key = Upper(name);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  std::shared_ptr<const Bitmap> pic;
-  Bitmap bmp = DecodePicture(ResourceBytes(name, L"JPG"));
-  if (bmp) pic = std::make_shared<const Bitmap>(std::move(bmp));
-  cache.emplace(key, pic);
-  return pic;
+  return StillPicture(name, L"JPG");
+}
+
+std::shared_ptr<const Bitmap> GifPicture(std::wstring_view name) {
+  return StillPicture(name, L"GIF");
 }
 
 std::shared_ptr<const Animation> GifAnimation(std::wstring_view name) {

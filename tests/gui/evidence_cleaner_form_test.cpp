@@ -1,11 +1,15 @@
 // The Evidence Cleaner on Wine: only "Paint" ticked, a scan of planted
-// recent-file values, one row excluded, the rest cleaned, then Finish.
+// recent-file values, one row excluded, the rest cleaned, then Finish; the
+// trees' pictures and the frames of the node being scanned.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/gui/main_form.h"
 #include "gui_fixture.h"
 #include "privacy/gui/evidence_cleaner_form.h"
+#include "ui/bitmap.h"
+#include "ui/gdi.h"
 #include "ui/message_box.h"
 
 namespace corvane::gui_test {
@@ -15,6 +19,54 @@ using privacy::TEvidenceCleanerForm;
 
 const std::string kPaint =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Paint\\Recent File List";
+
+constexpr int kNoNode = -1;
+
+// The picture a tree node shows, or kNoNode; selected and unselected alike.
+int ImageOf(const ui::TreeView& tree, HTREEITEM item) {
+  if (!item) return kNoNode;
+  TVITEMW it{};
+  it.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  it.hItem = item;
+  SendMessageW(tree.hwnd(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+  return it.iImage == it.iSelectedImage ? it.iImage : -2;
+}
+
+// The pictures of a tree's nodes by catalog position.
+std::vector<int> Pictures(const TEvidenceCleanerForm& w, const ui::TreeView& tree) {
+  std::vector<int> images;
+  for (int p = 0; p < privacy::kSelectionTreeNodes; ++p)
+    images.push_back(ImageOf(tree, w.NodeAt(tree, p)));
+  return images;
+}
+
+// What the nodes show at rest: the computer 0, category c picture c + 1,
+// every item 5; nodes missing from `tree` stay missing.
+std::vector<int> RestingPictures(const TEvidenceCleanerForm& w, const ui::TreeView& tree) {
+  std::vector<int> want(privacy::kSelectionTreeNodes, 5);
+  want[0] = 0;
+  for (int c = 0; c < privacy::kCategoryCount; ++c)
+    want[static_cast<size_t>(privacy::CategoryNodePosition(c))] = c + 1;
+  for (int p = 0; p < privacy::kSelectionTreeNodes; ++p)
+    if (!w.NodeAt(tree, p)) want[static_cast<size_t>(p)] = kNoNode;
+  return want;
+}
+
+// A hidden window whose posted message runs `on_message`: posted before a
+// scan, it runs at the scan's first pumping of messages.
+class Probe : public ui::Window {
+ public:
+  std::function<void()> on_message;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_APP) {
+      if (on_message) on_message();
+      return 0;
+    }
+    return Window::HandleMessage(msg, wp, lp);
+  }
+};
 
 class EvidenceCleanerFormTest : public GuiTest {
  protected:
@@ -49,6 +101,25 @@ class EvidenceCleanerFormTest : public GuiTest {
     return key ? key->ReadString(name) : std::nullopt;
   }
 
+  TEvidenceCleanerForm* OpenCleaner() {
+    form.PageButtonClick(app::Navigation::kScan);
+    ClickOn(Find(form.hwnd(), L"btnClearHistory")->hwnd());
+    Pump();
+    return Find<TEvidenceCleanerForm>(form.hwnd(), L"TEvidenceCleanerForm");
+  }
+  // Everything off, then the named items on, as clicks on the boxes would do.
+  static void TickOnly(TEvidenceCleanerForm& w, const std::vector<std::string>& names) {
+    auto& tree = w.tvItemsList;
+    tree.SetChecked(tree.Root(), false);
+    tree.on_check(tree.Root(), false);
+    for (const std::string& name : names) {
+      HTREEITEM node = w.NodeAt(tree, privacy::ItemNodePosition(*privacy::FindEvidenceItem(name)));
+      ASSERT_NE(node, nullptr) << name;
+      tree.SetChecked(node, true);
+      tree.on_check(node, true);
+    }
+  }
+
   app::TCorvaneMainForm form{ctx};
   std::vector<std::wstring> messages;
   std::string exclusions, selection;
@@ -56,24 +127,15 @@ class EvidenceCleanerFormTest : public GuiTest {
 };
 
 TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
-  form.PageButtonClick(app::Navigation::kScan);
-  ClickOn(Find(form.hwnd(), L"btnClearHistory")->hwnd());
-  Pump();
-  auto* w = Find<TEvidenceCleanerForm>(form.hwnd(), L"TEvidenceCleanerForm");
+  auto* w = OpenCleaner();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->page(), TEvidenceCleanerForm::kScanPage);
   EXPECT_NE(w->AdvancedPage().hwnd(), nullptr);
 
-  // Everything off, then "Paint" alone, as clicks on the boxes would do.
-  auto& tree = w->tvItemsList;
-  tree.SetChecked(tree.Root(), false);
-  tree.on_check(tree.Root(), false);
+  TickOnly(*w, {"Paint"});
   const int paint = privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint"));
-  HTREEITEM paint_node = w->NodeAt(tree, paint);
-  ASSERT_NE(paint_node, nullptr);
-  EXPECT_EQ(tree.Text(paint_node), L"Paint");
-  tree.SetChecked(paint_node, true);
-  tree.on_check(paint_node, true);
+  HTREEITEM paint_node = w->NodeAt(w->tvItemsList, paint);
+  EXPECT_EQ(w->tvItemsList.Text(paint_node), L"Paint");
   EXPECT_EQ(w->selection().TickedCount(), 1);
 
   w->ScanNowBtn.Click();
@@ -117,6 +179,89 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   EXPECT_EQ(w->page(), TEvidenceCleanerForm::kScanPage);
   EXPECT_FALSE(w->finish_showing());
   EXPECT_EQ(w->selection().node(paint).Count, 1) << "the cleaned record is dropped";
+}
+
+TEST_F(EvidenceCleanerFormTest, TreePicturesAndTheScannedNodesFrames) {
+  auto* w = OpenCleaner();
+  ASSERT_NE(w, nullptr);
+
+  // One list of pictures for the three trees; its transparent colour masks.
+  HIMAGELIST pictures = TreeView_GetImageList(w->tvItemsList.hwnd(), TVSIL_NORMAL);
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_EQ(ImageList_GetImageCount(pictures), 15);
+  EXPECT_EQ(TreeView_GetImageList(w->ResultTreeView.hwnd(), TVSIL_NORMAL), pictures);
+  EXPECT_EQ(TreeView_GetImageList(w->tvExclude.hwnd(), TVSIL_NORMAL), pictures);
+  {
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(pictures, &cx, &cy));
+    ui::Bitmap red = ui::Bitmap::Create(cx, cy);
+    for (int i = 0; i < cx * cy; ++i) red.pixels()[i] = 0xffff0000u;
+    ui::MemoryDc dc;
+    ui::Selected into(dc.get(), red.handle());
+    ASSERT_TRUE(ImageList_Draw(pictures, 5, dc.get(), 0, 0, ILD_NORMAL));
+    GdiFlush();
+    EXPECT_EQ(red.pixels()[0] & 0xffffffu, 0xff0000u) << "the corner is transparent";
+    EXPECT_NE(red.pixels()[cy / 2 * cx + cx / 2] & 0xffffffu, 0xff0000u) << "the sheet is drawn";
+  }
+  EXPECT_EQ(Pictures(*w, w->tvItemsList), RestingPictures(*w, w->tvItemsList));
+
+  // While "Paint" is scanned its node runs through the frames; the timer's
+  // ticks are fired by hand so their number does not depend on the clock.
+  TickOnly(*w, {"Paint", "WordPad"});
+  const int paint = privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint"));
+  std::vector<int> during;
+  std::vector<int> frames;
+  bool in_scan = false, timer_running = false;
+  Probe probe;
+  ASSERT_TRUE(probe.Create(nullptr, RECT{0, 0, 1, 1}, WS_POPUP));
+  probe.on_message = [&] {
+    in_scan = ctx.scan_state.value == core::kScanning;
+    during = Pictures(*w, w->tvItemsList);
+    timer_running = ctx.dm.EvidenceTimer.enabled();
+    for (int i = 0; i < 8; ++i) {
+      ctx.dm.EvidenceTimer.Fire();
+      frames.push_back(ImageOf(w->tvItemsList, w->NodeAt(w->tvItemsList, paint)));
+    }
+  };
+  PostMessageW(probe.hwnd(), WM_APP, 0, 0);
+  w->ScanNowBtn.Click();
+  Pump();
+  ASSERT_TRUE(in_scan) << "the scan handled no messages";
+  EXPECT_TRUE(timer_running);
+  std::vector<int> want = RestingPictures(*w, w->tvItemsList);
+  EXPECT_GE(during[static_cast<size_t>(paint)], 8);
+  EXPECT_LE(during[static_cast<size_t>(paint)], 14);
+  want[static_cast<size_t>(paint)] = during[static_cast<size_t>(paint)];
+  EXPECT_EQ(during, want) << "only the node being scanned changes";
+  // Each tick shows the next of the frames 8 to 14, after 14 the first again.
+  ASSERT_EQ(frames.size(), 8u);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_GE(frames[i], 8) << i;
+    EXPECT_LE(frames[i], 14) << i;
+    if (i > 0) {
+      EXPECT_EQ(frames[i], frames[i - 1] == 14 ? 8 : frames[i - 1] + 1) << i;
+    }
+  }
+
+  // Afterwards every node rests, and a late tick changes nothing.
+  EXPECT_FALSE(ctx.dm.EvidenceTimer.enabled());
+  EXPECT_EQ(Pictures(*w, w->tvItemsList), RestingPictures(*w, w->tvItemsList));
+  ctx.dm.EvidenceTimer.Fire();
+  EXPECT_EQ(Pictures(*w, w->tvItemsList), RestingPictures(*w, w->tvItemsList));
+
+  // The result tree holds the computer, "Windows Software" and "Paint".
+  ASSERT_EQ(w->page(), TEvidenceCleanerForm::kResultsPage);
+  const std::vector<int> results = Pictures(*w, w->ResultTreeView);
+  EXPECT_EQ(results, RestingPictures(*w, w->ResultTreeView));
+  EXPECT_EQ(results[0], 0);
+  EXPECT_EQ(results[static_cast<size_t>(privacy::CategoryNodePosition(1))], 2);
+  EXPECT_EQ(results[static_cast<size_t>(paint)], 5);
+
+  // The exclusion tree: the same pictures, no boxes.
+  w->ExcludeBtnClick();
+  EXPECT_EQ(Pictures(*w, w->tvExclude), RestingPictures(*w, w->tvExclude));
+  for (int p = 0; p < privacy::kSelectionTreeNodes; ++p)
+    EXPECT_EQ(w->tvExclude.StateImage(w->NodeAt(w->tvExclude, p)), 0) << p;
 }
 
 }  // namespace

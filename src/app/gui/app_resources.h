@@ -31,8 +31,13 @@ class AppResources {
   ui::Timer ScanTimerEx{1000, [this] {
                           if (on_scan_timer_ex) on_scan_timer_ex();
                         }};
+  // 20 ms: steps the picture of the privacy cleaner's node being scanned.
+  ui::Timer EvidenceTimer{20, [this] {
+                            if (on_evidence_timer) on_evidence_timer();
+                          }};
   std::function<void()> on_scan_timer;
   std::function<void()> on_scan_timer_ex;
+  std::function<void()> on_evidence_timer;
 
   // Scan start, kept here for the timers.
   uint64_t scan_start_tick = 0;

@@ -8,10 +8,12 @@
 #include "core/wide.h"
 #include "privacy/gui/exclude_data_form.h"
 #include "regclean/program_files.h"
+#include "ui/dpi.h"
 #include "ui/fonts.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/paint.h"
+#include "ui/picture_resource.h"
 #include "ui/popup_menu.h"
 
 namespace corvane::privacy {
@@ -24,6 +26,12 @@ constexpr COLORREF kHintRed = RGB(219, 0, 0);
 constexpr COLORREF kGaugeFill = RGB(20, 160, 160);
 constexpr COLORREF kGaugeBack = RGB(226, 236, 241);
 constexpr UINT kExcludeCommand = 1;
+// The tree pictures: a strip of 16-pixel cells. 0 the computer, 1-4 the
+// categories, 5 an item, 8-14 the frames of the item being scanned.
+constexpr int kTreeCell = 16;
+constexpr int kItemImage = 5;
+constexpr int kFirstFrame = 8;
+constexpr int kLastFrame = 14;
 
 std::wstring W(std::string_view text) {
   return core::ToWide(text);
@@ -50,6 +58,8 @@ TEvidenceCleanerForm::TEvidenceCleanerForm(app::AppContext& ctx)
 
 TEvidenceCleanerForm::~TEvidenceCleanerForm() {
   if (owns_scan_state_) ctx_.scan_state.value = core::kIdle;
+  ctx_.dm.EvidenceTimer.SetEnabled(false);
+  ctx_.dm.on_evidence_timer = nullptr;
   Destroy();
 }
 
@@ -82,6 +92,11 @@ bool TEvidenceCleanerForm::CreateIn(HWND host) {
   CreateScanPage();
   CreateResultsPage();
   CreateExcludePage();
+  tree_images_ =
+      ui::ImageList::FromStrip(ui::GifPicture(L"EvidenceTree").get(), kTreeCell, ui::DpiOf(hwnd()));
+  for (ui::TreeView* tree : {&tvItemsList, &ResultTreeView, &tvExclude})
+    tree->SetImageLists(tree_images_.get(), nullptr);
+  ctx_.dm.on_evidence_timer = [this] { AnimateScannedNode(); };
   exclusions_.Load(ctx_.machine.files, ExclusionFile());
   ScanBtnClick();
   return true;
@@ -235,6 +250,17 @@ HTREEITEM TEvidenceCleanerForm::NodeAt(const ui::TreeView& tree, int position) c
   return exclude_nodes_[static_cast<size_t>(position)];
 }
 
+int TEvidenceCleanerForm::TreeImage(int position) const {
+  switch (selection_.Level(position)) {
+    case 0:
+      return 0;
+    case 1:
+      return selection_.node(position).Category + 1;
+    default:
+      return kItemImage;
+  }
+}
+
 void TEvidenceCleanerForm::ShowCount(ui::CountedTree& tree, int position) {
   HTREEITEM item = NodeAt(tree, position);
   if (item) tree.SetCount(item, std::to_wstring(selection_.node(position).Count));
@@ -248,13 +274,13 @@ void TEvidenceCleanerForm::BuildSelectionTree() {
   selection_.Load(ctx_.machine.files, SelectionFile());
   tvItemsList.Clear();
   scan_nodes_.fill(nullptr);
-  HTREEITEM root = tvItemsList.Add(nullptr, TreeText(selection_.node(0)), 0, DataOf(0));
+  HTREEITEM root = tvItemsList.Add(nullptr, TreeText(selection_.node(0)), TreeImage(0), DataOf(0));
   scan_nodes_[0] = root;
   HTREEITEM category = nullptr;
   for (int p = 1; p < kSelectionTreeNodes; ++p) {
     const bool is_category = selection_.Level(p) == 1;
-    HTREEITEM node =
-        tvItemsList.Add(is_category ? root : category, TreeText(selection_.node(p)), 0, DataOf(p));
+    HTREEITEM node = tvItemsList.Add(is_category ? root : category, TreeText(selection_.node(p)),
+                                     TreeImage(p), DataOf(p));
     if (is_category) category = node;
     scan_nodes_[static_cast<size_t>(p)] = node;
   }
@@ -303,8 +329,35 @@ void TEvidenceCleanerForm::AdvancedBtnClick() {
   tabs_.Click(kAdvancedPage);
 }
 
+void TEvidenceCleanerForm::SetScanImage(int position, int image) {
+  HTREEITEM node = NodeAt(tvItemsList, position);
+  if (node && tvItemsList.hwnd()) tvItemsList.SetImage(node, image);
+}
+
+void TEvidenceCleanerForm::StartNodeAnimation() {
+  animated_position_ = last_scanned_position_ = -1;
+  animation_frame_ = kFirstFrame;
+  ctx_.dm.EvidenceTimer.SetEnabled(true);
+}
+
+void TEvidenceCleanerForm::AnimateScannedNode() {
+  if (!hwnd() || animated_position_ < 0) return;
+  if (animation_frame_ > kLastFrame) animation_frame_ = kFirstFrame;
+  SetScanImage(animated_position_, animation_frame_);
+  ++animation_frame_;
+}
+
+void TEvidenceCleanerForm::StopNodeAnimation() {
+  ctx_.dm.EvidenceTimer.SetEnabled(false);
+  animated_position_ = -1;
+  if (last_scanned_position_ >= 0) SetScanImage(last_scanned_position_, kItemImage);
+}
+
 void TEvidenceCleanerForm::ItemStarted(const EvidenceItem& item) {
-  HTREEITEM node = scan_nodes_[static_cast<size_t>(ItemNodePosition(item))];
+  const int position = ItemNodePosition(item);
+  animated_position_ = last_scanned_position_ = position;
+  SetScanImage(position, kFirstFrame);
+  HTREEITEM node = NodeAt(tvItemsList, position);
   if (node) TreeView_SelectItem(tvItemsList.hwnd(), node);
 }
 
@@ -315,7 +368,10 @@ void TEvidenceCleanerForm::ItemCount(const EvidenceItem& item, int count) {
   ShowCount(tvItemsList, 0);
 }
 
-void TEvidenceCleanerForm::ItemFinished(const EvidenceItem&) {
+void TEvidenceCleanerForm::ItemFinished(const EvidenceItem& item) {
+  // Ticks between two items leave the finished node alone.
+  animated_position_ = -1;
+  SetScanImage(ItemNodePosition(item), kItemImage);
   ScanGauge.SetPosition(ScanGauge.position() + 1);
   progress_.Due();
 }
@@ -342,7 +398,9 @@ void TEvidenceCleanerForm::ScanNowBtnClick() {
 
   progress_ = ui::PumpingProgress();
   EvidenceScanContext context{ctx_.machine, exclusions_, ctx_.scan_state, progress_, this};
+  StartNodeAnimation();
   EvidenceScanResult result = ScanEvidence(context, selection_.TickedItems());
+  StopNodeAnimation();
   if (!hwnd()) return;
   results_.SetContents(std::move(result.contents));
   FillResultTree();
@@ -372,7 +430,8 @@ void TEvidenceCleanerForm::FillResultTree() {
   for (int p : results_.ResultTreeNodes()) {
     const int level = selection_.Level(p);
     HTREEITEM parent = level == 0 ? nullptr : level == 1 ? root : category;
-    HTREEITEM node = ResultTreeView.Add(parent, TreeText(selection_.node(p)), 0, DataOf(p));
+    HTREEITEM node =
+        ResultTreeView.Add(parent, TreeText(selection_.node(p)), TreeImage(p), DataOf(p));
     if (level == 0) root = node;
     if (level == 1) category = node;
     result_nodes_[static_cast<size_t>(p)] = node;
@@ -467,14 +526,14 @@ void TEvidenceCleanerForm::Exclude1Click() {
 void TEvidenceCleanerForm::FillExcludeTree() {
   tvExclude.Clear();
   exclude_nodes_.fill(nullptr);
-  HTREEITEM root = tvExclude.Add(nullptr, TreeText(selection_.node(0)), 0, DataOf(0));
+  HTREEITEM root = tvExclude.Add(nullptr, TreeText(selection_.node(0)), TreeImage(0), DataOf(0));
   tvExclude.SetStateImage(root, 0);
   exclude_nodes_[0] = root;
   HTREEITEM category = nullptr;
   for (int p = 1; p < kSelectionTreeNodes; ++p) {
     const bool is_category = selection_.Level(p) == 1;
-    HTREEITEM node =
-        tvExclude.Add(is_category ? root : category, TreeText(selection_.node(p)), 0, DataOf(p));
+    HTREEITEM node = tvExclude.Add(is_category ? root : category, TreeText(selection_.node(p)),
+                                   TreeImage(p), DataOf(p));
     tvExclude.SetStateImage(node, 0);
     exclude_nodes_[static_cast<size_t>(p)] = node;
     if (is_category) {

@@ -13,6 +13,7 @@
 #include "ui/checked_results_list.h"
 #include "ui/counted_tree.h"
 #include "ui/gauge.h"
+#include "ui/image_list.h"
 #include "ui/label.h"
 #include "ui/list_view.h"
 #include "ui/long_operation.h"
@@ -92,6 +93,13 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   void ShowSelectionSummary();
   void FillExcludeTree();
   void FillExcludeRows(int position);
+  // The tree picture of a catalog position: the computer, a category or an item.
+  int TreeImage(int position) const;
+  // The node being scanned shows the frames of the tree pictures in turn.
+  void StartNodeAnimation();
+  void AnimateScannedNode();
+  void StopNodeAnimation();
+  void SetScanImage(int position, int image);
   void ShowCount(ui::CountedTree& tree, int position);
   void ShowCounts(ui::CountedTree& tree);
   HWND MainWindow() const { return GetAncestor(hwnd(), GA_ROOT); }
@@ -106,6 +114,11 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   std::vector<TExcludeContentItem> exclude_rows_;
   // Tree nodes by catalog position, per tree (null: not in that tree).
   std::array<HTREEITEM, kSelectionTreeNodes> scan_nodes_{}, result_nodes_{}, exclude_nodes_{};
+  // The pictures of all three trees.
+  ui::ImageList tree_images_;
+  int animated_position_ = -1;  // the item being scanned, or -1
+  int last_scanned_position_ = -1;
+  int animation_frame_ = 0;
   ui::Label items_found_caption_, size_caption_;
   ui::PumpingProgress progress_;
   ui::LongOperation operation_;
