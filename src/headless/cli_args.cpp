@@ -41,8 +41,8 @@ constexpr CommandRule kCommands[] = {
     {"shred", 1, 100000, false, "shred needs the paths of the files and folders to shred"},
 };
 
-// The subcommands of backups and restore-points with their operand counts
-// (the subcommand included).
+// The subcommands of the commands that check theirs here, with their operand
+// counts (the subcommand included).
 struct SubcommandRule {
   const char* command;
   const char* sub;
@@ -78,10 +78,14 @@ bool CheckSubcommand(const CliArgs& args, std::string& error) {
     }
     return true;
   }
-  error = "unknown " + args.command + " command \"" + args.operands[0] +
-          (args.command == "junk"       ? "\" (use scan or delete)"
-           : args.command == "optimize" ? "\" (use models, plan, apply, backups, restore or delete)"
-                                        : "\" (use list, create, restore or remove)");
+  // "(use a, b or c)" from the command's rows above.
+  std::vector<std::string_view> subs;
+  for (const auto& rule : kSubcommands)
+    if (args.command == rule.command) subs.push_back(rule.sub);
+  std::string choices;
+  for (size_t i = 0; i < subs.size(); ++i)
+    choices += (i == 0 ? "" : i + 1 == subs.size() ? " or " : ", ") + std::string(subs[i]);
+  error = "unknown " + args.command + " command \"" + args.operands[0] + "\" (use " + choices + ")";
   return false;
 }
 

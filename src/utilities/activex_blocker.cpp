@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "formats/reg_file.h"
 #include "formats/text_encoding.h"
+#include "platform/staged_file.h"
 #include "regclean/program_files.h"
 #include "regclean/repair_backup.h"
 
@@ -113,9 +114,7 @@ CodeDownload EnsureCodeList(platform::Machine& machine, platform::Http* http,
     result.error = "what the server sent names no ActiveX control";
     return result;
   }
-  const std::string temp = path + ".download";
-  if (!machine.files.WriteFile(temp, body).ok() || !machine.files.MoveFile(temp, path).ok()) {
-    machine.files.DeleteFile(temp);
+  if (!platform::WriteFileReplacing(machine.files, path, body).ok()) {
     result.error = "the list could not be saved as " + path;
     return result;
   }

@@ -184,8 +184,9 @@ std::string ErrorFixRun::Message() const {
         break;
     }
   }
-  std::string text =
-      failed.empty() ? std::string(kErrorFixSuccess) : "Not every error could be repaired.";
+  // Values skipped for their form were not written either: no success then.
+  std::string text = failed.empty() && malformed_specs == 0 ? std::string(kErrorFixSuccess)
+                                                            : "Not every error could be repaired.";
   if (!applied.empty()) text += "\r\rRepaired:" + applied;
   if (!failed.empty()) text += "\r\rNot repaired:" + failed;
   if (!described.empty())

@@ -186,7 +186,7 @@ TEST_F(CodeDownloadTest, DownloadsOnceAndOnlyAWholeList) {
   result = EnsureCodeList(m_.machine(), &http_, config_);
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(m_.files().Exists(CodePath()));
-  EXPECT_FALSE(m_.files().Exists(CodePath() + ".download"));
+  EXPECT_FALSE(m_.files().Exists(CodePath() + ".tmp"));
 
   http_.CutAfter(std::nullopt);
   result = EnsureCodeList(m_.machine(), &http_, config_);

@@ -218,6 +218,13 @@ TEST_F(ErrorFixTest, ACleanRunSaysSuccessAndItsBackupUndoesIt) {
       backup::ImportRegFile(m_.registry(), *m_.files().ReadFile(run.backup_file), progress);
   EXPECT_TRUE(restored.complete()) << restored.error;
   EXPECT_EQ(m_.Snapshot(), before);
+
+  // A run whose only trouble is values skipped for their form is no success.
+  model_.SetChecked(RowOf("Policies"), false);
+  model_.SetChecked(RowOf("Odd specs"), true);
+  const ErrorFixRun odd = model_.Repair(m_.machine());
+  EXPECT_EQ(odd.outcomes[0].result, ErrorFixOutcome::Result::Applied);
+  EXPECT_EQ(odd.Message().rfind("Not every error could be repaired.", 0), 0u) << odd.Message();
 }
 
 TEST_F(ErrorFixTest, AFailedWriteIsReportedAndAMissingListLeavesTheListEmpty) {

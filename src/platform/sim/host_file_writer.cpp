@@ -80,9 +80,20 @@ bool HostFileWriter::Commit(std::string& error) {
   }
   std::error_code ec;
   fs::rename(temp_, target_, ec);
-  if (ec == std::errc::file_exists) {  // hosts that will not rename over a file
-    fs::remove(target_, ec);
-    fs::rename(temp_, target_, ec);
+  if (ec == std::errc::file_exists) {
+    // A host that will not rename over a file: the old one steps aside first
+    // and comes back if the new one cannot take its place.
+    fs::path aside = target_;
+    aside += ".old";
+    fs::rename(target_, aside, ec);
+    if (!ec) {
+      std::error_code ignored;
+      fs::rename(temp_, target_, ec);
+      if (ec)
+        fs::rename(aside, target_, ignored);
+      else
+        fs::remove(aside, ignored);
+    }
   }
   if (ec) {
     error = "cannot replace " + HostName(target_) + ": " + ec.message();
