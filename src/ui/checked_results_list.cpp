@@ -1,5 +1,7 @@
 #include "ui/checked_results_list.h"
 
+#include "ui/color_list_view.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -97,6 +99,11 @@ int CheckedResultsList::selected_row() const {
 bool CheckedResultsList::OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
   if (msg == WM_NOTIFY) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lp);
+    if (color_of &&
+        ColorListCells(
+            lp, [this](int position, int column) { return color_of(RowAt(position), column); },
+            result))
+      return true;
     if (hdr->code == LVN_COLUMNCLICK) {
       const int column = reinterpret_cast<const NMLISTVIEW*>(lp)->iSubItem;
       SortBy(column, column == sort_column_ ? !ascending_ : true);

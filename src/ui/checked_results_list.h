@@ -41,6 +41,8 @@ class CheckedResultsList : public ListView {
 
   std::function<bool(int row)> is_checked;
   std::function<void(int row)> on_check_clicked;
+  // The text colour of an owner's row's cell; CLR_DEFAULT leaves the system's.
+  std::function<COLORREF(int row, int column)> color_of;
 
  protected:
   bool OnReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;

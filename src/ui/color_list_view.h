@@ -6,6 +6,12 @@
 
 namespace corvane::ui {
 
+// Answers a list view's custom-draw notification so that each cell's text
+// takes the colour color_of(position, column) gives (CLR_DEFAULT: the
+// system's). False when lp is not a custom-draw notification.
+bool ColorListCells(LPARAM lp, const std::function<COLORREF(int position, int column)>& color_of,
+                    LRESULT* result);
+
 // A virtual list view whose owner may colour each cell's text (the Finish
 // list's statuses).
 class ColorListView : public ListView {

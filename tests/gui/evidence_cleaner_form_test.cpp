@@ -173,6 +173,10 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   EXPECT_FALSE(live.registry().OpenRead(core::RootKey::CurrentUser, kPaint)->ValueExists("File3"));
   ASSERT_EQ(w->results().rows().size(), 2u);
   EXPECT_TRUE(w->results().rows()[1].Cleaned);
+  // "Deleted" is drawn green, the status of a row left alone black.
+  EXPECT_EQ(w->ResultListView.color_of(1, 3), RGB(0, 128, 0));
+  EXPECT_EQ(w->ResultListView.color_of(0, 3), RGB(0, 0, 0));
+  EXPECT_EQ(w->ResultListView.color_of(1, 0), CLR_DEFAULT);
 
   w->FinishBtn.Click();
   Pump();

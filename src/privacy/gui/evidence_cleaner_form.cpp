@@ -23,6 +23,7 @@ using ui::R;
 
 constexpr int kWidth = 630, kHeight = 426;
 constexpr COLORREF kHintRed = RGB(219, 0, 0);
+constexpr COLORREF kStatusGreen = RGB(0, 128, 0);
 constexpr COLORREF kGaugeFill = RGB(20, 160, 160);
 constexpr COLORREF kGaugeBack = RGB(226, 236, 241);
 constexpr UINT kExcludeCommand = 1;
@@ -186,6 +187,12 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   ResultListView.is_checked = [this](int row) {
     return row >= 0 && static_cast<size_t>(row) < results_.rows().size() &&
            results_.rows()[static_cast<size_t>(row)].Selected;
+  };
+  // The Status column is green on a cleaned row, black otherwise.
+  ResultListView.color_of = [this](int row, int column) -> COLORREF {
+    const bool cleaned = row >= 0 && static_cast<size_t>(row) < results_.rows().size() &&
+                         results_.rows()[static_cast<size_t>(row)].Cleaned;
+    return column != 3 ? CLR_DEFAULT : cleaned ? kStatusGreen : RGB(0, 0, 0);
   };
   ResultListView.on_check_clicked = [this](int row) {
     if (row < 0) return;
