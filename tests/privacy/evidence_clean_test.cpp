@@ -119,16 +119,21 @@ TEST(EvidenceCleanTest, AFileOrKeyGoesWholeOnlyWhenEveryEntryIsChosen) {
       results.ListNode(0);
       ASSERT_EQ(results.rows().size(), 3u);
       if (second == Second::Unticked) results.contents()[category][1].Selected = false;
-      if (second == Second::ExcludedRow || second == Second::ExcludedBeforeScan)
+      if (second == Second::ExcludedRow || second == Second::ExcludedBeforeScan) {
         ASSERT_TRUE(results.ExcludeRow(1, m.exclusions, m.files(), kFile));
+      }
       if (second == Second::ExcludedBeforeScan) results.SetContents(m.Scan({item.name}).contents);
 
       TResultContents& records = results.contents()[category];
       CleanEvidence(m.machine(), results.contents());
       const bool file = item.name == "FireFoxHistory";
       if (second == Second::Chosen) {
-        for (int i = 0; i < 3; ++i) EXPECT_FALSE(item.exists(m, i)) << i;
-        for (const TResultContent& r : records) EXPECT_TRUE(r.Cleaned) << r.Outcome;
+        for (int i = 0; i < 3; ++i) {
+          EXPECT_FALSE(item.exists(m, i)) << i;
+        }
+        for (const TResultContent& r : records) {
+          EXPECT_TRUE(r.Cleaned) << r.Outcome;
+        }
         continue;
       }
       EXPECT_TRUE(item.exists(m, 1)) << "the entry that was not chosen";
