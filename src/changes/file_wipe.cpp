@@ -77,14 +77,10 @@ Status WritePass(platform::FileOverwriter& out, WipePass pass, uint64_t size,
   return out.Flush();
 }
 
-bool NameTaken(const Status& s) {
-  return s.error == platform::kErrorAlreadyExists || s.error == 80;  // ERROR_FILE_EXISTS
-}
-
 // Renames the file to a number nothing in its folder has; the rename itself
-// refuses a name that turned up meanwhile, and another is tried.
-std::optional<std::string> RenameToFreeNumber(platform::Machine& machine, std::string_view path,
-                                              Status& failure) {
+// refuses a name that turned up meanwhile, and another is tried. Nothing
+// when no rename could be made.
+std::optional<std::string> RenameToFreeNumber(platform::Machine& machine, std::string_view path) {
   platform::FileSystem& files = machine.files;
   const std::string dir = platform::ExtractFileDir(path);
   std::minstd_rand random(static_cast<uint32_t>(Seed(machine)));
@@ -93,8 +89,7 @@ std::optional<std::string> RenameToFreeNumber(platform::Machine& machine, std::s
     if (files.Exists(target)) return false;
     const Status s = files.RenameNew(path, target);
     if (s.ok()) return true;
-    if (NameTaken(s)) return false;
-    failure = s;
+    if (s.error == platform::kErrorAlreadyExists) return false;
     return std::nullopt;
   };
   for (int tries = 0; tries < 64; ++tries) {
@@ -108,7 +103,6 @@ std::optional<std::string> RenameToFreeNumber(platform::Machine& machine, std::s
     if (!done) return std::nullopt;
     if (*done) return platform::JoinPath(dir, std::to_string(number));
   }
-  failure = Status::Error(platform::kErrorAlreadyExists);
   return std::nullopt;
 }
 
@@ -116,6 +110,8 @@ std::optional<std::string> RenameToFreeNumber(platform::Machine& machine, std::s
 
 Status WipeFile(platform::Machine& machine, std::string_view path,
                 std::span<const WipePass> passes) {
+  // Without a pass the file would go unwiped: refused before it is touched.
+  if (passes.empty()) return Status::Error(platform::kErrorInvalidParameter);
   platform::FileSystem& files = machine.files;
   const auto attributes = files.GetAttributes(path);
   if (!attributes) return Status::Error(platform::kErrorFileNotFound);
@@ -136,10 +132,11 @@ Status WipeFile(platform::Machine& machine, std::string_view path,
       if (Status s = WritePass(*out, pass, *size, buffer, random); !s.ok()) return s;
   }  // closed before the rename
 
-  Status rename_failure;
-  const auto renamed = RenameToFreeNumber(machine, path, rename_failure);
-  // Without the new name the file still has its own, and goes under that:
-  // never under a name that may belong to another file.
+  // Without the new name the file still has its own, and goes under that
+  // (never under a name that may belong to another file): its content is
+  // destroyed all the same, only the old name may stay readable in the
+  // folder's entry until the disk reuses it.
+  const auto renamed = RenameToFreeNumber(machine, path);
   return files.DeleteFile(renamed ? *renamed : std::string(path));
 }
 

@@ -13,8 +13,10 @@ namespace corvane::changes {
 // last is written), renames it in its folder to a decimal number from 0 to
 // 99,999 that no entry there has yet, so its name is gone too, and deletes it
 // under the name it then really has. A file that cannot be opened alone for
-// writing (read-only, in use elsewhere) is left untouched. Reports the first
-// failure; a missing file reports not_found().
+// writing (read-only, in use elsewhere) is left untouched, and so is every
+// file when passes is empty (invalid parameter). When no rename can be made
+// the file is deleted under its own name. Reports the first failure; a
+// missing file reports not_found().
 platform::Status WipeFile(platform::Machine& machine, std::string_view path,
                           std::span<const WipePass> passes);
 

@@ -102,6 +102,7 @@ int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   junk::JunkResults& r = scan.results;
 
   size_t failed = 0;
+  bool saved = true;
   if (deleting) {
     const std::vector<size_t> rows = r.TickedRows();
     const std::vector<std::string> paths = r.PathsOf(rows);
@@ -114,7 +115,7 @@ int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     });
     progress.Clear();
     // The Recycle Bin setting is in the registry: a machine folder keeps it.
-    SaveMachine(handle, io);
+    saved = SaveMachine(handle, io);
   }
 
   if (args.json) {
@@ -130,6 +131,7 @@ int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       io.out << (r.rows().size() - failed) << " file(s) moved to the Recycle Bin, " << failed
              << " failed\n";
   }
+  if (!saved) return kExitError;
   return failed == 0 ? kExitOk : kExitSomeFailed;
 }
 

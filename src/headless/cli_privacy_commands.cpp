@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "changes/outcome_text.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
 #include "headless/terminal_progress.h"
@@ -89,6 +90,12 @@ void PrintRecordsJson(const privacy::ResultCollections& contents, bool cleaned, 
   io.out << json.text() << "\n";
 }
 
+int NotSaved(const std::string& file, const platform::Status& saved, CliIo& io) {
+  io.err << "corvane-cli: " << privacy::ExclusionNotSavedText(file, changes::ErrorText(saved))
+         << "\n";
+  return kExitError;
+}
+
 int RunExclude(const CliArgs& args, platform::Machine& m, CliIo& io) {
   const std::string file = ExclusionFile(m);
   privacy::TExcludeContents list;
@@ -125,25 +132,16 @@ int RunExclude(const CliArgs& args, platform::Machine& m, CliIo& io) {
       io.err << "corvane-cli: no evidence item records the name \"" << e.ItemName << "\"\n";
       return kExitError;
     }
-    io.out << (list.Add(m.files, file, e) ? "added\n" : "already in the list\n");
+    const privacy::ExclusionEdit edit = list.Add(m.files, file, e);
+    if (!edit.ok()) return NotSaved(file, edit.saved, io);
+    io.out << (edit.changed ? "added\n" : "already in the list\n");
     return kExitOk;
   }
   // remove N
-  size_t n = 0;
-  try {
-    n = std::stoul(args.operands[2]);
-  } catch (...) {
-  }
-  if (n < 1 || n > list.entries().size()) {
-    io.err << "corvane-cli: privacy exclude remove wants a number from 'privacy exclude list'\n";
-    return kExitError;
-  }
-  list.entries().erase(list.entries().begin() + static_cast<std::ptrdiff_t>(n - 1));
-  if (const auto saved = list.Save(m.files, file); !saved.ok()) {
-    io.err << "corvane-cli: " << file << " could not be written (Windows error " << saved.error
-           << ")\n";
-    return kExitError;
-  }
+  std::vector<size_t> rows;
+  if (!ParseRowNumbers(args, 2, list.entries().size(), rows, io)) return kExitError;
+  list.entries().erase(list.entries().begin() + static_cast<std::ptrdiff_t>(rows.front()));
+  if (const auto saved = list.Save(m.files, file); !saved.ok()) return NotSaved(file, saved, io);
   io.out << "removed\n";
   return kExitOk;
 }
@@ -176,9 +174,10 @@ int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   progress.Clear();
 
   privacy::EvidenceCleanResult clean;
+  bool saved = true;
   if (cleaning) {
     clean = privacy::CleanEvidence(m, scan.contents);
-    SaveMachine(handle, io);
+    saved = SaveMachine(handle, io);
     if (!clean.backup_error.empty())
       io.err << "corvane-cli: " << clean.backup_error << "; registry evidences left in place\n";
     if (!clean.recycle_bin_error.empty())
@@ -208,6 +207,7 @@ int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     }
   }
   if (!cleaning) return kExitOk;
+  if (!saved) return kExitError;
   return clean.cleaned == clean.selected ? kExitOk : kExitSomeFailed;
 }
 

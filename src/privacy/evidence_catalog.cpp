@@ -302,7 +302,6 @@ std::vector<EvidenceItem> MakeCatalog() {
                .group = kWindows,
                .source = S::RecycleBin,
                .kind = kFileKind,
-               .keys = {"Recycled", "$Recycle.Bin"},
                .display = D::ValueName,
                .category_display = D::ValueName});
 
@@ -355,6 +354,12 @@ bool EvidenceItem::is_registry() const {
     default:
       return false;
   }
+}
+
+bool EvidenceItem::removes_whole() const {
+  if (source == S::ProfileHistory || source == S::ProfileCookies) return true;
+  return kind == kKeyKind && !subkey_location &&
+         (source == S::ValueList || source == S::SubkeyList);
 }
 
 std::string EvidenceItem::storage() const {

@@ -40,7 +40,7 @@ enum class EvidenceSource {
   CachePages,      // browser cache entries whose address lacks "Cookie:"
   CacheCookies,    // browser cache entries whose address holds "Cookie:"
   ShellFolder,     // the files of the folder a "Shell Folders" value names
-  RecycleBin,      // the Recycle Bin folder of every fixed drive
+  RecycleBin,      // the Recycle Bin folders of every fixed drive (ForEachRecycleEntry)
   ProfileHistory,  // addresses in the first `file_name` below the profile folder
   ProfileCookies,  // cookie hosts in the first `file_name` below the profile folder
   ProfileCache,    // the entries of the first folder named "Cache" below the profile folder
@@ -80,7 +80,7 @@ struct EvidenceItem {
   EvidenceSource source = EvidenceSource::ValueList;
   int kind = kValueKind;
   // Registry sources: the keys, in order. ShellFolder: the "Shell Folders"
-  // value. RecycleBin: the folder names at a drive's root. Profile sources:
+  // value. Profile sources:
   // the "Shell Folders" value of the folder the search starts from.
   std::vector<std::string_view> keys;
   // NamedValues: the value names. ValueList: when not empty, the values of
@@ -102,6 +102,10 @@ struct EvidenceItem {
 
   bool is_registry() const;
   std::string storage() const;  // "Reg" or "File"
+  // Each record stands for one entry of a file or key that its clean removes
+  // whole: the Firefox and Netscape history and cookie files, and the
+  // history keys whose listed values or subkeys stand for the key.
+  bool removes_whole() const;
 };
 
 // The category captions, in catalog and tree order.

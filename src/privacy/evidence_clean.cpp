@@ -1,6 +1,10 @@
 #include "privacy/evidence_clean.h"
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "app/shared_functions.h"
 #include "changes/perform_change.h"
@@ -13,7 +17,7 @@ using changes::ChangeKind;
 using changes::ChangeResult;
 using changes::ChangeStep;
 
-// The evidence cleaner's wipe: the pass parameter 1 means two passes.
+// The evidence cleaner overwrites a file twice before it goes.
 constexpr int kWipePasses = 2;
 
 bool IsCacheGroup(const std::string& group) {
@@ -36,6 +40,82 @@ bool Removed(const TResultContent& r, const changes::ChangeOutcome& outcome) {
 std::string NotCleanedText(const changes::ChangeOutcome& outcome) {
   if (outcome.result == ChangeResult::AlreadyDone) return "Not found: already removed";
   return outcome.text;
+}
+
+bool SameChange(const ChangeStep& a, const ChangeStep& b) {
+  return a.kind == b.kind && a.root == b.root && a.path == b.path && a.value_name == b.value_name;
+}
+
+// How one record is cleaned.
+struct PlannedClean {
+  ChangeStep step;
+  std::string left;          // why it is left alone ("" when step is performed)
+  std::vector<size_t> with;  // the other records the step removes (a file or key gone whole)
+  bool follower = false;     // removed, or left, with another record of its file or key
+
+  bool performed() const { return left.empty() && !follower && step.refused.empty(); }
+};
+
+// The change that removes only the record's own value or subkey of a key
+// that is otherwise removed whole.
+ChangeStep OwnEntryStep(const TResultContent& r, const EvidenceItem& item) {
+  ChangeStep step = CleanStep(r);
+  if (!step.refused.empty()) return step;
+  const std::string& name = item.name_in_entry ? r.EntryName : r.ValueName;
+  if (item.source == EvidenceSource::SubkeyList) {
+    step.path += "\\" + name;
+  } else {
+    step.kind = ChangeKind::DeleteValue;
+    step.value_name = name;
+  }
+  return step;
+}
+
+// Plans the selected records of one collection. The entries of a file or
+// key that is removed whole (a profile's history or cookie file, a history
+// key standing for its values or subkeys) go whole only when every one of
+// them is selected and the exclusion list keeps none; then one change takes
+// them all. Otherwise a key's selected entries go one by one, and a file,
+// which cannot lose single entries, stays with the reason.
+std::vector<PlannedClean> PlanCategory(const TResultContents& records, int category) {
+  std::vector<PlannedClean> plans(records.size());
+  std::map<std::pair<const EvidenceItem*, std::string>, std::vector<size_t>> wholes;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const EvidenceItem* item = ItemOf(records[i], category);
+    if (item && item->removes_whole())
+      wholes[{item, records[i].Location}].push_back(i);
+    else if (records[i].Selected)
+      plans[i].step = CleanStep(records[i]);
+  }
+  for (const auto& [where, members] : wholes) {
+    const EvidenceItem& item = *where.first;
+    bool all_selected = true;
+    bool held = false;
+    for (size_t j : members) {
+      all_selected = all_selected && records[j].Selected;
+      held = held || records[j].HoldsExcluded;
+    }
+    if (all_selected && !held) {
+      PlannedClean& leader = plans[members.front()];
+      leader.step = CleanStep(records[members.front()]);
+      for (size_t k = 1; k < members.size(); ++k) {
+        plans[members[k]].follower = true;
+        leader.with.push_back(members[k]);
+      }
+      continue;
+    }
+    const std::string why =
+        "left: " + platform::ExtractFileName(where.second) +
+        (held ? " holds entries the exclusion list keeps" : " holds entries that are not selected");
+    for (size_t j : members) {
+      if (!records[j].Selected) continue;
+      if (item.is_registry())
+        plans[j].step = OwnEntryStep(records[j], item);
+      else
+        plans[j].left = why;
+    }
+  }
+  return plans;
 }
 
 }  // namespace
@@ -78,25 +158,22 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
   for (const TResultContents& c : contents)
     for (const TResultContent& r : c) result.selected += r.Selected;
 
+  std::array<std::vector<PlannedClean>, kCategoryCount> plans;
+  for (int category = 0; category < kCategoryCount; ++category) {
+    for (TResultContent& r : contents[category]) r.Outcome.clear();
+    plans[category] = PlanCategory(contents[category], category);
+  }
+
   // The registry records' backup, one step per distinct change.
   std::vector<regclean::PlannedRepair> plan;
-  std::vector<std::pair<int, size_t>> planned_of;  // record -> plan index
   for (int category = 0; category < kCategoryCount; ++category) {
     for (size_t i = 0; i < contents[category].size(); ++i) {
-      TResultContent& r = contents[category][i];
-      r.Outcome.clear();
-      if (!r.Selected || r.Storage != "Reg") continue;
-      ChangeStep step = CleanStep(r);
-      if (!step.refused.empty()) continue;
-      size_t found = plan.size();
-      for (size_t p = 0; p < plan.size(); ++p) {
-        const ChangeStep& s = plan[p].step;
-        if (s.kind == step.kind && s.root == step.root && s.path == step.path &&
-            s.value_name == step.value_name)
-          found = p;
-      }
-      if (found == plan.size())
-        plan.push_back({.section = category, .index = static_cast<int>(i), .step = step});
+      const PlannedClean& p = plans[category][i];
+      if (!p.performed() || contents[category][i].Storage != "Reg") continue;
+      bool known = false;
+      for (const regclean::PlannedRepair& q : plan) known = known || SameChange(q.step, p.step);
+      if (!known)
+        plan.push_back({.section = category, .index = static_cast<int>(i), .step = p.step});
     }
   }
   bool backup_ok = true;
@@ -111,35 +188,43 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
   auto backup_problem = [&](const ChangeStep& step) -> std::string {
     if (!backup_ok) return "not backed up: " + result.backup_error;
     for (const auto& p : plan)
-      if (p.step.kind == step.kind && p.step.root == step.root && p.step.path == step.path &&
-          p.step.value_name == step.value_name)
+      if (SameChange(p.step, step))
         return p.backup_problem.empty() ? std::string() : "not backed up: " + p.backup_problem;
     return {};
   };
 
   int done = 0;
+  auto mark_cleaned = [&](TResultContent& r) {
+    r.Cleaned = true;
+    r.Outcome = kDeletedStatus;
+    ++done;
+    if (percent && result.selected > 0)
+      percent(static_cast<int>(std::lround(100.0 * done / result.selected)));
+  };
   for (int category = 0; category < kCategoryCount; ++category) {
+    TResultContents& records = contents[category];
     bool recycle_selected = false;
-    for (TResultContent& r : contents[category]) {
-      if (!r.Selected) continue;
+    for (size_t i = 0; i < records.size(); ++i) {
+      TResultContent& r = records[i];
+      const PlannedClean& p = plans[category][i];
+      if (!r.Selected || p.follower) continue;
       recycle_selected = recycle_selected || IsRecycleBinRecord(r);
-      const ChangeStep step = CleanStep(r);
-      if (r.Storage == "Reg" && step.refused.empty()) {
-        if (std::string why = backup_problem(step); !why.empty()) {
-          r.Outcome = why;
-          continue;
-        }
+      std::string left = p.left;
+      changes::ChangeOutcome outcome;
+      if (left.empty() && r.Storage == "Reg" && p.step.refused.empty())
+        left = backup_problem(p.step);
+      if (left.empty()) {
+        outcome = changes::PerformChange(machine, p.step);
+        if (!Removed(r, outcome)) left = NotCleanedText(outcome);
       }
-      const changes::ChangeOutcome outcome = changes::PerformChange(machine, step);
-      if (!Removed(r, outcome)) {
-        r.Outcome = NotCleanedText(outcome);
+      if (!left.empty()) {
+        r.Outcome = left;
+        for (size_t j : p.with) records[j].Outcome = left;
         continue;
       }
-      r.Cleaned = true;
-      r.Outcome = kDeletedStatus;
-      ++done;
-      if (percent && result.selected > 0)
-        percent(static_cast<int>(std::lround(100.0 * done / result.selected)));
+      // The file or key went whole: every entry of it is gone.
+      mark_cleaned(r);
+      for (size_t j : p.with) mark_cleaned(records[j]);
     }
     if (category != kWindowsSystem || !recycle_selected) continue;
     const changes::ChangeOutcome emptied = changes::PerformChange(
@@ -147,14 +232,10 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
     result.recycle_bin_emptied = emptied.succeeded();
     if (!emptied.succeeded()) result.recycle_bin_error = emptied.text;
     // What the emptying took away is cleaned too.
-    for (TResultContent& r : contents[category]) {
+    for (TResultContent& r : records) {
       if (!r.Selected || r.Cleaned || !IsRecycleBinRecord(r)) continue;
       if (machine.files.Exists(r.Location)) continue;
-      r.Cleaned = true;
-      r.Outcome = kDeletedStatus;
-      ++done;
-      if (percent && result.selected > 0)
-        percent(static_cast<int>(std::lround(100.0 * done / result.selected)));
+      mark_cleaned(r);
     }
   }
   result.cleaned = done;

@@ -30,7 +30,12 @@ struct EvidenceCleanResult {
 // are saved to a repair backup first (the Registry Backup window restores
 // it); a record whose backup failed is left alone. A record is marked
 // cleaned only when its evidence was removed now; a cache entry that is
-// already gone counts as removed. The Recycle Bin is emptied, after the
+// already gone counts as removed. A file or key whose entries are records
+// of their own (a profile's history or cookie file, a history key) goes
+// whole only when all its records are selected and the exclusion list keeps
+// none of its entries, and then all of them are cleaned; else a key loses
+// just the selected values or subkeys, and a file is left, each selected
+// record saying why. The Recycle Bin is emptied, after the
 // "Windows System" records, only when a selected "RecycleBin" record is
 // among them. Each record's Outcome tells what happened. percent receives
 // the gauge position after each cleaned record.

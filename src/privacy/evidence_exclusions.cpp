@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "formats/text_encoding.h"
 #include "platform/staged_file.h"
+#include "privacy/evidence_catalog.h"
 
 namespace corvane::privacy {
 namespace {
@@ -103,36 +104,44 @@ bool TExcludeContents::IsValueExcluded(std::string_view item_name, std::string_v
   return false;
 }
 
-bool TExcludeContents::Add(platform::FileSystem& fs, std::string_view file,
-                           const TExcludeContentItem& entry) {
+ExclusionEdit TExcludeContents::Add(platform::FileSystem& fs, std::string_view file,
+                                    const TExcludeContentItem& entry) {
   for (const TExcludeContentItem& e : entries_)
-    if (e == entry) return false;
+    if (e == entry) return {};
+  std::vector<TExcludeContentItem> before = entries_;
   entries_.push_back(entry);
-  fs.AppendFile(file, Bytes(ExclusionLine(entry) + "\r\n"));
-  return true;
+  return Commit(fs, file, std::move(before));
 }
 
-bool TExcludeContents::Remove(platform::FileSystem& fs, std::string_view file,
-                              std::string_view item_name, std::string_view name) {
+ExclusionEdit TExcludeContents::Remove(platform::FileSystem& fs, std::string_view file,
+                                       std::string_view item_name, std::string_view name) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (it->ItemName != item_name || ShownName(*it) != name) continue;
+    std::vector<TExcludeContentItem> before = entries_;
     entries_.erase(it);
-    Save(fs, file);
-    return true;
+    return Commit(fs, file, std::move(before));
   }
-  return false;
+  return {};
 }
 
-bool TExcludeContents::Modify(platform::FileSystem& fs, std::string_view file,
-                              std::string_view item_name, std::string_view name,
-                              std::string_view new_text) {
+ExclusionEdit TExcludeContents::Modify(platform::FileSystem& fs, std::string_view file,
+                                       std::string_view item_name, std::string_view name,
+                                       std::string_view new_text) {
   for (TExcludeContentItem& e : entries_) {
     if (e.ItemName != item_name || ShownName(e) != name) continue;
+    std::vector<TExcludeContentItem> before = entries_;
     (e.ValueData.empty() ? e.Location : e.ValueData) = std::string(new_text);
-    Save(fs, file);
-    return true;
+    return Commit(fs, file, std::move(before));
   }
-  return false;
+  return {};
+}
+
+ExclusionEdit TExcludeContents::Commit(platform::FileSystem& fs, std::string_view file,
+                                       std::vector<TExcludeContentItem> before) {
+  ExclusionEdit edit{.changed = true, .saved = Save(fs, file)};
+  // Not written: the list stays what the file still holds.
+  if (!edit.saved.ok()) entries_ = std::move(before);
+  return edit;
 }
 
 int TExcludeContents::CountFor(std::string_view item_name) const {
@@ -141,13 +150,32 @@ int TExcludeContents::CountFor(std::string_view item_name) const {
   return n;
 }
 
+std::string ExclusionNotSavedText(std::string_view file, std::string_view why) {
+  return "The exclusion list could not be saved to " + std::string(file) + " (" + std::string(why) +
+         "); it was left as it was.";
+}
+
 std::string ShownName(const TExcludeContentItem& e) {
   return e.ValueData.empty() ? e.Location : e.ValueData;
 }
 
-TExcludeContentItem EntryForRow(std::string_view item_name, std::string_view value_name,
-                                std::string_view value_data, std::string_view location) {
-  if (core::Trim(item_name) == "Cache") return {std::string(item_name), std::string(value_name)};
+TExcludeContentItem EntryForRow(std::string_view item_name, std::string_view display_name,
+                                std::string_view value_name, std::string_view value_data,
+                                std::string_view location) {
+  const std::string trimmed = core::Trim(item_name);
+  for (const EvidenceItem& item : EvidenceCatalog()) {
+    if (item.recorded_name != trimmed) continue;
+    switch (item.source) {
+      case EvidenceSource::CachePages:
+      case EvidenceSource::CacheCookies:
+        return {std::string(item_name), std::string(value_name)};
+      case EvidenceSource::ProfileHistory:
+      case EvidenceSource::ProfileCookies:
+        return {std::string(item_name), std::string(display_name)};
+      default:
+        break;
+    }
+  }
   return {std::string(item_name), std::string(location), std::string(value_name),
           std::string(value_data)};
 }

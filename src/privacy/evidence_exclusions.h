@@ -28,6 +28,15 @@ std::string ExclusionLine(const TExcludeContentItem& entry);
 // Splits at the first "|", "!" and "<"; missing fields stay empty.
 TExcludeContentItem ParseExclusionLine(std::string_view line);
 
+// What an edit of the list did. When the file could not be written, saved
+// says why and the list is left as it was before the edit.
+struct ExclusionEdit {
+  bool changed = false;  // Add: the entry was new; Remove, Modify: an entry matched
+  platform::Status saved;
+
+  bool ok() const { return saved.ok(); }
+};
+
 // The exclusion list the scanners consult.
 class TExcludeContents {
  public:
@@ -46,32 +55,47 @@ class TExcludeContents {
   bool IsValueExcluded(std::string_view item_name, std::string_view key_path,
                        std::string_view value_name, std::string_view data) const;
 
-  // Adds the entry and appends its line to the file unless the same four
-  // texts are already there; false when it was there.
-  bool Add(platform::FileSystem& fs, std::string_view file, const TExcludeContentItem& entry);
+  // Adds the entry and rewrites the file unless the same four texts are
+  // already there (then changed is false and nothing is written). The whole
+  // list is written, so an entry never runs into a last line that lacks its
+  // line break.
+  ExclusionEdit Add(platform::FileSystem& fs, std::string_view file,
+                    const TExcludeContentItem& entry);
   // Removes the first entry with this item name whose shown name
-  // (ShownName) is name, and rewrites the file; false when none matched.
-  bool Remove(platform::FileSystem& fs, std::string_view file, std::string_view item_name,
-              std::string_view name);
+  // (ShownName) is name, and rewrites the file; changed is false when none
+  // matched.
+  ExclusionEdit Remove(platform::FileSystem& fs, std::string_view file, std::string_view item_name,
+                       std::string_view name);
   // Gives the first entry with this item name whose shown name is name the
   // new text in the field it shows (ValueData when set, else Location), and
-  // rewrites the file; false when none matched.
-  bool Modify(platform::FileSystem& fs, std::string_view file, std::string_view item_name,
-              std::string_view name, std::string_view new_text);
+  // rewrites the file; changed is false when none matched.
+  ExclusionEdit Modify(platform::FileSystem& fs, std::string_view file, std::string_view item_name,
+                       std::string_view name, std::string_view new_text);
 
   // Entries with this item name.
   int CountFor(std::string_view item_name) const;
 
  private:
+  // Writes the edited list; when that fails the list is put back as before.
+  ExclusionEdit Commit(platform::FileSystem& fs, std::string_view file,
+                       std::vector<TExcludeContentItem> before);
+
   std::vector<TExcludeContentItem> entries_;
 };
+
+// Says that the list's file could not be written and the edit was undone.
+std::string ExclusionNotSavedText(std::string_view file, std::string_view why);
 
 // The exclusion page's "Name": ValueData when it is not empty, else Location.
 std::string ShownName(const TExcludeContentItem& entry);
 
-// The entry the "Exclude" action makes from a result row: a "Cache" row by
-// its address (the row's ValueName), every other row by its three texts.
-TExcludeContentItem EntryForRow(std::string_view item_name, std::string_view value_name,
-                                std::string_view value_data, std::string_view location);
+// The entry the "Exclude" action makes from a result row, keyed by what the
+// item's scan compares: a cache page or cookie by its address (the row's
+// ValueName), a history address or cookie host of a profile file by its
+// display text (the row's Location is the whole file), every other row by
+// its three texts.
+TExcludeContentItem EntryForRow(std::string_view item_name, std::string_view display_name,
+                                std::string_view value_name, std::string_view value_data,
+                                std::string_view location);
 
 }  // namespace corvane::privacy

@@ -5,20 +5,17 @@
 #include "app/shared_functions.h"
 #include "core/text.h"
 #include "privacy/evidence_scan_internal.h"
+#include "privacy/folder_entries.h"
 
 namespace corvane::privacy::detail {
 namespace {
 
 // The attribute words the Send To and Recent folders take.
 constexpr std::array<uint32_t, 10> kFolderAttributes = {2, 4, 16, 17, 18, 19, 20, 32, 128, 256};
-// The attribute words the profile cache walks take.
-constexpr std::array<uint32_t, 8> kCacheAttributes = {2, 4, 16, 19, 22, 32, 128, 256};
-// The Recycle Bin takes every entry whose attribute word is below this.
-constexpr uint32_t kRecycledAttributeLimit = 101;
 
-template <size_t N>
-bool OneOf(const std::array<uint32_t, N>& set, uint32_t attributes) {
-  return std::find(set.begin(), set.end(), attributes) != set.end();
+bool IsFolderAttributeWord(uint32_t attributes) {
+  return std::find(kFolderAttributes.begin(), kFolderAttributes.end(), attributes) !=
+         kFolderAttributes.end();
 }
 
 std::string Join(std::string_view folder, std::string_view name) {
@@ -54,8 +51,14 @@ std::string& ProfileField(TResultContent& r, int kind) {
   }
 }
 
+// The exclusion list keys a profile record by its display text: the address,
+// the cookie host or the cache entry's path.
 void AddProfileRecord(ItemScan& scan, std::string text, const std::string& location,
                       uint64_t size) {
+  if (scan.exclusions().IsLocationExcluded(scan.item().recorded_name, text)) {
+    if (scan.item().removes_whole()) scan.NoteExcluded(location);
+    return;
+  }
   TResultContent r = scan.Record();
   ProfileField(r, scan.item().kind) = std::move(text);
   r.Location = location;
@@ -72,7 +75,7 @@ bool FindCacheFolder(ItemScan& scan, const std::string& dir, std::string& found)
       stopped = true;
       return false;
     }
-    if (!OneOf(kCacheAttributes, e.attributes) || !e.is_directory()) return true;
+    if (!IsWalkedAttributeWord(e.attributes) || !e.is_directory()) return true;
     if (e.name == "Cache") {
       found = Join(dir, e.name);
       return false;
@@ -111,7 +114,7 @@ void ScanShellFolder(ItemScan& scan) {
   if (folder.empty()) return;
   scan.machine().files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
     if (!scan.Step()) return false;
-    if (!OneOf(kFolderAttributes, e.attributes)) return true;
+    if (!IsFolderAttributeWord(e.attributes)) return true;
     const std::string lower = core::LowerCase(e.name);
     for (std::string_view skip : item.skip_containing)
       if (lower.find(skip) != std::string::npos) return true;
@@ -124,19 +127,14 @@ void ScanRecycleBin(ItemScan& scan) {
   platform::Machine& m = scan.machine();
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (m.system.GetDriveType(letter) != platform::DriveType::Fixed) continue;
-    for (std::string_view name : scan.item().keys) {
-      if (scan.context().state.stop_requested()) return;
-      const std::string folder = std::string(1, letter) + ":\\" + std::string(name);
-      m.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
-        if (!scan.Step()) return false;
-        if (e.attributes >= kRecycledAttributeLimit) return true;
-        const std::string upper = core::UpperCase(e.name);
-        if (upper == "INFO2" || upper == "DESKTOP.INI") return true;
-        const std::string path = Join(folder, e.name);
-        AddFileRecord(scan, path, path, e);
-        return true;
-      });
-    }
+    const bool went_on =
+        ForEachRecycleEntry(m, std::string(1, letter) + ":\\",
+                            [&](const std::string& path, const platform::DirEntry& e) {
+                              if (!scan.Step()) return false;
+                              AddFileRecord(scan, path, path, e);
+                              return true;
+                            });
+    if (!went_on) return;
   }
 }
 
@@ -178,7 +176,7 @@ void ScanProfileCache(ItemScan& scan) {
   if (cache.empty()) return;
   m.files.ForEachEntry(cache, [&](const platform::DirEntry& e) {
     if (!scan.Step()) return false;
-    if (!OneOf(kCacheAttributes, e.attributes)) return true;
+    if (!IsWalkedAttributeWord(e.attributes)) return true;
     const std::string path = Join(cache, e.name);
     AddProfileRecord(scan, path, path, e.is_directory() ? 0 : e.size);
     return true;

@@ -230,13 +230,23 @@ std::vector<int> EvidenceResults::ResultTreeNodes() const {
 }
 
 bool EvidenceResults::ExcludeRow(size_t row, TExcludeContents& exclusions, platform::FileSystem& fs,
-                                 std::string_view file) {
+                                 std::string_view file, platform::Status* saved) {
   if (row >= rows_.size()) return false;
   const TResultItem picked = rows_[row];
-  exclusions.Add(fs, file,
-                 EntryForRow(picked.ItemName, picked.ValueName, picked.ValueData, picked.Location));
+  const ExclusionEdit edit =
+      exclusions.Add(fs, file,
+                     EntryForRow(picked.ItemName, picked.DisplayName, picked.ValueName,
+                                 picked.ValueData, picked.Location));
+  if (saved) *saved = edit.saved;
+  if (!edit.ok()) return false;
   TResultContents& records = contents_.at(picked.Category);
-  const EvidenceItem* item = ItemOf(records.at(picked.Index), picked.Category);
+  const TResultContent excluded = records.at(picked.Index);
+  const EvidenceItem* item = ItemOf(excluded, picked.Category);
+  // The file or key it belongs to must no longer go whole with the others.
+  if (item && item->removes_whole())
+    for (TResultContent& r : records)
+      if (r.Location == excluded.Location && ItemOf(r, picked.Category) == item)
+        r.HoldsExcluded = true;
   records.erase(records.begin() + picked.Index);
   auto lower = [&](int position) {
     TSectionRec& rec = selection_.node(position);

@@ -89,10 +89,12 @@ class EvidenceResults {
 
   // The "Exclude" action on a row: records the entry (once) in the list and
   // its file, removes the record, lowers by one the counts of the record's
-  // item, its category and the root, and drops the row. False when the row
-  // does not exist.
+  // item, its category and the root, and drops the row. The other records of
+  // a file or key that is cleaned whole are marked HoldsExcluded. False when
+  // the row does not exist, or when the list could not be written (then
+  // *saved says why and nothing changed).
   bool ExcludeRow(size_t row, TExcludeContents& exclusions, platform::FileSystem& fs,
-                  std::string_view file);
+                  std::string_view file, platform::Status* saved = nullptr);
 
   // Drops the cleaned records and recounts.
   void DropCleanedRecords();

@@ -15,6 +15,11 @@ const EvidenceItem* ItemOf(const TResultContent& record, int category) {
   return nullptr;
 }
 
+bool IsPartOfWhole(const TResultContent& record, int category) {
+  const EvidenceItem* item = ItemOf(record, category);
+  return item && item->removes_whole();
+}
+
 std::string DisplayText(const TResultContent& r, const EvidenceItem& item, bool whole_category) {
   switch (whole_category ? item.category_display : item.display) {
     case DisplayField::ValueName:

@@ -33,6 +33,9 @@ struct TResultContent {
   uint64_t Size = 0;
   // Why a clean left it in place ("" until a clean tried it).
   std::string Outcome;
+  // For an entry of a file or key that is removed whole (removes_whole): the
+  // exclusion list keeps another entry of it, so it must not go whole.
+  bool HoldsExcluded = false;
 };
 
 // The records of one category, in the order found.
@@ -58,6 +61,10 @@ struct TResultItem {
 bool BelongsTo(const TResultContent& record, const EvidenceItem& item);
 // The catalog item a record belongs to (nullptr for a stray record).
 const EvidenceItem* ItemOf(const TResultContent& record, int category);
+
+// Whether the record is one entry of a file or key that its item's clean
+// removes whole (EvidenceItem::removes_whole).
+bool IsPartOfWhole(const TResultContent& record, int category);
 
 // The text the item's table names for the "Name" column; whole_category for
 // the listing of a whole category or of the root.

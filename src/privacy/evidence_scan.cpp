@@ -40,7 +40,10 @@ bool InList(const std::vector<std::string_view>& names, std::string_view name) {
 void AddRegistryRecord(ItemScan& scan, const std::string& location, std::string_view name,
                        std::string data) {
   const EvidenceItem& item = scan.item();
-  if (scan.exclusions().IsValueExcluded(item.recorded_name, location, name, data)) return;
+  if (scan.exclusions().IsValueExcluded(item.recorded_name, location, name, data)) {
+    if (item.removes_whole()) scan.NoteExcluded(location);
+    return;
+  }
   TResultContent r = scan.Record();
   (item.name_in_entry ? r.EntryName : r.ValueName) = std::string(name);
   r.ValueData = std::move(data);
@@ -74,9 +77,17 @@ TResultContent ItemScan::Record() const {
 }
 
 void ItemScan::Add(TResultContent record) {
+  for (const std::string& held : held_)
+    if (record.Location == held) record.HoldsExcluded = true;
   out_.push_back(std::move(record));
   ++count_;
   if (context_.observer) context_.observer->ItemCount(item_, count_);
+}
+
+void ItemScan::NoteExcluded(const std::string& location) {
+  held_.push_back(location);
+  for (size_t i = out_.size() - static_cast<size_t>(count_); i < out_.size(); ++i)
+    if (out_[i].Location == location) out_[i].HoldsExcluded = true;
 }
 
 std::string ShellFolder(platform::Registry& registry, std::string_view value_name) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "privacy/evidence_scan.h"
 
@@ -21,6 +22,10 @@ class ItemScan {
   // A record with the item's fixed fields.
   TResultContent Record() const;
   void Add(TResultContent record);
+  // The exclusion list kept an entry of the file or key at location, which
+  // the clean of the item's records would otherwise remove whole: its
+  // records, found before or after, are marked HoldsExcluded.
+  void NoteExcluded(const std::string& location);
 
   EvidenceScanContext& context() { return context_; }
   const EvidenceItem& item() const { return item_; }
@@ -33,6 +38,7 @@ class ItemScan {
   const EvidenceItem& item_;
   TResultContents& out_;
   int count_ = 0;
+  std::vector<std::string> held_;  // locations NoteExcluded named
 };
 
 // A value of the current user's "Shell Folders" key ("" when absent or not a string).

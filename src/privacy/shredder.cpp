@@ -1,12 +1,12 @@
 #include "privacy/shredder.h"
 
-#include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "changes/change_step.h"
 #include "changes/outcome_text.h"
 #include "changes/perform_change.h"
+#include "core/text.h"
+#include "privacy/folder_entries.h"
 
 namespace corvane::privacy {
 namespace {
@@ -18,16 +18,6 @@ constexpr WipePass kSafe[] = {WipePass::Zeros, WipePass::Ones, WipePass::Random}
 constexpr WipePass kThorough[] = {WipePass::Zeros,  WipePass::Ones,  WipePass::Random,
                                   WipePass::Random, WipePass::Zeros, WipePass::Ones,
                                   WipePass::Random};
-
-// The attribute words the folder walk wipes (hidden, system, folder, hidden
-// system folders, archive, normal, temporary); anything else stays.
-constexpr uint32_t kWipedAttributeWords[] = {2, 4, 16, 19, 22, 32, 128, 256};
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsDriveRoot(std::string_view path) {
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
@@ -80,15 +70,14 @@ class TreeShredder {
         return false;
       }
       const std::string path = platform::JoinPath(dir, entries[i].name);
-      if (Upper(path).find("RECENT") != std::string::npos) {
+      if (core::UpperCase(path).find("RECENT") != std::string::npos) {
         for (size_t j = i; j < entries.size(); ++j)
           result_.left.push_back(
               {platform::JoinPath(dir, entries[j].name), "left alone: the path holds \"Recent\""});
         return false;
       }
       const uint32_t word = entries[i].attributes;
-      if (std::find(std::begin(kWipedAttributeWords), std::end(kWipedAttributeWords), word) ==
-          std::end(kWipedAttributeWords)) {
+      if (!IsWalkedAttributeWord(word)) {
         result_.left.push_back({path, "left alone: attributes " + std::to_string(word)});
         emptied = false;
         continue;
@@ -155,7 +144,7 @@ std::span<const WipePass> ShredPasses(ShredLevel level) {
 }
 
 std::optional<ShredLevel> ParseShredLevel(std::string_view name) {
-  const std::string upper = Upper(name);
+  const std::string upper = core::UpperCase(name);
   if (upper == "QUICK") return ShredLevel::Quick;
   if (upper == "SAFE") return ShredLevel::Safe;
   if (upper == "THOROUGH") return ShredLevel::Thorough;
@@ -193,8 +182,9 @@ std::vector<ShredLineResult> ShredList(platform::Machine& machine,
       continue;
     }
     ShredLineResult line = ShredPath(machine, path, level, state, progress);
-    if (!line.found && shredded.count(Upper(path)) != 0) continue;  // done by an earlier line
-    if (line.complete()) shredded.insert(Upper(path));
+    if (!line.found && shredded.count(core::UpperCase(path)) != 0)
+      continue;  // done by an earlier line
+    if (line.complete()) shredded.insert(core::UpperCase(path));
     results.push_back(std::move(line));
   }
   return results;
@@ -225,21 +215,12 @@ std::string ShredCompletionText(std::span<const ShredLineResult> results, size_t
 std::vector<std::string> ListRecycleFiles(platform::Machine& machine) {
   const std::string system = machine.system.SystemDirectory();
   if (system.size() < 3) return {};
-  const std::string root = system.substr(0, 3);
-  const std::string sid = machine.system.UserSid();
   std::vector<std::string> paths;
-  for (const char* bin : {"Recycled", "RECYCLER", "$Recycle.Bin"}) {
-    std::string dir = root + bin;
-    if (!machine.files.DirectoryExists(dir)) continue;
-    if (!sid.empty() && machine.files.DirectoryExists(platform::JoinPath(dir, sid)))
-      dir = platform::JoinPath(dir, sid);
-    machine.files.ForEachEntry(dir, [&](const platform::DirEntry& e) {
-      const std::string upper = Upper(e.name);
-      if (upper == "." || upper == ".." || upper == "INFO2" || upper == "DESKTOP.INI") return true;
-      if (e.attributes < 101) paths.push_back(platform::JoinPath(dir, e.name));
-      return true;
-    });
-  }
+  ForEachRecycleEntry(machine, system.substr(0, 3),
+                      [&](const std::string& path, const platform::DirEntry&) {
+                        paths.push_back(path);
+                        return true;
+                      });
   return paths;
 }
 

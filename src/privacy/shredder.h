@@ -56,10 +56,10 @@ struct ShredLineResult {
 // entry, and is then removed for good with every folder below it that ended
 // up empty. The walk leaves alone, and reports, what it may not wipe: the
 // rest of a folder once an entry's path holds "Recent" (in any case), an
-// entry whose attribute word is not one of 2, 4, 16, 19, 22, 32, 128 or 256,
-// and whatever cannot be wiped (read-only, in use, access denied); a folder
-// still holding such an entry stays. Nothing goes to the Recycle Bin. A stop
-// request (ScanState 2) ends the walk before the next entry.
+// entry whose attribute word is not one the walk takes
+// (IsWalkedAttributeWord), and whatever cannot be wiped (read-only, in use,
+// access denied); a folder still holding such an entry stays. Nothing goes
+// to the Recycle Bin. A stop request ends the walk before the next entry.
 ShredLineResult ShredPath(platform::Machine& machine, std::string_view path, ShredLevel level,
                           core::ScanState& state, core::ProgressSink& progress);
 
@@ -78,14 +78,9 @@ std::string ShredCompletionText(std::span<const ShredLineResult> results, size_t
 
 inline constexpr std::string_view kShredSuccessText = "File Shreds Completed Successfully!";
 
-// What "Add All Recycle Files..." puts on the list: the entries of the
-// Recycle Bin folder of the system drive (the first three characters of the
-// system folder), each as the folder, a backslash and the name. Where the
-// Windows of old had one "Recycled" folder, later ones have "RECYCLER" (XP)
-// and "$Recycle.Bin" (Vista on), each with a folder per user: where the
-// user's own folder (named by the SID) exists it is listed, else the bin
-// folder itself. Left out: ".", "..", "INFO2" and "desktop.ini" (in any
-// case) and entries whose attribute word is 101 or more.
+// What "Add All Recycle Files..." puts on the list: the Recycle Bin entries
+// of the system drive (the first three characters of the system folder),
+// as ForEachRecycleEntry lists them.
 std::vector<std::string> ListRecycleFiles(platform::Machine& machine);
 
 }  // namespace corvane::privacy

@@ -115,6 +115,11 @@ TEST_F(FileWipeTest, AFileThatMayNotBeWrittenStaysUntouched) {
     EXPECT_EQ(Text(path), "hello");
   }
   EXPECT_TRUE(WipeFile(tm.machine(), "C:\\Data\\missing.txt", 1).not_found());
+  // A plan without a pass would delete the file unwiped.
+  tm.files().PlantFile("C:\\Data\\no-pass.txt", "hello");
+  EXPECT_EQ(WipeFile(tm.machine(), "C:\\Data\\no-pass.txt", std::span<const WipePass>{}).error,
+            platform::kErrorInvalidParameter);
+  EXPECT_EQ(Text("C:\\Data\\no-pass.txt"), "hello");
 }
 
 // The sim's file system, but every numbered name looks free when asked and

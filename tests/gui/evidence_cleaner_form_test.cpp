@@ -185,6 +185,24 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   EXPECT_EQ(w->selection().node(paint).Count, 1) << "the cleaned record is dropped";
 }
 
+TEST_F(EvidenceCleanerFormTest, AnExclusionThatCannotBeSavedIsToldAndKeepsItsRow) {
+  auto* w = OpenCleaner();
+  ASSERT_NE(w, nullptr);
+  TickOnly(*w, {"Paint"});
+  w->ScanNowBtn.Click();
+  Pump();
+  ASSERT_EQ(w->results().rows().size(), 3u);
+  // A folder in the list file's place: the file cannot be written.
+  ASSERT_TRUE(live.files().CreateDirectory(exclusions).ok());
+  w->ResultListView.Select(w->ResultListView.PositionOf(0));
+  w->Exclude1Click();
+  live.files().RemoveDirectory(exclusions);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(L"could not be saved"), std::wstring::npos) << messages[0];
+  EXPECT_EQ(w->results().rows().size(), 3u);
+  EXPECT_EQ(w->abResultCount.text(), L"3");
+}
+
 TEST_F(EvidenceCleanerFormTest, TreePicturesAndTheScannedNodesFrames) {
   auto* w = OpenCleaner();
   ASSERT_NE(w, nullptr);

@@ -21,11 +21,12 @@ namespace corvane::headless::test {
 
 class FolderHandle final : public MachineHandle {
  public:
-  explicit FolderHandle(std::unique_ptr<platform::sim::OfflineTarget> target)
-      : target_(std::move(target)), m_(target_->sim.get()) {}
+  FolderHandle(std::unique_ptr<platform::sim::OfflineTarget> target, bool save_fails)
+      : target_(std::move(target)), m_(target_->sim.get()), save_fails_(save_fails) {}
   platform::Machine& machine() override { return m_->machine(); }
   std::vector<std::string> Notes() override { return target_->notes; }
   platform::Status Save() override {
+    if (save_fails_) return platform::Status::Error(platform::kErrorDiskFull);
     std::string error;
     return m_->SaveRegistry(error) ? platform::Status::Ok()
                                    : platform::Status::Error(platform::kErrorAccessDenied);
@@ -40,6 +41,7 @@ class FolderHandle final : public MachineHandle {
  private:
   std::unique_ptr<platform::sim::OfflineTarget> target_;
   platform::sim::SimMachine* m_;
+  bool save_fails_;
 };
 
 // A copy of the "broken_app_paths" machine folder in a scratch folder.
@@ -59,10 +61,10 @@ class MachineFolderTest : public ::testing::Test {
     args.insert(args.begin(), {"--machine", dir_.string()});
     std::ostringstream out, err;
     CliIo io{out, err, false};
-    auto opener = [](const std::optional<std::string>& dir,
-                     std::string& error) -> std::unique_ptr<MachineHandle> {
+    auto opener = [this](const std::optional<std::string>& dir,
+                         std::string& error) -> std::unique_ptr<MachineHandle> {
       auto target = platform::sim::LoadOfflineMachineFolder(*dir, error);
-      return target ? std::make_unique<FolderHandle>(std::move(target)) : nullptr;
+      return target ? std::make_unique<FolderHandle>(std::move(target), save_fails_) : nullptr;
     };
     // As corvane-cli runs: a command that writes holds the folder.
     auto locker = [](const std::string& dir, std::string& error) -> std::shared_ptr<void> {
@@ -82,6 +84,7 @@ class MachineFolderTest : public ::testing::Test {
 
   platform::sim::ScratchDir scratch_;
   std::filesystem::path dir_ = scratch_.path() / "machine";
+  bool save_fails_ = false;  // the machine's registry cannot be saved
 };
 
 }  // namespace corvane::headless::test

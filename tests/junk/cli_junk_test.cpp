@@ -76,6 +76,14 @@ TEST_F(CliJunk, DeleteNeedsYesAndMovesTheFilesToTheRecycleBin) {
   EXPECT_NE(out.find("0 file(s) found"), std::string::npos) << out;
 }
 
+TEST_F(CliJunk, ADeleteWhoseMachineCannotBeSavedEndsWithTheError) {
+  save_fails_ = true;
+  auto [code, out] = Run({"junk", "delete", "--yes"});
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(out.find("the machine's registry could not be saved"), std::string::npos) << out;
+  EXPECT_NE(out.find("2 file(s) moved to the Recycle Bin"), std::string::npos) << out;
+}
+
 TEST_F(CliJunk, OptionsAreCheckedBeforeAnythingRuns) {
   struct Case {
     std::vector<std::string> args;

@@ -98,5 +98,24 @@ TEST_F(CliPrivacy, CleanNeedsYesHonoursExclusionsAndKeepsItsChanges) {
   EXPECT_NE(out.find("\"name\":\"http://page.example/\""), std::string::npos) << out;
 }
 
+TEST_F(CliPrivacy, WhatCouldNotBeWrittenEndsWithTheError) {
+  save_fails_ = true;
+  auto [code, out] = Run({"privacy", "clean", "--yes"});
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(out.find("the machine's registry could not be saved"), std::string::npos) << out;
+  EXPECT_NE(out.find("4 cleaned, 0 not cleaned"), std::string::npos) << out;
+  save_fails_ = false;
+
+  // The list's file is a folder here, so it cannot be written.
+  fs::create_directories(dir_ / "program/Exclude1Items.est");
+  std::tie(code, out) = Run({"privacy", "exclude", "add", "Cache", "http://page.example/"});
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(out.find("could not be saved to"), std::string::npos) << out;
+  EXPECT_EQ(out.find("added"), std::string::npos) << out;
+  std::tie(code, out) = Run({"privacy", "exclude", "remove", "1"});
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(out.find("is not a row of the list"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace corvane::headless

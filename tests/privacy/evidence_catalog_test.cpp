@@ -28,9 +28,11 @@ TEST(EvidenceCatalogTest, RowsAreNumberedNamedAndTiedToTheirItemsOnce) {
       } else {
         EXPECT_TRUE(captions.insert(item.clean_caption).second) << "records are tied by it";
       }
-      const bool cache =
-          item.source == EvidenceSource::CachePages || item.source == EvidenceSource::CacheCookies;
-      EXPECT_EQ(item.keys.empty(), cache);
+      // The cache and the Recycle Bin know where they are without a key.
+      const bool keyless = item.source == EvidenceSource::CachePages ||
+                           item.source == EvidenceSource::CacheCookies ||
+                           item.source == EvidenceSource::RecycleBin;
+      EXPECT_EQ(item.keys.empty(), keyless);
       if (item.is_registry()) {
         for (std::string_view key : item.keys) EXPECT_EQ(changes::KeyPathProblem(key), "") << key;
       }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "privacy/evidence_clean.h"
 #include "privacy/evidence_fixture.h"
 #include "privacy/evidence_model.h"
@@ -47,12 +49,12 @@ TEST(EvidenceCleanTest, RemovesEachKindAndTellsTheTruthAboutWhatWasGone) {
   EXPECT_TRUE(sys[0].Cleaned);
   EXPECT_FALSE(m.files().Exists("C:\\Users\\u\\Recent\\r.lnk")) << "wiped";
   EXPECT_TRUE(sys[1].Cleaned);
-  EXPECT_FALSE(sys[2].Cleaned) << "the first Telnet record took the whole key";
+  EXPECT_TRUE(sys[2].Cleaned) << "the key went whole with both its records";
   EXPECT_FALSE(
       m.machine().registry.KeyExists(core::RootKey::CurrentUser, "Software\\Microsoft\\Telnet"));
   EXPECT_EQ(r.selected, 7);
-  EXPECT_EQ(r.cleaned, 5);
-  EXPECT_EQ(gauge.back(), 71);
+  EXPECT_EQ(r.cleaned, 6);
+  EXPECT_EQ(gauge.back(), 86);
   EXPECT_FALSE(r.recycle_bin_emptied) << "no RecycleBin record was cleaned";
 
   // The registry records were saved first, so the clean can be undone.
@@ -64,6 +66,91 @@ TEST(EvidenceCleanTest, RemovesEachKindAndTellsTheTruthAboutWhatWasGone) {
                                              "Software\\Microsoft\\Telnet\\h2"));
   EXPECT_EQ(m.machine().registry.OpenRead(core::RootKey::CurrentUser, kTyped)->ReadString("url1"),
             "http://a/");
+}
+
+// A file or key whose entries are records of their own goes whole only when
+// every entry is chosen; else exactly the chosen entries go (a key's values
+// or subkeys one by one) or, for a file, nothing and the rows say why.
+TEST(EvidenceCleanTest, AFileOrKeyGoesWholeOnlyWhenEveryEntryIsChosen) {
+  const std::string kOpenWith = std::string(test::kExplorer) + "\\otherFolder";
+  const std::string kTelnet = "Software\\Microsoft\\Telnet";
+  const std::string kHistory = "C:\\Users\\u\\AppData\\Mozilla\\Firefox\\Profiles\\x\\history.dat";
+  const std::string kFile = "C:\\Program Files\\Corvane\\Exclude1Items.est";
+  enum class Second { Chosen, Unticked, ExcludedRow, ExcludedBeforeScan };
+  struct Item {
+    std::string name;
+    std::function<void(EvidenceMachine&)> plant;        // entries a, b, c
+    std::function<bool(EvidenceMachine&, int)> exists;  // entry 0, 1 or 2
+  };
+  const Item items[] = {
+      {"Windows Explorer Open With History",
+       [&](EvidenceMachine& m) {
+         m.User(kOpenWith).String("a", "1").String("b", "2").String("c", "3");
+       },
+       [&](EvidenceMachine& m, int i) {
+         auto key = m.machine().registry.OpenRead(core::RootKey::CurrentUser, kOpenWith);
+         return key && key->Read(std::string(1, static_cast<char>('a' + i))).has_value();
+       }},
+      {"Telnet Menu History",
+       [&](EvidenceMachine& m) {
+         for (const char* h : {"a", "b", "c"}) m.User(kTelnet).Subkey(h);
+       },
+       [&](EvidenceMachine& m, int i) {
+         return m.machine().registry.KeyExists(
+             core::RootKey::CurrentUser,
+             kTelnet + "\\" + std::string(1, static_cast<char>('a' + i)));
+       }},
+      {"FireFoxHistory",
+       [&](EvidenceMachine& m) {
+         ASSERT_TRUE(m.files().PlantFile(kHistory, "(http://a/)(http://b/)(http://c/)").ok());
+       },
+       [&](EvidenceMachine& m, int) { return m.files().Exists(kHistory); }},
+  };
+  for (const Item& item : items) {
+    for (Second second :
+         {Second::Chosen, Second::Unticked, Second::ExcludedRow, Second::ExcludedBeforeScan}) {
+      SCOPED_TRACE(item.name + " case " + std::to_string(static_cast<int>(second)));
+      EvidenceMachine m;
+      item.plant(m);
+      const int category = FindEvidenceItem(item.name)->category;
+      EvidenceSelection selection;
+      EvidenceResults results(selection);
+      results.SetContents(m.Scan({item.name}).contents);
+      results.ListNode(0);
+      ASSERT_EQ(results.rows().size(), 3u);
+      if (second == Second::Unticked) results.contents()[category][1].Selected = false;
+      if (second == Second::ExcludedRow || second == Second::ExcludedBeforeScan) {
+        ASSERT_TRUE(results.ExcludeRow(1, m.exclusions, m.files(), kFile));
+      }
+      if (second == Second::ExcludedBeforeScan) results.SetContents(m.Scan({item.name}).contents);
+
+      TResultContents& records = results.contents()[category];
+      CleanEvidence(m.machine(), results.contents());
+      const bool file = item.name == "FireFoxHistory";
+      if (second == Second::Chosen) {
+        for (int i = 0; i < 3; ++i) {
+          EXPECT_FALSE(item.exists(m, i)) << i;
+        }
+        for (const TResultContent& r : records) {
+          EXPECT_TRUE(r.Cleaned) << r.Outcome;
+        }
+        continue;
+      }
+      EXPECT_TRUE(item.exists(m, 1)) << "the entry that was not chosen";
+      for (const TResultContent& r : records) {
+        if (!r.Selected) continue;
+        if (file) {
+          EXPECT_FALSE(r.Cleaned);
+          EXPECT_EQ(r.Outcome, second == Second::Unticked
+                                   ? "left: history.dat holds entries that are not selected"
+                                   : "left: history.dat holds entries the exclusion list keeps");
+        } else {
+          EXPECT_TRUE(r.Cleaned) << r.Outcome;
+          EXPECT_FALSE(item.exists(m, r.EntryName.at(0) - 'a')) << r.EntryName;
+        }
+      }
+    }
+  }
 }
 
 TEST(EvidenceCleanTest, RecycleBinIsEmptiedOnlyForASelectedRecycleBinRecord) {

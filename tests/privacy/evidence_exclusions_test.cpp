@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "privacy/evidence_clean.h"
 #include "privacy/evidence_fixture.h"
 #include "privacy/evidence_model.h"
@@ -39,7 +41,7 @@ TEST(EvidenceExclusionsTest, LinesReadBackAsWrittenWithSeparatorsInsideTheTexts)
   EvidenceMachine m;
   TExcludeContents list;
   for (const TExcludeContentItem& e : cases) list.Add(m.files(), kFile, e);
-  EXPECT_FALSE(list.Add(m.files(), kFile, cases[0])) << "the same entry is added once";
+  EXPECT_FALSE(list.Add(m.files(), kFile, cases[0]).changed) << "the same entry is added once";
   ASSERT_TRUE(m.files().AppendFile(kFile, {' ', '\r', '\n'}).ok());
   TExcludeContents again;
   again.Load(m.files(), kFile);
@@ -83,14 +85,14 @@ TEST(EvidenceExclusionsTest, RemoveAndModifyRewriteTheFile) {
   TExcludeContents list;
   list.Add(m.files(), kFile, {"Paint", "HKEY_CURRENT_USER\\k", "File1", "C:\\a.bmp"});
   list.Add(m.files(), kFile, {"Cookies", "Cookie:u@old/", "", ""});
-  EXPECT_FALSE(list.Remove(m.files(), kFile, "Paint", "HKEY_CURRENT_USER\\k"))
+  EXPECT_FALSE(list.Remove(m.files(), kFile, "Paint", "HKEY_CURRENT_USER\\k").changed)
       << "a registry entry shows its data";
-  EXPECT_TRUE(list.Remove(m.files(), kFile, "Paint", "C:\\a.bmp"));
-  EXPECT_TRUE(list.Modify(m.files(), kFile, "Cookies", "Cookie:u@old/", "Cookie:u@new/"));
+  EXPECT_TRUE(list.Remove(m.files(), kFile, "Paint", "C:\\a.bmp").changed);
+  EXPECT_TRUE(list.Modify(m.files(), kFile, "Cookies", "Cookie:u@old/", "Cookie:u@new/").changed);
   EXPECT_EQ(FileText(m), "Cookies|Cookie:u@new/!<\r\n");
   // A registry entry shows its data, and that is what Modify changes.
   list.Add(m.files(), kFile, {"Run History", "HKEY_CURRENT_USER\\k", "a", "cmd"});
-  EXPECT_TRUE(list.Modify(m.files(), kFile, "Run History", "cmd", "cmd /c"));
+  EXPECT_TRUE(list.Modify(m.files(), kFile, "Run History", "cmd", "cmd /c").changed);
   EXPECT_EQ(list.entries().back(),
             (TExcludeContentItem{"Run History", "HKEY_CURRENT_USER\\k", "a", "cmd /c"}));
   TExcludeContents again;
@@ -98,6 +100,84 @@ TEST(EvidenceExclusionsTest, RemoveAndModifyRewriteTheFile) {
   EXPECT_EQ(again.entries(), list.entries());
   EXPECT_EQ(again.CountFor("Cookies"), 1);
   EXPECT_EQ(again.CountFor("Paint"), 0);
+}
+
+TEST(EvidenceExclusionsTest, AnEntryGetsItsOwnLineAndAnEditThatCannotBeWrittenChangesNothing) {
+  EvidenceMachine m;
+  ASSERT_TRUE(m.files().PlantFile(kFile, "Paint|k!a<x").ok());  // no final line break
+  TExcludeContents list;
+  list.Load(m.files(), kFile);
+  EXPECT_TRUE(list.Add(m.files(), kFile, {"Cache", "http://a/", "", ""}).ok());
+  const std::string text = "Paint|k!a<x\r\nCache|http://a/!<\r\n";
+  EXPECT_EQ(FileText(m), text);
+
+  m.User(kPaint).String("File1", "C:\\a.bmp");
+  EvidenceSelection selection;
+  EvidenceResults results(selection);
+  results.SetContents(m.Scan({"Paint"}).contents);
+  results.ListNode(0);
+
+  m.files().SetDiskFull('C');
+  const auto before = list.entries();
+  const ExclusionEdit edits[] = {
+      list.Add(m.files(), kFile, {"Cache", "http://b/", "", ""}),
+      list.Remove(m.files(), kFile, "Paint", "x"),
+      list.Modify(m.files(), kFile, "Cache", "http://a/", "http://c/"),
+  };
+  for (const ExclusionEdit& edit : edits) {
+    EXPECT_TRUE(edit.changed);
+    EXPECT_FALSE(edit.ok());
+  }
+  EXPECT_EQ(list.entries(), before) << "the list stays what the file holds";
+  EXPECT_EQ(FileText(m), text);
+  platform::Status saved;
+  EXPECT_FALSE(results.ExcludeRow(0, m.exclusions, m.files(), kFile, &saved));
+  EXPECT_FALSE(saved.ok());
+  EXPECT_EQ(results.rows().size(), 1u) << "the row and its record stay";
+  EXPECT_EQ(results.contents()[kWindowsSoftware].size(), 1u);
+}
+
+// Each row is excluded by what its item's scan compares: a cookie by its
+// address (not its local file), a profile file's entry by its own text.
+TEST(EvidenceExclusionsTest, AnExcludedRowOfEveryKindStaysOutOfTheNextScan) {
+  const std::string firefox = "C:\\Users\\u\\AppData\\Mozilla\\Firefox\\Profiles\\x\\";
+  const std::string cookies = "# c\r\n.one.com\tTRUE\t/\r\n.two.com\tTRUE\t/\r\n";
+  struct Case {
+    std::string item;
+    std::function<void(EvidenceMachine&)> plant;  // two entries
+  };
+  const Case cases[] = {
+      {"Cookies",
+       [](EvidenceMachine& m) {
+         m.sim().url_cache().Add({"Cookie:u@one/", "C:\\Cookies\\one.txt", 0x100001});
+         m.sim().url_cache().Add({"Cookie:u@two/", "C:\\Cookies\\two.txt", 0x100001});
+       }},
+      {"FireFoxHistory",
+       [&](EvidenceMachine& m) {
+         ASSERT_TRUE(m.files().PlantFile(firefox + "history.dat", "(http://1/)(http://2/)").ok());
+       }},
+      {"FireFoxCookies",
+       [&](EvidenceMachine& m) {
+         ASSERT_TRUE(m.files().PlantFile(firefox + "cookies.txt", cookies).ok());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    EvidenceMachine m;
+    c.plant(m);
+    EvidenceSelection selection;
+    EvidenceResults results(selection);
+    results.SetContents(m.Scan({c.item}).contents);
+    results.ListNode(0);
+    ASSERT_EQ(results.rows().size(), 2u);
+    const std::string kept = results.rows()[1].DisplayName;
+    ASSERT_TRUE(results.ExcludeRow(0, m.exclusions, m.files(), kFile));
+    m.exclusions.Load(m.files(), kFile);
+    results.SetContents(m.Scan({c.item}).contents);
+    results.ListNode(0);
+    ASSERT_EQ(results.rows().size(), 1u);
+    EXPECT_EQ(results.rows()[0].DisplayName, kept);
+  }
 }
 
 }  // namespace

@@ -192,8 +192,11 @@ const std::vector<ItemCase>& Cases() {
              .String("C:\\a.exe", "A app");
        },
        1, 2, "Exe MUICache", "A app", U("Software\\Microsoft\\Windows\\ShellNoRoam\\MUICache")},
-      {"RecycleBin", Files({{"C:\\Recycled\\INFO2", "i"}, {"C:\\Recycled\\Dc1.txt", "abcd"}}), 1, 0,
-       "RecycleBin", "C:\\Recycled\\Dc1.txt", "C:\\Recycled\\Dc1.txt"},
+      {"RecycleBin",
+       Files({{"C:\\Recycled\\INFO2", "i"},
+              {"C:\\Recycled\\Dc1.txt", "abcd"},
+              {"C:\\RECYCLER\\Dc2.txt", "x"}}),
+       2, 0, "RecycleBin", "C:\\Recycled\\Dc1.txt", "C:\\Recycled\\Dc1.txt"},
       // Internet Software.
       {"Real DownLoad",
        Value("Software\\RealNetworks\\RealDownload", "f", "http://dl.example/a.zip"), 1, 2,

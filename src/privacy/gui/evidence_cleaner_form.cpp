@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/gui/palette.h"
+#include "changes/outcome_text.h"
 #include "core/wide.h"
 #include "privacy/gui/exclude_data_form.h"
 #include "regclean/program_files.h"
@@ -497,8 +498,8 @@ void TEvidenceCleanerForm::CleanBtnClick() {
   } else {
     ui::ShowMessage(MainWindow(),
                     W(std::to_string(result.cleaned) + " of " + std::to_string(result.selected) +
-                      " evidences were cleaned; the others were already gone or could not be "
-                      "removed (their rows show no \"Deleted\")."),
+                      " evidences were cleaned; the others were already gone, left in place or "
+                      "could not be removed (their rows show no \"Deleted\")."),
                     MB_OK | MB_ICONWARNING);
   }
   CleanBtn.Show(false);
@@ -519,15 +520,24 @@ void TEvidenceCleanerForm::FinishBtnClick() {
 void TEvidenceCleanerForm::Exclude1Click() {
   const int row = ResultListView.selected_row();
   if (row < 0) return;
+  platform::Status saved;
   if (!results_.ExcludeRow(static_cast<size_t>(row), exclusions_, ctx_.machine.files,
-                           ExclusionFile()))
+                           ExclusionFile(), &saved)) {
+    if (!saved.ok()) ShowListNotSaved(saved);
     return;
+  }
   ShowCounts(ResultTreeView);
   ShowCounts(tvItemsList);
   ResultListView.SetRows(static_cast<int>(results_.rows().size()));
   ResultListView.RedrawRows();
   abResultCount.SetText(W(results_.CountText()));
   ShowSelectionSummary();
+}
+
+void TEvidenceCleanerForm::ShowListNotSaved(const platform::Status& saved) {
+  ui::ShowMessage(MainWindow(),
+                  W(ExclusionNotSavedText(ExclusionFile(), changes::ErrorText(saved))),
+                  MB_OK | MB_ICONWARNING);
 }
 
 void TEvidenceCleanerForm::FillExcludeTree() {
@@ -582,7 +592,12 @@ void TEvidenceCleanerForm::RemoveBtnClick() {
   const int row = ExcludeListView.selected();
   if (row < 0 || static_cast<size_t>(row) >= exclude_rows_.size()) return;
   const TExcludeContentItem e = exclude_rows_[static_cast<size_t>(row)];
-  exclusions_.Remove(ctx_.machine.files, ExclusionFile(), e.ItemName, ShownName(e));
+  const ExclusionEdit edit =
+      exclusions_.Remove(ctx_.machine.files, ExclusionFile(), e.ItemName, ShownName(e));
+  if (!edit.ok()) {
+    ShowListNotSaved(edit.saved);
+    return;
+  }
   const int position = PositionOf(tvExclude, tvExclude.selected());
   FillExcludeTree();
   HTREEITEM node = NodeAt(tvExclude, position);
@@ -602,7 +617,9 @@ void TEvidenceCleanerForm::ModifyBtnClick() {
   const ExcludeDataResult answer = RunExcludeDataForm(MainWindow(), input);
   if (!answer.accepted) return;
   // The entry is the one the row shows, whichever item node is selected.
-  exclusions_.Modify(ctx_.machine.files, ExclusionFile(), e.ItemName, ShownName(e), answer.text);
+  const ExclusionEdit edit = exclusions_.Modify(ctx_.machine.files, ExclusionFile(), e.ItemName,
+                                                ShownName(e), answer.text);
+  if (!edit.ok()) ShowListNotSaved(edit.saved);
   FillExcludeRows(std::max(position, 0));
 }
 

@@ -92,6 +92,8 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   void ShowRows();
   void ShowSelectionSummary();
   void FillExcludeTree();
+  // Tells the user an edit of the exclusion list was not written.
+  void ShowListNotSaved(const platform::Status& saved);
   void FillExcludeRows(int position);
   // The tree picture of a catalog position: the computer, a category or an item.
   int TreeImage(int position) const;
