@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/hex_text.h"
 #include "core/text.h"
 
 namespace corvane::optimizer {
@@ -107,16 +108,8 @@ std::string ValueText(const std::optional<core::RawValue>& value) {
     case core::kRegSz:
     case core::kRegExpandSz:
       return "\"" + value->AsString() + "\"";
-    default: {
-      static constexpr char kHex[] = "0123456789abcdef";
-      std::string text = "hex(" + std::to_string(value->type) + "):";
-      for (size_t i = 0; i < value->data.size(); ++i) {
-        if (i) text += ',';
-        text += kHex[value->data[i] >> 4];
-        text += kHex[value->data[i] & 15];
-      }
-      return text;
-    }
+    default:
+      return "hex(" + std::to_string(value->type) + "):" + core::HexBytes(value->data);
   }
 }
 
