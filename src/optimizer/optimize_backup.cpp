@@ -48,6 +48,10 @@ changes::ChangeOutcome DeleteBackup(platform::Machine& machine, std::string_view
                                           .file = std::string(path)});
 }
 
+std::string DeleteFailedMessage(std::string_view name, const changes::ChangeOutcome& outcome) {
+  return "The backup " + std::string(name) + " could not be deleted.\r" + outcome.text;
+}
+
 std::string ValueRecord(const std::optional<core::RawValue>& value) {
   if (!value) return std::string(kAbsent);
   return std::to_string(value->type) + ":" + core::HexBytes(value->data, "", true);
