@@ -74,6 +74,8 @@ struct ChangeStep {
   std::string command;
   platform::ShowWindow show = platform::ShowWindow::Hidden;
   bool wait = false;  // wait for the end and judge the exit code
+  // With wait: a command still running after this long is ended and fails (0: no limit).
+  uint32_t time_limit_ms = 0;
 
   // Set when the step must not be performed; the outcome is then refused with
   // this as its reason and nothing is changed.

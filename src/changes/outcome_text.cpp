@@ -16,6 +16,8 @@ std::string ErrorText(uint32_t error) {
     case platform::kErrorFileNotFound:
     case platform::kErrorPathNotFound:
       return "not found";
+    case platform::kErrorTimeout:
+      return "it did not end within its time limit and was ended";
     default:
       return "Windows error " + std::to_string(error);
   }

@@ -85,7 +85,33 @@ Result RestoreValue(platform::Registry& registry, const ChangeStep& step) {
   return r;
 }
 
-Result RunCommand(platform::Processes& processes, const ChangeStep& step) {
+// Waits in slices, so the caller's window answers between them, and ends a
+// command that outlives its limit.
+Result RunCommandWithin(platform::Processes& processes, const ChangeStep& step,
+                        core::ProgressSink* progress) {
+  constexpr uint32_t kSliceMs = 50;
+  Status error;
+  auto process = processes.Launch(step.command, step.show, &error);
+  if (!process) return Failed(error.ok() ? Status::Error(platform::kErrorFileNotFound) : error);
+  std::optional<uint32_t> exit_code;
+  for (uint32_t waited = 0; !(exit_code = process->WaitForExit(kSliceMs));) {
+    waited += kSliceMs;
+    if (waited >= step.time_limit_ms) break;
+    if (progress) progress->Current(step.name);
+  }
+  if (!exit_code) {
+    process->Terminate();
+    return Failed(Status::Error(platform::kErrorTimeout));
+  }
+  Result r;
+  r.exit_code = exit_code;
+  if (*exit_code != 0) r.result = ChangeResult::Failed;
+  return r;
+}
+
+Result RunCommand(platform::Processes& processes, const ChangeStep& step,
+                  core::ProgressSink* progress) {
+  if (step.wait && step.time_limit_ms > 0) return RunCommandWithin(processes, step, progress);
   const platform::ProcessResult run = processes.Start(step.command, step.show, step.wait);
   if (!run.status.ok()) return Failed(run.status);
   Result r;
@@ -94,7 +120,7 @@ Result RunCommand(platform::Processes& processes, const ChangeStep& step) {
   return r;
 }
 
-Result Perform(platform::Machine& machine, const ChangeStep& step) {
+Result Perform(platform::Machine& machine, const ChangeStep& step, core::ProgressSink* progress) {
   switch (step.kind) {
     case ChangeKind::None:
       return {};
@@ -130,7 +156,7 @@ Result Perform(platform::Machine& machine, const ChangeStep& step) {
     case ChangeKind::ServiceStop:
       return ServiceResult(machine.services.Stop(step.service), platform::kErrorServiceNotActive);
     case ChangeKind::RunCommand:
-      return RunCommand(machine.processes, step);
+      return RunCommand(machine.processes, step, progress);
     case ChangeKind::RemoveCacheEntry:
       return Deleted(machine.url_cache.DeleteEntry(step.url));
     case ChangeKind::EmptyRecycleBin: {
@@ -171,14 +197,15 @@ std::vector<ChangeOutcome> PerformRecycleBatch(platform::Machine& machine,
   return out;
 }
 
-ChangeOutcome PerformChange(platform::Machine& machine, const ChangeStep& step) {
+ChangeOutcome PerformChange(platform::Machine& machine, const ChangeStep& step,
+                            core::ProgressSink* progress) {
   ChangeOutcome out;
   std::string refused = step.refused;
   if (refused.empty()) refused = UnsafeStepReason(step);
   if (!refused.empty()) {
     out.result = ChangeResult::Refused;
   } else {
-    const Result r = Perform(machine, step);
+    const Result r = Perform(machine, step, progress);
     out.result = r.result;
     out.error = r.error;
     out.exit_code = r.exit_code;

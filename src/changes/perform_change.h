@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "changes/change_step.h"
+#include "core/progress.h"
 #include "platform/machine.h"
 
 namespace corvane::changes {
@@ -11,8 +12,10 @@ namespace corvane::changes {
 // Performs one step: the one place a tool changes the machine. Never throws
 // and never stops on a failure; the outcome tells what really happened.
 // A step deleting a whole root or hive, or a drive's root folder, is refused
-// whatever asked for it.
-ChangeOutcome PerformChange(platform::Machine& machine, const ChangeStep& step);
+// whatever asked for it. A command waited for with a time limit hears
+// progress->Current(step.name) while it runs, so a window keeps answering.
+ChangeOutcome PerformChange(platform::Machine& machine, const ChangeStep& step,
+                            core::ProgressSink* progress = nullptr);
 
 // Performs RecycleFile steps together, in one platform call where the
 // platform can take several at once; each step's outcome in order, as

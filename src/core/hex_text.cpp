@@ -8,6 +8,18 @@ int HexDigit(char c) {
   return -1;
 }
 
+std::string HexBytes(const std::vector<uint8_t>& bytes, std::string_view separator, bool upper) {
+  const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * (2 + separator.size()));
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i) out += separator;
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+  return out;
+}
+
 std::string PercentEscape(std::string_view text, bool (*escape)(char)) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;

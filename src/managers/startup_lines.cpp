@@ -27,17 +27,6 @@ std::string Escape(std::string_view text) {
   return core::PercentEscape(text, NeedsEscape);
 }
 
-std::string HexBytes(const std::vector<uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i) out += ',';
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 15];
-  }
-  return out;
-}
-
 std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view text) {
   std::vector<uint8_t> bytes;
   size_t i = 0;
@@ -114,7 +103,7 @@ std::string FormatEntryLine(const EntryLine& entry) {
                 text.find_first_of("\r\n") == std::string::npos
           : entry.value.type == core::kRegDword && entry.value.data.size() == 4;
   if (!text_form)
-    return line + HexBytes(entry.value.data) + "\t" + std::string(kHexTagStart) +
+    return line + core::HexBytes(entry.value.data) + "\t" + std::string(kHexTagStart) +
            std::to_string(entry.value.type) + ")";
   const char* tag = entry.value.type == core::kRegSz         ? "REG_SZ"
                     : entry.value.type == core::kRegExpandSz ? "REG_EXPAND_SZ"

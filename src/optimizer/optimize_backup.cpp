@@ -6,12 +6,12 @@
 #include "core/hex_text.h"
 #include "core/text.h"
 #include "regclean/program_files.h"
+#include "regclean/repair_backup.h"
 
 namespace corvane::optimizer {
 namespace {
 
 constexpr std::string_view kAbsent = "absent";
-constexpr char kHex[] = "0123456789ABCDEF";
 
 }  // namespace
 
@@ -21,11 +21,7 @@ std::string BackupFolder(platform::SystemInfo& system) {
 
 std::string NewBackupPath(platform::FileSystem& files, std::string_view folder,
                           std::string_view stamp) {
-  const std::string base = std::string(kBackupPrefix) + std::string(stamp);
-  std::string path = platform::JoinPath(folder, base + ".ini");
-  for (int n = 2; files.Exists(path); ++n)
-    path = platform::JoinPath(folder, base + "_" + std::to_string(n) + ".ini");
-  return path;
+  return regclean::FreeBackupName(files, folder, kBackupPrefix, stamp, ".ini");
 }
 
 bool IsListedBackupName(std::string_view name) {
@@ -52,14 +48,13 @@ changes::ChangeOutcome DeleteBackup(platform::Machine& machine, std::string_view
                                           .file = std::string(path)});
 }
 
+std::string DeleteFailedMessage(std::string_view name, const changes::ChangeOutcome& outcome) {
+  return "The backup " + std::string(name) + " could not be deleted.\r" + outcome.text;
+}
+
 std::string ValueRecord(const std::optional<core::RawValue>& value) {
   if (!value) return std::string(kAbsent);
-  std::string text = std::to_string(value->type) + ":";
-  for (uint8_t b : value->data) {
-    text += kHex[b >> 4];
-    text += kHex[b & 15];
-  }
-  return text;
+  return std::to_string(value->type) + ":" + core::HexBytes(value->data, "", true);
 }
 
 std::optional<std::optional<core::RawValue>> ParseValueRecord(std::string_view text) {

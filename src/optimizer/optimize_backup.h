@@ -51,6 +51,8 @@ std::vector<BackupListRow> ListBackups(platform::Machine& machine);
 
 // Deletes a backup file (the Reset page's Delete).
 changes::ChangeOutcome DeleteBackup(platform::Machine& machine, std::string_view path);
+// What the Reset page tells when that failed.
+std::string DeleteFailedMessage(std::string_view name, const changes::ChangeOutcome& outcome);
 
 // A value as Was<k> records it, and back. Parse gives nullopt for text that
 // is no record; an inner nullopt is an absent value.

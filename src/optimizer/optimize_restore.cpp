@@ -22,6 +22,25 @@ bool HasSection(const formats::IniFile& ini, std::string_view section) {
   return false;
 }
 
+// Whether a backup file holds something the optimizer wrote: a section of a
+// tweak or the services' records (a used one may hold no keys any more).
+bool HasOptimizerSection(const formats::IniFile& ini) {
+  for (const std::string& name : ini.Sections()) {
+    if (name == kServiceSection) return true;
+    for (const TweakRow& row : TweakCatalog())
+      if (!row.section.empty() && name == row.section) return true;
+  }
+  return false;
+}
+
+// Whether a run that records exact undo wrote the file (an older one did not
+// record the services).
+bool HasExactSection(const formats::IniFile& ini) {
+  for (const std::string& name : ini.Sections())
+    if (ini.ValueExists(name, kExactMarker)) return true;
+  return false;
+}
+
 // Whether text names the key path itself or a key above it, so a record
 // can only take away keys the row's own change could have created.
 bool IsAtOrAbove(std::string_view parent, std::string_view path) {
@@ -42,7 +61,10 @@ bool IsOptimizerService(std::string_view name) {
 class Restorer {
  public:
   Restorer(platform::Machine& machine, formats::IniFile& ini, core::ProgressSink* progress)
-      : machine_(machine), ini_(ini), progress_(progress) {}
+      : machine_(machine),
+        ini_(ini),
+        progress_(progress),
+        system_dir_(machine.system.SystemDirectory()) {}
 
   // The older form: the row's restore column with its saved fields.
   void FieldRow(const TweakRow& row) {
@@ -67,7 +89,7 @@ class Restorer {
           }
         }
       }
-      steps.push_back(ActionStep(row, action, std::move(value)));
+      steps.push_back(ActionStep(row, action, std::move(value), system_dir_));
     }
     if (PerformAll(steps) && row.removes_fields)
       for (size_t f = 0; f < row.saved.size(); ++f)
@@ -105,8 +127,12 @@ class Restorer {
       steps.push_back(changes::RestoreStep(was, StepName(row, action)));
     }
     for (const TweakAction& action : row.restore)
-      if (action.kind == ActionKind::Run) steps.push_back(ActionStep(row, action, std::nullopt));
-    if (PerformAll(steps) && report_.failed.size() == failed_before) ini_.EraseSection(row.section);
+      if (action.kind == ActionKind::Run)
+        steps.push_back(ActionStep(row, action, std::nullopt, system_dir_));
+    // Used records go; the marker stays, so the file still reads as this form.
+    if (PerformAll(steps) && report_.failed.size() == failed_before)
+      for (const std::string& key : ini_.Keys(row.section))
+        if (key != kExactMarker) ini_.DeleteKey(row.section, key);
   }
 
   void Services() {
@@ -130,7 +156,9 @@ class Restorer {
       }
       return;
     }
-    // A backup without service records: every service back on, as Windows ships them.
+    if (HasExactSection(ini_)) return;  // its run found no service to record
+    // An older backup, which does not record services: every one back on, as
+    // Windows ships them.
     for (const ServiceTweak& s : ServiceTable(machine_.system.Version().major))
       PerformAll({ServiceStartTypeStep(s.service, platform::kServiceAutoStart),
                   ServiceRunStep(s.service, true)});
@@ -144,7 +172,7 @@ class Restorer {
     bool all = true;
     for (const ChangeStep& step : steps) {
       if (progress_) progress_->Current(step.name);
-      const auto outcome = changes::PerformChange(machine_, step);
+      const auto outcome = changes::PerformChange(machine_, step, progress_);
       if (outcome.result == ChangeResult::NotPresent) continue;  // nothing there to change
       ++report_.steps;
       if (outcome.result == ChangeResult::Failed || outcome.result == ChangeResult::Refused) {
@@ -158,6 +186,7 @@ class Restorer {
   platform::Machine& machine_;
   formats::IniFile& ini_;
   core::ProgressSink* progress_;
+  std::string system_dir_;
   RunReport report_;
 };
 
@@ -165,21 +194,31 @@ class Restorer {
 
 RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
                         core::ProgressSink* progress) {
-  if (!machine.files.FileExists(file)) {
+  auto refuse = [&](std::string why) {
     RunReport report;
-    report.failed.push_back({std::string(file), "the backup file does not exist"});
+    report.failed.push_back({std::string(file), std::move(why)});
     return report;
-  }
-  formats::IniFile ini = platform::LoadIniFile(machine.files, file);
+  };
+  if (!machine.files.FileExists(file)) return refuse("the backup file does not exist");
+  // A file that cannot be read, or holds nothing the optimizer wrote, must
+  // not reset the services nor be written over.
+  const auto bytes = machine.files.ReadFile(file);
+  if (!bytes) return refuse("the backup file could not be read; nothing was changed");
+  formats::IniFile ini = formats::IniFile::Parse(*bytes);
+  if (!HasOptimizerSection(ini))
+    return refuse(
+        "the file is no optimizer backup (it holds none of its sections); nothing was "
+        "changed");
+  const std::string read = ini.ToText();
   Restorer restorer(machine, ini, progress);
   std::vector<const TweakRow*> exact;
   for (int number : RestoreOrder()) {
     const TweakRow* row = TweakByNumber(number);
     if (!row || !HasSection(ini, row->section)) continue;
-    if (ini.ValueExists(row->section, kExactMarker))
-      exact.push_back(row);
-    else
+    if (!ini.ValueExists(row->section, kExactMarker))
       restorer.FieldRow(*row);
+    else if (ini.Keys(row->section).size() > 1)  // the marker alone: restored already
+      exact.push_back(row);
   }
   // Last applied first, so a value two rows changed ends as it was before both.
   std::sort(exact.begin(), exact.end(),
@@ -188,8 +227,9 @@ RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
   restorer.Services();
   RunReport report = restorer.Finish();
   report.backup_file = std::string(file);
-  if (auto s = platform::SaveIniFile(machine.files, file, ini); !s.ok())
-    report.failed.push_back({std::string(file), "the used records could not be taken out of it"});
+  if (ini.ToText() != read)
+    if (auto s = platform::SaveIniFile(machine.files, file, ini); !s.ok())
+      report.failed.push_back({std::string(file), "the used records could not be taken out of it"});
   return report;
 }
 

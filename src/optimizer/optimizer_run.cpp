@@ -1,5 +1,6 @@
 #include "optimizer/optimizer_run.h"
 
+#include <algorithm>
 #include <set>
 
 #include "changes/capture.h"
@@ -51,29 +52,41 @@ class RunBackup {
 class Runner {
  public:
   Runner(platform::Machine& machine, core::ProgressSink* progress)
-      : machine_(machine), progress_(progress), backup_(machine) {}
+      : machine_(machine),
+        progress_(progress),
+        backup_(machine),
+        system_dir_(machine.system.SystemDirectory()) {}
 
   void Services(const OptimizeChoice& choice) {
     const auto table = ServiceTable(machine_.system.Version().major);
-    for (const ServiceTweak& s : table) {
+    // Why a service's steps are refused: its state could not be recorded.
+    std::array<std::string, kServiceCount> unrecorded;
+    for (size_t i = 0; i < table.size(); ++i) {
       uint32_t start = 0;
       platform::ServiceState state{};
-      if (!machine_.services.QueryStartType(s.service, start).ok() ||
-          !machine_.services.QueryState(s.service, state).ok())
-        continue;  // not installed (or unreadable): nothing to give back
+      platform::Status read = machine_.services.QueryStartType(table[i].service, start);
+      if (read.ok()) read = machine_.services.QueryState(table[i].service, state);
+      if (!read.ok()) {
+        // One that is not installed has nothing to give back, and its steps find nothing.
+        if (read.error != platform::kErrorServiceDoesNotExist)
+          unrecorded[i] =
+              "its state before the change could not be read (" + changes::ErrorText(read) + ")";
+        continue;
+      }
       const bool running =
           state != platform::ServiceState::Stopped && state != platform::ServiceState::StopPending;
-      backup_.ini().WriteString(kServiceSection, s.service,
+      backup_.ini().WriteString(kServiceSection, table[i].service,
                                 std::to_string(start) + (running ? ",running" : ",stopped"));
     }
     std::string refused;
     if (backup_.ini().SectionExists(kServiceSection)) refused = backup_.Save();
+    if (!refused.empty()) backup_.ini().EraseSection(kServiceSection);  // nothing is switched
     for (size_t i = 0; i < table.size(); ++i) {
       const bool on = choice.services[i];
       ChangeStep type = ServiceStartTypeStep(
           table[i].service, on ? platform::kServiceAutoStart : platform::kServiceDisabled);
       ChangeStep run = ServiceRunStep(table[i].service, on);
-      type.refused = run.refused = refused;
+      type.refused = run.refused = refused.empty() ? unrecorded[i] : refused;
       Perform(type);
       Perform(run);
     }
@@ -82,16 +95,23 @@ class Runner {
   void Tweak(const TweakRow& row) {
     if (row.section.empty()) return;
     formats::IniFile& ini = backup_.ini();
+    std::vector<std::string> ids;  // the values this row is the first to record
     std::string refused;
     for (size_t k = 0; k < row.apply.size() && refused.empty(); ++k)
-      refused = Record(row, row.apply[k], k + 1);
-    for (size_t f = 0; f < row.saved.size(); ++f)
-      ini.WriteString(row.section, "F" + std::to_string(f + 1),
-                      SavedFieldText(machine_.registry, row.saved[f]));
-    ini.WriteString(row.section, kExactMarker, "exact");
-    if (refused.empty()) refused = backup_.Save();
+      refused = Record(row, row.apply[k], k + 1, ids);
+    if (refused.empty()) {
+      for (size_t f = 0; f < row.saved.size(); ++f)
+        ini.WriteString(row.section, "F" + std::to_string(f + 1),
+                        SavedFieldText(machine_.registry, row.saved[f]));
+      ini.WriteString(row.section, kExactMarker, "exact");
+      refused = backup_.Save();
+    }
+    if (refused.empty())
+      recorded_.insert(ids.begin(), ids.end());
+    else
+      ini.EraseSection(row.section);  // a row not applied has nothing to give back
     for (const TweakAction& action : row.apply) {
-      ChangeStep step = ActionStep(row, action, action.value.Raw());
+      ChangeStep step = ActionStep(row, action, action.value.Raw(), system_dir_);
       if (!refused.empty()) step.refused = refused;
       Perform(step);
     }
@@ -103,17 +123,20 @@ class Runner {
   }
 
  private:
-  // Writes Was<k> / Created<k> for the k-th change of the row; "" or why
-  // the value could not be recorded.
-  std::string Record(const TweakRow& row, const TweakAction& action, size_t k) {
+  // Writes Was<k> / Created<k> for the k-th change of the row and adds the
+  // value to ids; "" or why the value could not be recorded.
+  std::string Record(const TweakRow& row, const TweakAction& action, size_t k,
+                     std::vector<std::string>& ids) {
     if (action.kind != ActionKind::Set && action.kind != ActionKind::OpenKey) return {};
     const KeyLocation where = Where(action.key);
     const std::string id =
         core::LowerCase(std::string(core::RootKeyName(where.root)) + "\\" +
                         std::string(where.path) + "\\\\" + std::string(action.value_name));
     // A value an earlier row changed is given back by that row's record.
-    if (action.kind == ActionKind::Set && !recorded_.insert(id).second) return {};
-    const ChangeStep probe = ActionStep(row, action, action.value.Raw());
+    if (action.kind == ActionKind::Set &&
+        (recorded_.count(id) || std::find(ids.begin(), ids.end(), id) != ids.end()))
+      return {};
+    const ChangeStep probe = ActionStep(row, action, action.value.Raw(), system_dir_);
     ChangeStep as_set = probe;
     as_set.kind = changes::ChangeKind::SetValue;
     std::vector<changes::CapturedValue> captured;
@@ -121,8 +144,10 @@ class Runner {
     if (!changes::CaptureValue(machine_.registry, as_set, captured, reason) || captured.empty())
       return "the state before the change could not be read (" + reason + ")";
     const std::string n = std::to_string(k);
-    if (action.kind == ActionKind::Set)
+    if (action.kind == ActionKind::Set) {
       backup_.ini().WriteString(row.section, "Was" + n, ValueRecord(captured[0].value));
+      ids.push_back(id);
+    }
     if (captured[0].existing_parent)
       backup_.ini().WriteString(row.section, "Created" + n, *captured[0].existing_parent);
     return {};
@@ -130,7 +155,7 @@ class Runner {
 
   void Perform(const ChangeStep& step) {
     if (progress_) progress_->Current(step.name);
-    const ChangeOutcome outcome = changes::PerformChange(machine_, step);
+    const ChangeOutcome outcome = changes::PerformChange(machine_, step, progress_);
     if (outcome.result == ChangeResult::NotPresent) return;  // nothing there to change
     ++report_.steps;
     if (outcome.result == ChangeResult::Failed || outcome.result == ChangeResult::Refused)
@@ -140,6 +165,7 @@ class Runner {
   platform::Machine& machine_;
   core::ProgressSink* progress_;
   RunBackup backup_;
+  std::string system_dir_;
   RunReport report_;
   std::set<std::string> recorded_;
 };

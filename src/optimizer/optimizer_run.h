@@ -37,7 +37,8 @@ struct RunReport {
 };
 
 // The optimisation run: records each service's state in the backup, then
-// switches the services (start type first, then start or stop), then walks
+// switches the services (start type first, then start or stop; one whose
+// state could not be recorded is left as it is), then walks
 // the tweak catalog in order and, for each checked row, writes its backup
 // section before it applies the row. A row whose section could not be
 // written is not applied. No backup file is left when nothing was recorded.
@@ -49,8 +50,10 @@ RunReport Optimize(platform::Machine& machine, const OptimizeChoice& choice,
 // gets back every value as it was (last change first); a section in the
 // older form is restored as that form says, in the catalog's restore order,
 // and a saved field that is not a number fails that row alone. Services come
-// back to their recorded states; a file without records sets all 22 to
-// automatic start and starts them.
+// back to their recorded states; a file from before exact records (no
+// section marked exact) sets all 22 to automatic start and starts them. A
+// file that cannot be read or holds none of the optimizer's sections fails
+// and nothing is changed; the file is written back only when records were used.
 RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
                         core::ProgressSink* progress = nullptr);
 

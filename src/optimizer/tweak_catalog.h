@@ -85,7 +85,7 @@ enum class ActionKind : uint8_t {
   Delete,     // delete value_name of key
   DeleteKey,  // delete key with everything below it, when it exists
   OpenKey,    // open key, creating it (nothing is written in it)
-  Run,        // start command in a normal window, not waited for
+  Run,        // run command (its tool from the system folder) in a normal window
 };
 
 struct TweakAction {
@@ -96,7 +96,7 @@ struct TweakAction {
   TweakValue value;
   int field = 0;  // 1..4: the value comes from saved field F<field>
   FieldUse use = FieldUse::Fixed;
-  std::string_view command;
+  std::string_view command;  // Run: the tool's name without ".exe", then its arguments
 };
 
 // How the text of a saved field is taken from the value before the change.

@@ -2,12 +2,26 @@
 
 #include <charconv>
 
+#include "core/hex_text.h"
 #include "core/text.h"
 
 namespace corvane::optimizer {
 
+namespace {
+
+// "net stop uxsms" as "\"<system_dir>\net.exe\" stop uxsms".
+std::string SystemToolCommand(std::string_view command, std::string_view system_dir) {
+  const size_t space = command.find(' ');
+  const std::string_view tool = command.substr(0, space);
+  std::string line = "\"" + platform::JoinPath(system_dir, std::string(tool) + ".exe") + "\"";
+  if (space != std::string_view::npos) line += command.substr(space);
+  return line;
+}
+
+}  // namespace
+
 changes::ChangeStep ActionStep(const TweakRow& row, const TweakAction& action,
-                               std::optional<core::RawValue> value) {
+                               std::optional<core::RawValue> value, std::string_view system_dir) {
   const KeyLocation where = Where(action.key);
   changes::ChangeStep step;
   step.name = StepName(row, action);
@@ -31,9 +45,10 @@ changes::ChangeStep ActionStep(const TweakRow& row, const TweakAction& action,
       break;
     case ActionKind::Run:
       step.kind = changes::ChangeKind::RunCommand;
-      step.command = std::string(action.command);
+      step.command = SystemToolCommand(action.command, system_dir);
       step.show = platform::ShowWindow::Normal;
-      step.wait = false;
+      step.wait = true;
+      step.time_limit_ms = kCommandTimeLimitMs;
       break;
   }
   return step;
@@ -107,16 +122,8 @@ std::string ValueText(const std::optional<core::RawValue>& value) {
     case core::kRegSz:
     case core::kRegExpandSz:
       return "\"" + value->AsString() + "\"";
-    default: {
-      static constexpr char kHex[] = "0123456789abcdef";
-      std::string text = "hex(" + std::to_string(value->type) + "):";
-      for (size_t i = 0; i < value->data.size(); ++i) {
-        if (i) text += ',';
-        text += kHex[value->data[i] >> 4];
-        text += kHex[value->data[i] & 15];
-      }
-      return text;
-    }
+    default:
+      return "hex(" + std::to_string(value->type) + "):" + core::HexBytes(value->data);
   }
 }
 

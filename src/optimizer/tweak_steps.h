@@ -10,9 +10,15 @@
 
 namespace corvane::optimizer {
 
+// How long a row's command may run before it is ended and counts as failed.
+inline constexpr uint32_t kCommandTimeLimitMs = 60000;
+
 // The change an action of a row makes, with value as the data a Set writes.
+// A command runs the tool of that name from system_dir (never one found
+// through the search path, which starts in the program's own folder) and is
+// waited for: an exit code other than 0, or no end within the time limit, fails it.
 changes::ChangeStep ActionStep(const TweakRow& row, const TweakAction& action,
-                               std::optional<core::RawValue> value);
+                               std::optional<core::RawValue> value, std::string_view system_dir);
 // The outcome row name of a row's change: its caption and what it touches.
 std::string StepName(const TweakRow& row, const TweakAction& action);
 

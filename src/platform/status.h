@@ -23,6 +23,8 @@ inline constexpr uint32_t kErrorServiceDisabled = 1058;
 inline constexpr uint32_t kErrorServiceDoesNotExist = 1060;
 inline constexpr uint32_t kErrorServiceCannotAcceptControl = 1061;
 inline constexpr uint32_t kErrorServiceNotActive = 1062;
+inline constexpr uint32_t kErrorTimeout =
+    1460;  // "This operation returned because the timeout period expired."
 
 // Outcome of a platform call: 0 on success, otherwise the Win32 error code.
 // "Not found" is reported as kErrorFileNotFound so a caller can tell

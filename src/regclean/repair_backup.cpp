@@ -28,11 +28,12 @@ bool RegFileBytes(platform::SystemInfo& system, const std::vector<formats::RegFi
 }
 
 std::string FreeBackupName(platform::FileSystem& fs, std::string_view folder,
-                           std::string_view prefix, std::string_view stamp) {
+                           std::string_view prefix, std::string_view stamp,
+                           std::string_view extension) {
   const std::string base = std::string(prefix) + std::string(stamp);
-  std::string path = platform::JoinPath(folder, base + ".reg");
+  std::string path = platform::JoinPath(folder, base + std::string(extension));
   for (int n = 2; fs.Exists(path); ++n)
-    path = platform::JoinPath(folder, base + "_" + std::to_string(n) + ".reg");
+    path = platform::JoinPath(folder, base + "_" + std::to_string(n) + std::string(extension));
   return path;
 }
 

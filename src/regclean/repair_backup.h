@@ -42,10 +42,11 @@ formats::RegFileVersion RegFileVersionFor(platform::SystemInfo& system);
 bool RegFileBytes(platform::SystemInfo& system, const std::vector<formats::RegFileKey>& keys,
                   std::vector<uint8_t>& bytes, std::string& error);
 
-// A file in folder named prefix + stamp + ".reg" that does not exist yet
+// A file in folder named prefix + stamp + extension that does not exist yet
 // (a second backup within the same second gets "_2" and so on).
 std::string FreeBackupName(platform::FileSystem& fs, std::string_view folder,
-                           std::string_view prefix, std::string_view stamp);
+                           std::string_view prefix, std::string_view stamp,
+                           std::string_view extension = ".reg");
 
 // Creates the folder when it is missing.
 platform::Status EnsureFolder(platform::FileSystem& fs, std::string_view folder);

@@ -100,6 +100,21 @@ TEST_F(OptimizeFormTest, FastOptimizeThenResetRestoresTheMachine) {
   sim.services().QueryState("Spooler", state);
   EXPECT_EQ(state, platform::ServiceState::Running);
 
+  // A backup that cannot be deleted says so; once it can, it goes.
+  const std::string backup = optimizer::ListBackups(sim.machine())[0].name;
+  sim.files().LockFile("C:\\Program Files\\Corvane\\RepairBackup\\" + backup);
+  messages.clear();
+  form.btndelete.Click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], L"The backup " + std::wstring(backup.begin(), backup.end()) +
+                             L" could not be deleted.\rError: the file is in use");
+  EXPECT_EQ(form.ListView1.row_count(), 1);
+  sim.files().LockFile("C:\\Program Files\\Corvane\\RepairBackup\\" + backup, false);
+  messages.clear();
+  form.btndelete.Click();
+  EXPECT_EQ(messages, std::vector<std::wstring>{L"Deletion Completed"});
+  EXPECT_EQ(form.ListView1.row_count(), 0);
+
   form.btnDefault.Click();
   EXPECT_EQ(form.wizard().page(), 1);
   EXPECT_EQ(form.btnDefault.base_name(), L"Reset");

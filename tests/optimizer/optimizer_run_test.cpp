@@ -18,6 +18,8 @@ using core::RootKey;
 constexpr char kPrefetch[] =
     "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management\\PrefetchParameters";
 constexpr char kPolSystem[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
+constexpr char kPolExplorerCU[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
 constexpr char kAvi[] = "SOFTWARE\\Classes\\CLSID\\{87D62D94-71B3-4b9a-9489-5FE6850DC73E}";
 constexpr char kOldForm[] = "C:\\Program Files\\Corvane\\RepairBackup\\speedRestore_old.ini";
 
@@ -76,8 +78,73 @@ TEST_F(OptimizerRun, TwoRowsOnOneValueAndOneKeyRestoreExactly) {
   const RunReport restore = RestoreBackup(m.machine(), run.backup_file);
   EXPECT_TRUE(restore.ok()) << RestoreMessage(restore);
   EXPECT_EQ(m.Export(), before);
-  // The used records are taken out: a second restore changes nothing.
-  EXPECT_FALSE(Backup(run.backup_file).SectionExists("Disable Recent File"));
+  // The used records are taken out, the marker stays: a second restore
+  // changes nothing, and the file is never left empty.
+  EXPECT_EQ(Backup(run.backup_file).Keys("Disable Recent File"), std::vector<std::string>{"Undo"});
+  m.Key(RootKey::CurrentUser, "Control Panel\\Desktop").String("MenuShowDelay", "7");
+  const auto changed = m.Export();
+  EXPECT_TRUE(RestoreBackup(m.machine(), run.backup_file).ok());
+  EXPECT_EQ(m.Export(), changed);
+}
+
+TEST_F(OptimizerRun, ABackupThatCannotBeReadOrIsNoneOfOursChangesNothing) {
+  m.Key(RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\Spooler").Dword("Start", 4);
+  struct Case {
+    const char* name;
+    std::string text;
+    void (*fault)(test::OptimizerMachine&, const std::string&);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"speedLocked.ini", "[Disable Recent File]\r\nF1=\r\n",
+       [](test::OptimizerMachine& m, const std::string& p) { m.files().LockFile(p); },
+       "could not be read"},
+      {"speedDenied.ini", "[Disable Recent File]\r\nF1=\r\n",
+       [](test::OptimizerMachine& m, const std::string& p) { m.files().DenyAccess(p); },
+       "could not be read"},
+      {"speedOther.ini", "[Settings]\r\nLanguage=1\r\n", nullptr, "no optimizer backup"},
+      {"speedEmpty.ini", "", nullptr, "no optimizer backup"},
+      {"speedBinary.ini", std::string("\x89PNG\0\x01", 6), nullptr, "no optimizer backup"},
+  };
+  const auto before = m.Export();
+  for (const Case& c : cases) {
+    const std::string path = m.WriteBackup(c.name, c.text);
+    if (c.fault) c.fault(m, path);
+    const RunReport restore = RestoreBackup(m.machine(), path);
+    ASSERT_EQ(restore.failed.size(), 1u) << c.name;
+    EXPECT_NE(restore.failed[0].text.find(c.why), std::string::npos) << restore.failed[0].text;
+    EXPECT_EQ(restore.steps, 0) << c.name;
+    EXPECT_EQ(m.Export(), before) << c.name;  // the services too: Spooler stays off
+    if (c.fault) continue;
+    auto bytes = m.files().ReadFile(path);
+    ASSERT_TRUE(bytes) << c.name;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.text) << c.name;
+  }
+}
+
+TEST_F(OptimizerRun, ARowWhoseValueCouldNotBeRecordedLeavesItsValueToTheNextRow) {
+  // Rows 3 and 44 set the same value. Its key cannot be read while row 3
+  // records it, and can again by row 44.
+  m.Key(RootKey::CurrentUser, kPolExplorerCU).String("Mine", "x");
+  ASSERT_TRUE(m.registry().DenyOpen(RootKey::CurrentUser, kPolExplorerCU));
+  struct LiftDenial : core::ProgressSink {
+    test::OptimizerMachine& m;
+    explicit LiftDenial(test::OptimizerMachine& machine) : m(machine) {}
+    void Current(std::string_view text) override {
+      if (text.find("ClearRecentDocsOnExit") != std::string_view::npos)
+        m.registry().DenyOpen(RootKey::CurrentUser, kPolExplorerCU, false);
+    }
+  } lift(m);
+  const auto before = m.Export();
+  const RunReport run = Optimize(m.machine(), Rows({3, 33, 44}), &lift);
+  ASSERT_EQ(run.failed.size(), 1u) << OptimizeMessage(run, false);
+  EXPECT_NE(run.failed[0].text.find("could not be read"), std::string::npos);
+  const auto ini = Backup(run.backup_file);
+  EXPECT_FALSE(ini.SectionExists("Disable Recent File"));  // not applied, nothing to give back
+  EXPECT_EQ(ini.ReadString("Automatically clear the document history on logout", "Was1"), "absent");
+  const RunReport restore = RestoreBackup(m.machine(), run.backup_file);
+  EXPECT_TRUE(restore.ok()) << RestoreMessage(restore);
+  EXPECT_EQ(m.Export(), before);
 }
 
 TEST_F(OptimizerRun, OldFormBackupRestoresAsItsRowsSay) {
@@ -178,6 +245,32 @@ TEST_F(OptimizerRun, AFailedStepIsToldAndItsRunNotCalledASuccess) {
             "previous system setup, please click the\rReset button to proceed.");
   EXPECT_EQ(RestoreMessage(RunReport{}),
             "Your system has successfully come back to the previous state!");
+}
+
+TEST_F(OptimizerRun, CommandsRunTheSystemFoldersToolsToTheirEnd) {
+  auto& processes = m.sim().processes();
+  processes.ScriptHang("net.exe\" stop");
+  processes.ScriptExitCode("shmedia.dll", 5);
+  const RunReport run = Optimize(m.machine(), Rows({29, 41, 42}));
+  const char* expected[] = {
+      "\"C:\\Windows\\system32\\net.exe\" stop uxsms",
+      "\"C:\\Windows\\system32\\net.exe\" start uxsms",
+      "\"C:\\Windows\\system32\\regsvr32.exe\" /s /u \"shimgvw.dll\"",
+      "\"C:\\Windows\\system32\\regsvr32.exe\" /s /u \"shmedia.dll\"",
+  };
+  ASSERT_EQ(processes.calls().size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(processes.calls()[i].command_line, expected[i]);
+    EXPECT_TRUE(processes.calls()[i].wait) << expected[i];
+  }
+  // The hung command is ended; it and the one that exits with an error fail.
+  EXPECT_EQ(processes.terminated(), std::vector<std::string>{expected[0]});
+  ASSERT_EQ(run.failed.size(), 2u) << OptimizeMessage(run, false);
+  EXPECT_EQ(run.failed[0].name,
+            "Enable DWM Special Effect in non-DWM supporting computer: net stop uxsms");
+  EXPECT_NE(run.failed[0].text.find("time limit"), std::string::npos) << run.failed[0].text;
+  EXPECT_EQ(run.failed[1].name, "Do not allow Import Video to run: regsvr32 /s /u \"shmedia.dll\"");
+  EXPECT_EQ(run.failed[1].text, "Error: exit code 5");
 }
 
 TEST_F(OptimizerRun, ABackupThatCannotBeWrittenKeepsTheRowFromApplying) {

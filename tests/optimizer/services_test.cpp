@@ -66,12 +66,44 @@ TEST_F(ServiceRun, BackupWithoutServiceRecordsSwitchesAllServicesOn) {
   m.sim().system().config().version = {5, 1, 2600};
   Install("RemoteRegistry", 4, false);
   Install("Messenger", 4, false);
-  const std::string file =
-      m.WriteBackup("speedRestore20090312_174502.ini", "[Disable Recent File]\r\nF1=\r\n");
+  const std::string text = "[Disable Recent File]\nF1=\n";
+  const std::string file = m.WriteBackup("speedRestore20090312_174502.ini", text);
   const RunReport restore = RestoreBackup(m.machine(), file);
   EXPECT_TRUE(restore.ok()) << RestoreMessage(restore);
   EXPECT_EQ(State("RemoteRegistry"), std::make_pair(2u, ServiceState::Running));
   EXPECT_EQ(State("Messenger"), std::make_pair(2u, ServiceState::Running));
+  // A fixed-value section is not used up, so the file is not written again.
+  const auto bytes = m.files().ReadFile(file);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text);
+}
+
+TEST_F(ServiceRun, ABackupOfARunThatFoundNoServiceLeavesTheServicesAlone) {
+  OptimizeChoice choice;
+  choice.tweaks[32] = true;  // row 33
+  const RunReport run = Optimize(m.machine(), choice);
+  ASSERT_NE(run.backup_file, "");
+  Install("Spooler", 4, false);
+  const RunReport restore = RestoreBackup(m.machine(), run.backup_file);
+  EXPECT_TRUE(restore.ok()) << RestoreMessage(restore);
+  EXPECT_EQ(State("Spooler"), std::make_pair(4u, ServiceState::Stopped));
+}
+
+TEST_F(ServiceRun, AServiceWhoseStateCannotBeRecordedIsNotSwitched) {
+  // Installed, running, and without a start type that can be read.
+  m.Key(core::RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\Spooler");
+  m.sim().services().SetRunning("Spooler");
+  const auto before = m.Export();
+  OptimizeChoice choice;  // every service off
+  const RunReport run = Optimize(m.machine(), choice);
+  EXPECT_EQ(m.Export(), before);
+  ServiceState state{};
+  m.machine().services.QueryState("Spooler", state);
+  EXPECT_EQ(state, ServiceState::Running);
+  ASSERT_EQ(run.failed.size(), 2u) << OptimizeMessage(run, false);
+  EXPECT_EQ(run.failed[0].name, "Spooler: start type 4");
+  EXPECT_EQ(run.failed[1].name, "Spooler: stop");
+  EXPECT_NE(run.failed[1].text.find("could not be read"), std::string::npos) << run.failed[1].text;
 }
 
 TEST_F(ServiceRun, ARecordNamingAnotherServiceIsRefused) {

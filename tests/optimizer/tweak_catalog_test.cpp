@@ -60,7 +60,7 @@ TEST(TweakCatalog, EveryStepIsSoundAndFieldsExist) {
   for (const TweakRow& row : TweakCatalog()) {
     for (const auto* actions : {&row.apply, &row.restore}) {
       for (const TweakAction& action : *actions) {
-        const auto step = ActionStep(row, action, action.value.Raw());
+        const auto step = ActionStep(row, action, action.value.Raw(), "C:\\Windows\\system32");
         auto problems = changes::StepProblems(step);
         // "/ControlPanel/Desktop" is one key named with forward slashes.
         if (action.key == TweakKey::SlashDesktop)

@@ -5,6 +5,7 @@
 
 #include "optimizer/optimizer_run.h"
 #include "optimizer/tweak_catalog.h"
+#include "optimizer/tweak_steps.h"
 #include "optimizer_test_machine.h"
 
 namespace corvane::optimizer {
@@ -56,9 +57,11 @@ TEST_P(TweakRoundTrip, ApplyThenRestoreGivesBackTheRegistry) {
   for (const auto* actions : {&row.apply, &row.restore}) {
     for (const TweakAction& action : *actions) {
       if (action.kind != ActionKind::Run) continue;
+      const std::string line =
+          ActionStep(row, action, std::nullopt, m.machine().system.SystemDirectory()).command;
       EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const auto& call) {
-        return call.command_line == action.command;
-      })) << action.command;
+        return call.command_line == line;
+      })) << line;
     }
   }
 }

@@ -333,7 +333,12 @@ void TOptimizeForm::btndeleteClick() {
     ui::ShowMessage(MainWindow(), kChooseFirst, MB_OK | MB_ICONINFORMATION, kTitle);
     return;
   }
-  if (!DeleteBackup(ctx_.machine, backups_[row].path).succeeded()) return;
+  const changes::ChangeOutcome outcome = DeleteBackup(ctx_.machine, backups_[row].path);
+  if (!outcome.succeeded()) {
+    ui::ShowMessage(MainWindow(), W(DeleteFailedMessage(backups_[row].name, outcome)),
+                    MB_OK | MB_ICONWARNING, kTitle);
+    return;
+  }
   ui::ShowMessage(MainWindow(), L"Deletion Completed", MB_OK | MB_ICONINFORMATION, kTitle);
   BuildBackupList();
 }
