@@ -88,8 +88,11 @@ TEST_F(CompositesTest, PopupMenuReturnsTheRowChosenByKeyboardOrZeroWhenDismissed
 // dispatches.
 class DialogScript {
  public:
-  explicit DialogScript(std::function<void(HWND dialog)> act)
-      : act_(std::move(act)), timer_(100, [this] { Tick(); }) {
+  // act runs once the dialog is up and, when given, ready says it has
+  // settled (a folder browser fills its tree after it shows).
+  explicit DialogScript(std::function<void(HWND dialog)> act,
+                        std::function<bool(HWND dialog)> ready = nullptr)
+      : act_(std::move(act)), ready_(std::move(ready)), timer_(100, [this] { Tick(); }) {
     timer_.SetEnabled(true);
   }
   bool acted = false;
@@ -107,14 +110,43 @@ class DialogScript {
           return FALSE;
         },
         reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog) return;
+    // Not settled after five seconds: act anyway, and let the test's checks
+    // tell what the dialog shows.
+    if (!dialog || (ready_ && !ready_(dialog) && ++waited_ < 50)) return;
     timer_.SetEnabled(false);
     acted = true;
     act_(dialog);
   }
   std::function<void(HWND)> act_;
+  std::function<bool(HWND)> ready_;
+  int waited_ = 0;
   ui::Timer timer_;
 };
+
+// The text of the selected node of the dialog's folder tree ("" when none).
+std::wstring SelectedTreeText(HWND dialog) {
+  HWND tree = nullptr;
+  EnumChildWindows(
+      dialog,
+      [](HWND hwnd, LPARAM found) -> BOOL {
+        wchar_t cls[32] = {};
+        GetClassNameW(hwnd, cls, 32);
+        if (wcscmp(cls, WC_TREEVIEWW) != 0) return TRUE;
+        *reinterpret_cast<HWND*>(found) = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&tree));
+  HTREEITEM item = tree ? TreeView_GetSelection(tree) : nullptr;
+  if (!item) return L"";
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW tv{};
+  tv.mask = TVIF_TEXT;
+  tv.hItem = item;
+  tv.pszText = text;
+  tv.cchTextMax = MAX_PATH;
+  TreeView_GetItem(tree, &tv);
+  return text;
+}
 
 void PressDialogButton(HWND dialog, int id) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -171,7 +203,8 @@ TEST_F(FileDialogTest, OpenFileGivesTheChosenPathOrNothingAndKeepsTheCurrentDire
 
 TEST_F(FileDialogTest, FolderBrowserStartsAtTheGivenFolderAndCancelGivesNothing) {
   const std::filesystem::path start = folder / L"inner";
-  DialogScript accept([](HWND dialog) { PressDialogButton(dialog, IDOK); });
+  DialogScript accept([](HWND dialog) { PressDialogButton(dialog, IDOK); },
+                      [](HWND dialog) { return SelectedTreeText(dialog) == L"inner"; });
   auto chosen = ui::ChooseFolder(host.hwnd(), L"Choose a folder", start.wstring());
   EXPECT_TRUE(accept.acted);
   ASSERT_TRUE(chosen.has_value());
