@@ -97,9 +97,11 @@ bool TExcludeContents::IsLocationExcluded(std::string_view item_name,
 bool TExcludeContents::IsValueExcluded(std::string_view item_name, std::string_view key_path,
                                        std::string_view /*value_name*/,
                                        std::string_view data) const {
-  const std::string trimmed = core::Trim(data);
+  // The data is compared last, trimmed, and only for an entry of the same
+  // item and key: most records meet no such entry.
   for (const TExcludeContentItem& e : entries_)
-    if (e.ItemName == item_name && e.Location == key_path && core::Trim(e.ValueData) == trimmed)
+    if (e.ItemName == item_name && e.Location == key_path &&
+        core::Trim(e.ValueData) == core::Trim(data))
       return true;
   return false;
 }
