@@ -1,5 +1,7 @@
 #include "ui/counted_tree.h"
 
+#include <algorithm>
+
 #include "ui/dpi.h"
 #include "ui/gdi.h"
 
@@ -8,6 +10,7 @@ namespace {
 
 constexpr COLORREF kBoxBackground = RGB(255, 255, 255);
 constexpr int kCountMargin = 6;
+constexpr int kCountGap = 6;  // between a cut caption and the count
 
 // The state pictures: an unused blank (state 0 means none), then the empty
 // and the checked box, each a DPI-scaled square.
@@ -94,8 +97,22 @@ LRESULT CountedTree::CustomDraw(NMTVCUSTOMDRAW* draw) {
       if (!TreeView_GetItemRect(hwnd(), item, &row, FALSE)) return CDRF_DODEFAULT;
       RECT client;
       GetClientRect(hwnd(), &client);
-      row.right = client.right - Scale(kCountMargin, DpiOf(hwnd()));
+      const int dpi = DpiOf(hwnd());
+      row.right = client.right - Scale(kCountMargin, dpi);
       HDC dc = draw->nmcd.hdc;
+      // In a narrow tree a long caption runs on under the count: it is cut
+      // short, a gap before the count, by the tree's own background.
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, it->second.c_str(), static_cast<int>(it->second.size()), &extent);
+      const int count_left = row.right - extent.cx - Scale(kCountGap, dpi);
+      RECT text;
+      if (TreeView_GetItemRect(hwnd(), item, &text, TRUE) && text.right > count_left) {
+        text.left = std::max<LONG>(text.left, count_left);
+        const COLORREF back = TreeView_GetBkColor(hwnd());
+        const Brush brush(
+            CreateSolidBrush(back == static_cast<COLORREF>(-1) ? GetSysColor(COLOR_WINDOW) : back));
+        FillRect(dc, &text, brush.get());
+      }
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       DrawTextW(dc, it->second.c_str(), static_cast<int>(it->second.size()), &row,

@@ -239,6 +239,12 @@ class CountedTreeTest : public CompositesTest {
   // Whether the right end of the item's row holds text-dark pixels, as the
   // tree paints itself into a bitmap.
   bool DarkAtRightOf(HTREEITEM item) {
+    RECT client;
+    GetClientRect(tree.hwnd(), &client);
+    return DarkIn(item, client.right - client.right / 4, client.right);
+  }
+  // The same for the columns from x up to (not including) to.
+  bool DarkIn(HTREEITEM item, int from, int to) {
     RECT client, row;
     GetClientRect(tree.hwnd(), &client);
     if (!TreeView_GetItemRect(tree.hwnd(), item, &row, FALSE)) return false;
@@ -249,7 +255,7 @@ class CountedTreeTest : public CompositesTest {
     SendMessageW(tree.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()),
                  PRF_CLIENT | PRF_ERASEBKGND);
     for (int y = row.top; y < row.bottom; ++y) {
-      for (int x = client.right - client.right / 4; x < client.right; ++x) {
+      for (int x = from; x < to; ++x) {
         COLORREF c = GetPixel(dc.get(), x, y);
         if (GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128) return true;
       }
@@ -292,6 +298,25 @@ TEST_F(CountedTreeTest, CountsAreKeptPerNodeAndDrawnAtTheRightOfTheirRow) {
   EXPECT_TRUE(DarkAtRightOf(cookies));
   EXPECT_FALSE(DarkAtRightOf(history));
   EXPECT_FALSE(DarkAtRightOf(session));
+}
+
+// A caption wider than the tree stops short of its count, a gap before it.
+TEST_F(CountedTreeTest, ALongCaptionStopsShortOfItsCount) {
+  HTREEITEM wide = tree.Add(nullptr, std::wstring(60, L'W'));
+  tree.SetCount(wide, L"7");
+  SIZE count{};
+  {
+    ui::WindowDc screen(tree.hwnd());
+    auto font = reinterpret_cast<HFONT>(SendMessageW(tree.hwnd(), WM_GETFONT, 0, 0));
+    ui::Selected with(screen.get(), font);
+    GetTextExtentPoint32W(screen.get(), L"7", 1, &count);
+  }
+  RECT client;
+  GetClientRect(tree.hwnd(), &client);
+  const int count_left = client.right - 6 - count.cx;
+  EXPECT_TRUE(DarkIn(wide, client.right / 2, client.right / 2 + 40)) << "the caption is drawn";
+  EXPECT_FALSE(DarkIn(wide, count_left - 5, count_left - 1)) << "nothing in the gap";
+  EXPECT_TRUE(DarkIn(wide, count_left, client.right)) << "the count is drawn";
 }
 
 // A window's own painting, captured into a bitmap for reading pixels.
