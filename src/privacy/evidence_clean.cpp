@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,10 @@ std::string NotCleanedText(const changes::ChangeOutcome& outcome) {
   return outcome.text;
 }
 
-bool SameChange(const ChangeStep& a, const ChangeStep& b) {
-  return a.kind == b.kind && a.root == b.root && a.path == b.path && a.value_name == b.value_name;
+// What tells one change from another: records of one key or value share it.
+using ChangeKey = std::tuple<ChangeKind, core::RootKey, std::string, std::string>;
+ChangeKey KeyOf(const ChangeStep& step) {
+  return {step.kind, step.root, step.path, step.value_name};
 }
 
 // How one record is cleaned.
@@ -166,13 +169,12 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
 
   // The registry records' backup, one step per distinct change.
   std::vector<regclean::PlannedRepair> plan;
+  std::map<ChangeKey, size_t> planned;  // change -> its index in plan
   for (int category = 0; category < kCategoryCount; ++category) {
     for (size_t i = 0; i < contents[category].size(); ++i) {
       const PlannedClean& p = plans[category][i];
       if (!p.performed() || contents[category][i].Storage != "Reg") continue;
-      bool known = false;
-      for (const regclean::PlannedRepair& q : plan) known = known || SameChange(q.step, p.step);
-      if (!known)
+      if (planned.emplace(KeyOf(p.step), plan.size()).second)
         plan.push_back({.section = category, .index = static_cast<int>(i), .step = p.step});
     }
   }
@@ -187,10 +189,9 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
   }
   auto backup_problem = [&](const ChangeStep& step) -> std::string {
     if (!backup_ok) return "not backed up: " + result.backup_error;
-    for (const auto& p : plan)
-      if (SameChange(p.step, step))
-        return p.backup_problem.empty() ? std::string() : "not backed up: " + p.backup_problem;
-    return {};
+    const auto found = planned.find(KeyOf(step));
+    if (found == planned.end() || plan[found->second].backup_problem.empty()) return {};
+    return "not backed up: " + plan[found->second].backup_problem;
   };
 
   int done = 0;

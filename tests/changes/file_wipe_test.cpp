@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_file_system.h"
 #include "regclean/test_machine.h"
 
 namespace corvane::changes {
@@ -125,9 +126,9 @@ TEST_F(FileWipeTest, AFileThatMayNotBeWrittenStaysUntouched) {
 // The sim's file system, but every numbered name looks free when asked and
 // turns up just before the rename to it, as when another program makes it
 // meanwhile; or the rename is refused outright.
-class RacingFiles final : public platform::FileSystem {
+class RacingFiles final : public platform::ForwardingFileSystem {
  public:
-  explicit RacingFiles(platform::sim::SimFileSystem& sim) : sim_(sim) {}
+  explicit RacingFiles(platform::sim::SimFileSystem& sim) : ForwardingFileSystem(sim), sim_(sim) {}
   int turn_up = 0;  // renames that find their target made meanwhile
   bool refuse_rename = false;
 
@@ -144,35 +145,6 @@ class RacingFiles final : public platform::FileSystem {
       sim_.PlantFile(to, "someone else's");
     }
     return sim_.RenameNew(from, to);
-  }
-  std::unique_ptr<platform::FileOverwriter> OpenForOverwrite(std::string_view p,
-                                                             Status* e) override {
-    return sim_.OpenForOverwrite(p, e);
-  }
-  Status SetAttributes(std::string_view p, uint32_t a) override { return sim_.SetAttributes(p, a); }
-  bool ForEachEntry(std::string_view d, const std::function<bool(const DirEntry&)>& v) override {
-    return sim_.ForEachEntry(d, v);
-  }
-  std::optional<uint64_t> FileSize(std::string_view p) override { return sim_.FileSize(p); }
-  std::optional<Bytes> ReadFile(std::string_view p) override { return sim_.ReadFile(p); }
-  Status WriteFile(std::string_view p, const Bytes& d) override { return sim_.WriteFile(p, d); }
-  Status AppendFile(std::string_view p, const Bytes& d) override { return sim_.AppendFile(p, d); }
-  Status CopyFile(std::string_view f, std::string_view t, bool o) override {
-    return sim_.CopyFile(f, t, o);
-  }
-  Status MoveFile(std::string_view f, std::string_view t) override { return sim_.MoveFile(f, t); }
-  Status DeleteFile(std::string_view p) override { return sim_.DeleteFile(p); }
-  Status CreateDirectory(std::string_view p) override { return sim_.CreateDirectory(p); }
-  Status RemoveDirectory(std::string_view p) override { return sim_.RemoveDirectory(p); }
-  Status DeleteToRecycleBin(std::string_view p) override { return sim_.DeleteToRecycleBin(p); }
-  Status OverwriteFile(std::string_view p, uint64_t o, const Bytes& d) override {
-    return sim_.OverwriteFile(p, o, d);
-  }
-  std::optional<platform::FileVersionInfo> VersionInfo(std::string_view p) override {
-    return sim_.VersionInfo(p);
-  }
-  std::optional<std::string> ShortcutTarget(std::string_view p) override {
-    return sim_.ShortcutTarget(p);
   }
 
  private:

@@ -18,6 +18,7 @@
 #include "app/shared_functions.h"
 #include "core/scan_state.h"
 #include "junk/file_search.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "regclean/program_files.h"
@@ -73,62 +74,20 @@ std::string MakeJunction(const std::string& link, const std::string& target) {
 }
 
 // Every folder a walk lists, and how often.
-class ListingRecorder final : public platform::FileSystem {
+class ListingRecorder final : public platform::ForwardingFileSystem {
  public:
-  explicit ListingRecorder(platform::FileSystem& inner) : inner_(inner) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
   std::map<std::string, int> listed;
 
   bool ForEachEntry(std::string_view dir,
                     const std::function<bool(const platform::DirEntry&)>& visit) override {
     Note(dir);
-    return inner_.ForEachEntry(dir, visit);
+    return inner().ForEachEntry(dir, visit);
   }
   bool ForEachEntryBrief(std::string_view dir,
                          const std::function<bool(const platform::DirEntry&)>& visit) override {
     Note(dir);
-    return inner_.ForEachEntryBrief(dir, visit);
-  }
-  std::optional<uint32_t> GetAttributes(std::string_view p) override {
-    return inner_.GetAttributes(p);
-  }
-  platform::Status SetAttributes(std::string_view p, uint32_t a) override {
-    return inner_.SetAttributes(p, a);
-  }
-  std::optional<uint64_t> FileSize(std::string_view p) override { return inner_.FileSize(p); }
-  std::optional<std::vector<uint8_t>> ReadFile(std::string_view p) override {
-    return inner_.ReadFile(p);
-  }
-  platform::Status WriteFile(std::string_view p, const std::vector<uint8_t>& d) override {
-    return inner_.WriteFile(p, d);
-  }
-  platform::Status AppendFile(std::string_view p, const std::vector<uint8_t>& d) override {
-    return inner_.AppendFile(p, d);
-  }
-  platform::Status CopyFile(std::string_view f, std::string_view t, bool o) override {
-    return inner_.CopyFile(f, t, o);
-  }
-  platform::Status MoveFile(std::string_view f, std::string_view t) override {
-    return inner_.MoveFile(f, t);
-  }
-  platform::Status DeleteFile(std::string_view p) override { return inner_.DeleteFile(p); }
-  platform::Status CreateDirectory(std::string_view p) override {
-    return inner_.CreateDirectory(p);
-  }
-  platform::Status RemoveDirectory(std::string_view p) override {
-    return inner_.RemoveDirectory(p);
-  }
-  platform::Status DeleteToRecycleBin(std::string_view p) override {
-    return inner_.DeleteToRecycleBin(p);
-  }
-  platform::Status OverwriteFile(std::string_view p, uint64_t o,
-                                 const std::vector<uint8_t>& d) override {
-    return inner_.OverwriteFile(p, o, d);
-  }
-  std::optional<platform::FileVersionInfo> VersionInfo(std::string_view p) override {
-    return inner_.VersionInfo(p);
-  }
-  std::optional<std::string> ShortcutTarget(std::string_view p) override {
-    return inner_.ShortcutTarget(p);
+    return inner().ForEachEntryBrief(dir, visit);
   }
 
  private:
@@ -137,7 +96,6 @@ class ListingRecorder final : public platform::FileSystem {
     while (!key.empty() && key.back() == '\\') key.pop_back();
     ++listed[key];
   }
-  platform::FileSystem& inner_;
 };
 
 class JunctionLoop : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/forwarding_file_system.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_file_system.h"
 
@@ -16,56 +17,20 @@ using platform::DirEntry;
 using platform::Status;
 
 // The simulated file system, counting the questions that reach it.
-class CountingFiles final : public platform::FileSystem {
+class CountingFiles final : public platform::ForwardingFileSystem {
  public:
-  explicit CountingFiles(platform::FileSystem& inner) : inner_(inner) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
   int asked = 0, listed = 0;
 
   std::optional<uint32_t> GetAttributes(std::string_view path) override {
     ++asked;
-    return inner_.GetAttributes(path);
+    return inner().GetAttributes(path);
   }
   bool ForEachEntryBrief(std::string_view dir,
                          const std::function<bool(const DirEntry&)>& visit) override {
     ++listed;
-    return inner_.ForEachEntryBrief(dir, visit);
+    return inner().ForEachEntryBrief(dir, visit);
   }
-  Status SetAttributes(std::string_view p, uint32_t a) override {
-    return inner_.SetAttributes(p, a);
-  }
-  bool ForEachEntry(std::string_view d, const std::function<bool(const DirEntry&)>& v) override {
-    return inner_.ForEachEntry(d, v);
-  }
-  std::optional<uint64_t> FileSize(std::string_view p) override { return inner_.FileSize(p); }
-  std::optional<std::vector<uint8_t>> ReadFile(std::string_view p) override {
-    return inner_.ReadFile(p);
-  }
-  Status WriteFile(std::string_view p, const std::vector<uint8_t>& d) override {
-    return inner_.WriteFile(p, d);
-  }
-  Status AppendFile(std::string_view p, const std::vector<uint8_t>& d) override {
-    return inner_.AppendFile(p, d);
-  }
-  Status CopyFile(std::string_view f, std::string_view t, bool o) override {
-    return inner_.CopyFile(f, t, o);
-  }
-  Status MoveFile(std::string_view f, std::string_view t) override { return inner_.MoveFile(f, t); }
-  Status DeleteFile(std::string_view p) override { return inner_.DeleteFile(p); }
-  Status CreateDirectory(std::string_view p) override { return inner_.CreateDirectory(p); }
-  Status RemoveDirectory(std::string_view p) override { return inner_.RemoveDirectory(p); }
-  Status DeleteToRecycleBin(std::string_view p) override { return inner_.DeleteToRecycleBin(p); }
-  Status OverwriteFile(std::string_view p, uint64_t o, const std::vector<uint8_t>& d) override {
-    return inner_.OverwriteFile(p, o, d);
-  }
-  std::optional<platform::FileVersionInfo> VersionInfo(std::string_view p) override {
-    return inner_.VersionInfo(p);
-  }
-  std::optional<std::string> ShortcutTarget(std::string_view p) override {
-    return inner_.ShortcutTarget(p);
-  }
-
- private:
-  platform::FileSystem& inner_;
 };
 
 class FileCacheTest : public ::testing::Test {
