@@ -12,9 +12,11 @@ regclean::FullExportResult MakeFullBackup(platform::Machine& machine,
 RestoreOutcome RestoreBackup(platform::Machine& machine, std::string_view file,
                              core::ProgressSink& progress) {
   RestoreOutcome outcome;
-  const auto bytes = machine.files.ReadFile(file);
+  platform::Status read;
+  const auto bytes = machine.files.ReadFile(file, platform::kReadLimitRegFile, &read);
   if (!bytes) {
-    outcome.message = "The backup file " + std::string(file) + " cannot be read.";
+    outcome.message = "The backup file " + std::string(file) + " cannot be read: it " +
+                      platform::ReadFailureText(read, platform::kReadLimitRegFile) + ".";
     return outcome;
   }
   outcome.import = ImportRegFile(machine.registry, *bytes, progress);

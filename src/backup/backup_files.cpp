@@ -84,7 +84,10 @@ std::vector<TBackupData> LoadBackupList(platform::Machine& machine) {
 
 platform::Status RecordRestore(platform::Machine& machine, std::string_view file) {
   const std::string path = regclean::BesideProgram(machine.system, kRestoreLogFile);
-  auto log = platform::LoadIniFile(machine.files, path);
+  platform::Status read;
+  auto log = platform::LoadIniFile(machine.files, path, &read);
+  // A log there that could not be read is not written over.
+  if (!read.ok() && !read.not_found()) return read;
   log.WriteDateTime(kRestoreLogSection, RestoreLogKey(platform::ExtractFileName(file)),
                     machine.clock.Now());
   return platform::SaveIniFile(machine.files, path, log);

@@ -77,10 +77,19 @@ int Report(const std::vector<managers::StartupOutcome>& outcomes, MachineHandle&
   return failed ? kExitSomeFailed : kExitOk;
 }
 
+// The list files the manager could not read; true when there were any.
+bool ReportProblems(const managers::StartupManager& manager, CliIo& io) {
+  for (const std::string& problem : manager.problems())
+    io.err << "corvane-cli: " << problem << "\n";
+  return !manager.problems().empty();
+}
+
 }  // namespace
 
 int RunStartup(const CliArgs& args, MachineHandle& handle, CliIo& io) {
-  managers::StartupManager manager(handle.machine());
+  // A machine folder's registry is saved before a list line of the old
+  // state goes, so a failed save leaves the line.
+  managers::StartupManager manager(handle.machine(), [&handle] { return handle.Save(); });
   const std::string& sub = args.operands[0];
   const bool lists = sub == "list" || sub == "restore-list";
   if (!lists && sub != "disable" && sub != "enable" && sub != "remove" && sub != "restore") {
@@ -92,8 +101,11 @@ int RunStartup(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     io.err << "corvane-cli: startup " << sub << " takes no further arguments\n";
     return kExitError;
   }
-  if (sub == "list") return PrintStartupList(args, manager.List(), io);
-  if (sub == "restore-list") return PrintRestoreList(args, manager.RestoreList(), io);
+  if (lists) {
+    const int code = sub == "list" ? PrintStartupList(args, manager.List(), io)
+                                   : PrintRestoreList(args, manager.RestoreList(), io);
+    return ReportProblems(manager, io) ? kExitSomeFailed : code;
+  }
 
   if (sub == "restore") {
     const auto list = manager.RestoreList();

@@ -133,7 +133,9 @@ int RunOptimize(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   }
   if (!NeedsYes(args, io)) return kExitError;
   if (sub == "restore") {
-    const RunReport report = optimizer::RestoreBackup(m, file);
+    // A machine folder's registry is saved before the used records go.
+    const RunReport report =
+        optimizer::RestoreBackup(m, file, nullptr, [&handle] { return handle.Save(); });
     return Report(report, optimizer::RestoreMessage(report), handle, io);
   }
   const auto deleted = optimizer::DeleteBackup(m, file);

@@ -99,7 +99,12 @@ int NotSaved(const std::string& file, const platform::Status& saved, CliIo& io) 
 int RunExclude(const CliArgs& args, platform::Machine& m, CliIo& io) {
   const std::string file = ExclusionFile(m);
   privacy::TExcludeContents list;
-  list.Load(m.files, file);
+  if (const auto read = list.Load(m.files, file); !read.ok()) {
+    io.err << "corvane-cli: " << file << " "
+           << platform::ReadFailureText(read, platform::kReadLimitDefault)
+           << "; the exclusion list was not read\n";
+    return kExitSomeFailed;
+  }
   const std::string& what = args.operands[1];
   if (what == "list") {
     if (args.json) {
@@ -165,7 +170,13 @@ int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   if (!TickedItems(args, m, ticked, io)) return kExitError;
 
   privacy::TExcludeContents exclusions;
-  exclusions.Load(m.files, ExclusionFile(m));
+  if (const auto read = exclusions.Load(m.files, ExclusionFile(m)); !read.ok()) {
+    // Nothing the user excluded may be cleaned because the list was not read.
+    io.err << "corvane-cli: " << ExclusionFile(m) << " "
+           << platform::ReadFailureText(read, platform::kReadLimitDefault)
+           << "; the exclusion list was not read\n";
+    return kExitError;
+  }
   core::ScanState state{core::kScanning};
   TerminalProgress progress(io.err, io.progress_line);
   progress.SetLabel("Scanning");

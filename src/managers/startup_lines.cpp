@@ -186,10 +186,17 @@ std::optional<FileLine> ParseFileLine(std::string_view line) {
   return f;
 }
 
-std::vector<std::string> ReadListFile(platform::FileSystem& files, std::string_view path) {
+std::vector<std::string> ReadListFile(platform::FileSystem& files, std::string_view path,
+                                      std::string* problem) {
   std::vector<std::string> lines;
-  auto bytes = files.ReadFile(path);
-  if (!bytes) return lines;
+  platform::Status status;
+  auto bytes = files.ReadFile(path, platform::kReadLimitDefault, &status);
+  if (!bytes) {
+    if (problem && !status.not_found())
+      *problem = std::string(path) + " " +
+                 platform::ReadFailureText(status, platform::kReadLimitDefault) + "; not read";
+    return lines;
+  }
   for (auto& line : formats::SplitLines(formats::DecodeText(*bytes)))
     if (!core::Trim(line).empty()) lines.push_back(std::move(line));
   return lines;

@@ -55,7 +55,12 @@ std::string FormatFileLine(const FileLine& entry);
 std::optional<FileLine> ParseFileLine(std::string_view line);
 
 // Reads a list file's lines (empty lines dropped); a missing file gives none.
-std::vector<std::string> ReadListFile(platform::FileSystem& files, std::string_view path);
+// A file there that cannot be read (no regular file, past the size of a
+// list, in use) gives none either, with *problem (when given) saying why
+// ("C:\...\startup.dat is not a regular file ..."); it must then not be
+// written over.
+std::vector<std::string> ReadListFile(platform::FileSystem& files, std::string_view path,
+                                      std::string* problem = nullptr);
 // Writes the lines whole, each ended by CR LF.
 platform::Status WriteListFile(platform::FileSystem& files, std::string_view path,
                                const std::vector<std::string>& lines);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <map>
+#include <utility>
 
 #include "app/shared_functions.h"
 #include "managers/startup_manager.h"
@@ -32,9 +34,33 @@ std::vector<std::pair<std::string, std::string>> DetailRows(const StartupDetails
           {"File Path", d.file_path}};
 }
 
-StartupManager::StartupManager(platform::Machine& machine)
+StartupManager::StartupManager(platform::Machine& machine, SaveRegistry save_registry)
     : machine_(machine),
-      backup_folder_(regclean::BesideProgram(machine.system, regclean::kRepairBackupFolder)) {}
+      backup_folder_(regclean::BesideProgram(machine.system, regclean::kRepairBackupFolder)),
+      save_registry_(std::move(save_registry)) {}
+
+std::vector<std::string> StartupManager::ReadList(std::string_view name) {
+  std::string problem;
+  auto lines = ReadListFile(machine_.files, FilePath(name), &problem);
+  if (!problem.empty() && std::find(problems_.begin(), problems_.end(), problem) == problems_.end())
+    problems_.push_back(std::move(problem));
+  return lines;
+}
+
+formats::IniFile StartupManager::ReadWinIni(bool* readable) {
+  const std::string path = WinIniPath();
+  platform::Status status;
+  formats::IniFile ini = platform::LoadIniFile(machine_.files, path, &status);
+  const bool ok = status.ok() || status.not_found();
+  if (readable) *readable = ok;
+  if (!ok) {
+    std::string problem =
+        path + " " + platform::ReadFailureText(status, platform::kReadLimitDefault) + "; not read";
+    if (std::find(problems_.begin(), problems_.end(), problem) == problems_.end())
+      problems_.push_back(std::move(problem));
+  }
+  return ini;
+}
 
 std::string StartupManager::FilePath(std::string_view name) const {
   return platform::JoinPath(backup_folder_, name);
@@ -160,9 +186,10 @@ void StartupManager::AddRegistryRows(const RunKey& run, std::vector<StartupRow>&
 }
 
 std::vector<StartupRow> StartupManager::List() {
+  problems_.clear();
   std::vector<StartupRow> rows;
   std::vector<std::pair<std::string, FileLine>> files;
-  for (const auto& line : ReadListFile(machine_.files, FilePath(kFileEntriesFile)))
+  for (const auto& line : ReadList(kFileEntriesFile))
     if (auto f = ParseFileLine(line)) files.emplace_back(line, std::move(*f));
   std::vector<bool> shown(files.size(), false);
 
@@ -180,7 +207,7 @@ std::vector<StartupRow> StartupManager::List() {
     if (row.kind == StartupKind::RegistryValue)
       row.details = DetailsFor(lookup, row.location, row.name, row.path);
 
-  const formats::IniFile win_ini = platform::LoadIniFile(machine_.files, WinIniPath());
+  const formats::IniFile win_ini = ReadWinIni();
   for (const char* section : {"Load", "Run"}) {
     for (const auto& entry : win_ini.Keys(section)) {
       StartupRow row;
@@ -194,7 +221,7 @@ std::vector<StartupRow> StartupManager::List() {
     }
   }
 
-  for (const auto& line : ReadListFile(machine_.files, FilePath(kDisabledEntriesFile))) {
+  for (const auto& line : ReadList(kDisabledEntriesFile)) {
     auto entry = ParseEntryLine(line);
     if (!entry) continue;
     StartupRow row;
@@ -226,13 +253,14 @@ std::vector<StartupRow> StartupManager::List() {
 }
 
 std::vector<RestoreRow> StartupManager::RestoreList() {
+  problems_.clear();
   std::vector<RestoreRow> rows;
-  for (const auto& line : ReadListFile(machine_.files, FilePath(kRemovedEntriesFile))) {
+  for (const auto& line : ReadList(kRemovedEntriesFile)) {
     auto entry = ParseEntryLine(line);
     if (!entry) continue;
     rows.push_back({false, entry->name, entry->DataText(), line});
   }
-  for (const auto& line : ReadListFile(machine_.files, FilePath(kFileEntriesFile))) {
+  for (const auto& line : ReadList(kFileEntriesFile)) {
     auto f = ParseFileLine(line);
     if (!f) continue;
     rows.push_back({true, f->startup_path, f->copy_path + (f->disabled ? "|E" : ""), line});

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/reg_value.h"
+#include "formats/ini_file.h"
 #include "managers/startup_lines.h"
 #include "platform/machine.h"
 
@@ -92,11 +94,22 @@ struct StartupOutcome {
   std::string text;  // what happened, for the command line
 };
 
+// The window's message after an action some rows of which were not done:
+// one line per such row, "name: what happened"; "" when all were done.
+std::string FailureMessage(const std::vector<StartupOutcome>& outcomes);
+
 // The Startup Manager: the entries Windows starts at logon and the memory of
 // the ones taken out ("RepairBackup" beside the program).
 class StartupManager {
  public:
-  explicit StartupManager(platform::Machine& machine);
+  // Makes the registry changes made so far last, or says why it could not.
+  // A live machine's registry keeps each change as it is made, so it needs
+  // none; a machine folder writes its registry file back.
+  using SaveRegistry = std::function<platform::Status()>;
+
+  // save_registry runs once an action has changed the registry and before
+  // it retires a list line of the old state, so a failed save leaves the line.
+  explicit StartupManager(platform::Machine& machine, SaveRegistry save_registry = {});
 
   // Makes sure "RepairBackup", "RepairBackup\del" and the three list files exist.
   platform::Status Prepare();
@@ -123,6 +136,10 @@ class StartupManager {
   std::vector<RunKey> RunKeys();
 
   std::string backup_folder() const { return backup_folder_; }
+  // The files the last list or action found but could not read (no regular
+  // file, past the size of a list), one line each: "C:\...\startup.dat is
+  // not a regular file ...". An action refuses to write over such a file.
+  const std::vector<std::string>& problems() const { return problems_; }
   std::string WinIniPath();
 
  private:
@@ -153,8 +170,19 @@ class StartupManager {
   bool PutBack(const EntryLine& entry, StartupOutcome& out);
   bool PutBackFile(const FileLine& entry, StartupOutcome& out);
 
+  // The list file's lines and win.ini, each read noting in problems_ what
+  // could not be read.
+  std::vector<std::string> ReadList(std::string_view name);
+  formats::IniFile ReadWinIni(bool* readable = nullptr);
+  // Saves the registry after rows changed it; false (with the rows' outcomes
+  // turned to failures naming the cause) when that failed.
+  bool SaveChanged(const std::vector<size_t>& changed, std::vector<StartupOutcome>& outcomes,
+                   const std::string& undone);
+
   platform::Machine& machine_;
   std::string backup_folder_;
+  SaveRegistry save_registry_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace corvane::managers

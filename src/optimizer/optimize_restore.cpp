@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "changes/capture.h"
+#include "changes/outcome_text.h"
 #include "changes/perform_change.h"
 #include "core/text.h"
 #include "optimizer/optimize_backup.h"
@@ -193,7 +194,8 @@ class Restorer {
 }  // namespace
 
 RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
-                        core::ProgressSink* progress) {
+                        core::ProgressSink* progress,
+                        const std::function<platform::Status()>& save_registry) {
   auto refuse = [&](std::string why) {
     RunReport report;
     report.failed.push_back({std::string(file), std::move(why)});
@@ -202,14 +204,18 @@ RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
   if (!machine.files.FileExists(file)) return refuse("the backup file does not exist");
   // A file that cannot be read, or holds nothing the optimizer wrote, must
   // not reset the services nor be written over.
-  const auto bytes = machine.files.ReadFile(file);
-  if (!bytes) return refuse("the backup file could not be read; nothing was changed");
+  platform::Status read;
+  const auto bytes = machine.files.ReadFile(file, platform::kReadLimitDefault, &read);
+  if (!bytes)
+    return refuse("the backup file could not be read: it " +
+                  platform::ReadFailureText(read, platform::kReadLimitDefault) +
+                  "; nothing was changed");
   formats::IniFile ini = formats::IniFile::Parse(*bytes);
   if (!HasOptimizerSection(ini))
     return refuse(
         "the file is no optimizer backup (it holds none of its sections); nothing was "
         "changed");
-  const std::string read = ini.ToText();
+  const std::string text = ini.ToText();
   Restorer restorer(machine, ini, progress);
   std::vector<const TweakRow*> exact;
   for (int number : RestoreOrder()) {
@@ -227,9 +233,18 @@ RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
   restorer.Services();
   RunReport report = restorer.Finish();
   report.backup_file = std::string(file);
-  if (ini.ToText() != read)
-    if (auto s = platform::SaveIniFile(machine.files, file, ini); !s.ok())
-      report.failed.push_back({std::string(file), "the used records could not be taken out of it"});
+  if (ini.ToText() == text) return report;
+  // The records are the only way back until the registry is saved.
+  if (save_registry) {
+    if (const platform::Status saved = save_registry(); !saved.ok()) {
+      report.failed.push_back({std::string(file), "the registry could not be saved (" +
+                                                      changes::ErrorText(saved) +
+                                                      "); the backup keeps its records"});
+      return report;
+    }
+  }
+  if (auto s = platform::SaveIniFile(machine.files, file, ini); !s.ok())
+    report.failed.push_back({std::string(file), "the used records could not be taken out of it"});
   return report;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,14 @@ RunReport Optimize(platform::Machine& machine, const OptimizeChoice& choice,
 // section marked exact) sets all 22 to automatic start and starts them. A
 // file that cannot be read or holds none of the optimizer's sections fails
 // and nothing is changed; the file is written back only when records were used.
+//
+// The used records go only once the changes last: save_registry (a machine
+// folder writing its registry back; a live registry keeps each change as it
+// is made and needs none) runs first, and when it fails the file keeps every
+// record and the report says so, so the run can be made again.
 RunReport RestoreBackup(platform::Machine& machine, std::string_view file,
-                        core::ProgressSink* progress = nullptr);
+                        core::ProgressSink* progress = nullptr,
+                        const std::function<platform::Status()>& save_registry = {});
 
 // The message boxes' texts. The success texts appear only when every step
 // succeeded.

@@ -1,8 +1,31 @@
 #include "platform/file_system.h"
 
+#include <string>
 #include <utility>
 
 namespace corvane::platform {
+
+std::string ReadFailureText(Status status, uint64_t max_bytes) {
+  switch (status.error) {
+    case kErrorBadFileType:
+      return "is not a regular file (a pipe, a device or a folder)";
+    case kErrorFileTooLarge: {
+      const uint64_t mb = max_bytes >> 20;
+      return "is larger than " +
+             (mb != 0 ? std::to_string(mb) + " MB" : std::to_string(max_bytes) + " bytes") +
+             ", more than such a file holds";
+    }
+    case kErrorFileNotFound:
+    case kErrorPathNotFound:
+      return "does not exist";
+    case kErrorAccessDenied:
+      return "is not open to this program (access denied)";
+    case kErrorSharingViolation:
+      return "is in use by another program";
+    default:
+      return "could not be read (Windows error " + std::to_string(status.error) + ")";
+  }
+}
 
 std::vector<DirEntry> FileSystem::List(std::string_view dir) {
   std::vector<DirEntry> entries;

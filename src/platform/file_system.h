@@ -24,6 +24,18 @@ inline constexpr uint32_t kAttrNormal = 0x80;
 inline constexpr uint32_t kAttrTemporary = 0x100;
 inline constexpr uint32_t kAttrReparsePoint = 0x400;  // a junction or symbolic link
 
+// What a file read whole may weigh, by its kind. Lists, INI and settings
+// files are some lines: 16 MB is far past any real one, as for a machine
+// folder's own settings. A .reg file (a registry backup, an add-on backup) may
+// hold a whole registry.
+inline constexpr uint64_t kReadLimitDefault = uint64_t{16} << 20;
+inline constexpr uint64_t kReadLimitRegFile = uint64_t{2} << 30;
+
+// Why ReadFile failed, in words to put after the file's name: "is not a
+// regular file (a pipe, a device or a folder)", "is larger than 16 MB, more
+// than such a file holds", "is in use by another program".
+std::string ReadFailureText(Status status, uint64_t max_bytes);
+
 struct DirEntry {
   std::string name;  // file name only
   uint32_t attributes = 0;
@@ -91,7 +103,20 @@ class FileSystem {
   }
 
   virtual std::optional<uint64_t> FileSize(std::string_view path) = 0;
-  virtual std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) = 0;
+  // Reads a file whole. Only a regular file is read (a link counts as what it
+  // points at): a pipe, a device or a folder is refused with
+  // kErrorBadFileType without waiting on it, and a file larger than max_bytes
+  // with kErrorFileTooLarge, so neither blocks nor fills the memory. nullopt
+  // with *error set (when given) on any failure; a missing file is
+  // not_found().
+  std::optional<std::vector<uint8_t>> ReadFile(std::string_view path,
+                                               uint64_t max_bytes = kReadLimitDefault,
+                                               Status* error = nullptr) {
+    return ReadLimited(path, max_bytes, error);
+  }
+  // What backends implement for ReadFile.
+  virtual std::optional<std::vector<uint8_t>> ReadLimited(std::string_view path, uint64_t max_bytes,
+                                                          Status* error) = 0;
   // Creates or replaces the file.
   virtual Status WriteFile(std::string_view path, const std::vector<uint8_t>& data) = 0;
   virtual Status AppendFile(std::string_view path, const std::vector<uint8_t>& data) = 0;

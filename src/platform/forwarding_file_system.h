@@ -34,8 +34,9 @@ class ForwardingFileSystem : public FileSystem {
     return inner_.ForEachEntryBrief(d, v);
   }
   std::optional<uint64_t> FileSize(std::string_view p) override { return inner_.FileSize(p); }
-  std::optional<std::vector<uint8_t>> ReadFile(std::string_view p) override {
-    return inner_.ReadFile(p);
+  std::optional<std::vector<uint8_t>> ReadLimited(std::string_view p, uint64_t m,
+                                                  Status* e) override {
+    return inner_.ReadLimited(p, m, e);
   }
   Status WriteFile(std::string_view p, const std::vector<uint8_t>& d) override {
     return inner_.WriteFile(p, d);

@@ -4,8 +4,8 @@
 
 namespace corvane::platform {
 
-formats::IniFile LoadIniFile(FileSystem& fs, std::string_view path) {
-  auto bytes = fs.ReadFile(path);
+formats::IniFile LoadIniFile(FileSystem& fs, std::string_view path, Status* error) {
+  auto bytes = fs.ReadFile(path, kReadLimitDefault, error);
   return bytes ? formats::IniFile::Parse(*bytes) : formats::IniFile();
 }
 

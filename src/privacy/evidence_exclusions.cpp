@@ -65,10 +65,12 @@ TExcludeContentItem ParseExclusionLine(std::string_view line) {
   return e;
 }
 
-void TExcludeContents::Load(platform::FileSystem& fs, std::string_view file) {
+platform::Status TExcludeContents::Load(platform::FileSystem& fs, std::string_view file) {
   entries_.clear();
-  const auto bytes = fs.ReadFile(file);
-  if (!bytes) return;
+  platform::Status read;
+  const auto bytes = fs.ReadFile(file, platform::kReadLimitDefault, &read);
+  load_failure_ = read.not_found() ? platform::Status::Ok() : read;
+  if (!bytes) return load_failure_;
   const std::string text = formats::DecodeText(*bytes);
   size_t start = 0;
   while (start <= text.size()) {
@@ -79,6 +81,7 @@ void TExcludeContents::Load(platform::FileSystem& fs, std::string_view file) {
     if (!core::Trim(line).empty()) entries_.push_back(ParseExclusionLine(line));
     start = end + 1;
   }
+  return platform::Status::Ok();
 }
 
 platform::Status TExcludeContents::Save(platform::FileSystem& fs, std::string_view file) const {
@@ -140,6 +143,11 @@ ExclusionEdit TExcludeContents::Modify(platform::FileSystem& fs, std::string_vie
 
 ExclusionEdit TExcludeContents::Commit(platform::FileSystem& fs, std::string_view file,
                                        std::vector<TExcludeContentItem> before) {
+  // A file that was there but could not be read is not written over.
+  if (!load_failure_.ok()) {
+    entries_ = std::move(before);
+    return {.changed = true, .saved = load_failure_};
+  }
   ExclusionEdit edit{.changed = true, .saved = Save(fs, file)};
   // Not written: the list stays what the file still holds.
   if (!edit.saved.ok()) entries_ = std::move(before);

@@ -44,7 +44,10 @@ class TExcludeContents {
   std::vector<TExcludeContentItem>& entries() { return entries_; }
 
   // Empties the list and reads the file; a missing file gives an empty list.
-  void Load(platform::FileSystem& fs, std::string_view file);
+  // A file there that could not be read (no regular file, past the size of
+  // a list, in use) gives an empty list and its failure, and the edits below
+  // then refuse to write over it with that failure.
+  platform::Status Load(platform::FileSystem& fs, std::string_view file);
   // Writes every entry as one line, replacing the file.
   platform::Status Save(platform::FileSystem& fs, std::string_view file) const;
 
@@ -81,6 +84,7 @@ class TExcludeContents {
                        std::vector<TExcludeContentItem> before);
 
   std::vector<TExcludeContentItem> entries_;
+  platform::Status load_failure_;
 };
 
 // Says that the list's file could not be written and the edit was undone.

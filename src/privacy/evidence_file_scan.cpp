@@ -146,7 +146,9 @@ void ScanProfileFile(ItemScan& scan) {
   const std::string file = app::FindFileInTree(m.files, start + std::string(item.profile_folder),
                                                item.file_name, &scan.context().state.value);
   if (file.empty()) return;
-  const auto bytes = m.files.ReadFile(file);
+  // A browser's history file of years of use is some tens of MB.
+  constexpr uint64_t kMaxProfileFile = uint64_t{256} << 20;
+  const auto bytes = m.files.ReadFile(file, kMaxProfileFile);
   if (!bytes) return;
   std::string text(bytes->begin(), bytes->end());
   const bool history = item.source == EvidenceSource::ProfileHistory;

@@ -27,7 +27,11 @@ SectionSelection LoadSectionSelection(platform::FileSystem& fs, std::string_view
 platform::Status SaveSectionSelection(platform::FileSystem& fs, std::string_view file,
                                       std::string_view ini_section,
                                       const SectionSelection& selection) {
-  auto ini = platform::LoadIniFile(fs, file);
+  platform::Status read;
+  auto ini = platform::LoadIniFile(fs, file, &read);
+  // A file there that could not be read (it holds the other selections too)
+  // is not written over.
+  if (!read.ok() && !read.not_found()) return read;
   for (const auto& s : Sections())
     ini.WriteBool(ini_section, s.caption, selection[static_cast<size_t>(s.number - 1)]);
   return platform::SaveIniFile(fs, file, ini);

@@ -67,17 +67,18 @@ CodeList ParseCodeList(const std::vector<uint8_t>& bytes) {
 
 CodeList LoadCodeList(platform::Machine& machine) {
   const std::string path = regclean::BesideProgram(machine.system, kCodeListFile);
-  const auto size = machine.files.FileSize(path);
-  if (size && *size > kMaxCodeListSize) {
+  platform::Status read;
+  const auto bytes = machine.files.ReadFile(path, kMaxCodeListSize, &read);
+  if (!bytes && read.error == platform::kErrorFileTooLarge) {
     CodeList list;
     list.error = "the list of ActiveX controls is larger than " +
                  std::to_string(kMaxCodeListSize >> 20) + " MB and was not read";
     return list;
   }
-  const auto bytes = machine.files.ReadFile(path);
   if (!bytes) {
     CodeList list;
-    list.error = "the list of ActiveX controls " + path + " could not be read";
+    list.error = "the list of ActiveX controls " + path + " could not be read" +
+                 (read.error == platform::kErrorBadFileType ? ": it is not a regular file" : "");
     return list;
   }
   return ParseCodeList(*bytes);

@@ -53,14 +53,17 @@ ErrorListFile ParseErrorList(std::string_view text) {
 
 bool LoadErrorList(platform::FileSystem& files, const std::string& path, ErrorListFile& out,
                    std::string& error) {
-  if (auto size = files.FileSize(path); size && *size > kMaxListBytes) {
+  platform::Status read;
+  auto bytes = files.ReadFile(path, kMaxListBytes, &read);
+  if (!bytes && read.error == platform::kErrorFileTooLarge) {
     error = "The file \"" + path + "\" is too large to be a list of fixes.";
     return false;
   }
-  auto bytes = files.ReadFile(path);
   if (!bytes) {
     error = "Cannot open file \"" + path + "\". " +
-            (files.FileExists(path) ? "The file could not be read." : "The file does not exist.");
+            (read.error == platform::kErrorBadFileType ? "It is not a regular file."
+             : files.FileExists(path)                  ? "The file could not be read."
+                                                       : "The file does not exist.");
     return false;
   }
   out = ParseErrorList(formats::DecodeText(*bytes));

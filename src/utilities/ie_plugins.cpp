@@ -287,9 +287,11 @@ bool DeleteIeBackup(platform::FileSystem& files, std::string_view file) {
 IeRestoreResult RestoreIeBackup(platform::FileSystem& files, std::string_view file,
                                 const IeImporter& import) {
   IeRestoreResult result;
-  const auto bytes = files.ReadFile(file);
+  platform::Status read;
+  const auto bytes = files.ReadFile(file, platform::kReadLimitRegFile, &read);
   if (!bytes) {
-    result.message = "The backup file " + std::string(file) + " could not be read.";
+    result.message = "The backup file " + std::string(file) + " could not be read: it " +
+                     platform::ReadFailureText(read, platform::kReadLimitRegFile) + ".";
     return result;
   }
   const IeImportCheck check = import(*bytes);

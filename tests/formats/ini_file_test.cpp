@@ -38,7 +38,8 @@ class MemoryFileSystem : public platform::FileSystem {
     if (it == files.end()) return std::nullopt;
     return it->second.size();
   }
-  std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) override {
+  std::optional<std::vector<uint8_t>> ReadLimited(std::string_view path, uint64_t,
+                                                  Status*) override {
     auto it = files.find(std::string(path));
     if (it == files.end()) return std::nullopt;
     return it->second;

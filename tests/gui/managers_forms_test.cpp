@@ -128,6 +128,31 @@ TEST_F(ManagersFormsTest, StartupEntryMarkedByKeyDisabledEnabledRemovedAndRestor
   run->DeleteValue(name);
 }
 
+// An entry that cannot be put back keeps its line, and the window says which
+// and why.
+TEST_F(ManagersFormsTest, AnEntryThatCannotBeEnabledIsToldAndKeepsItsLine) {
+  const std::string list = platform::JoinPath(repair_backup, "startup.dat");
+  auto* window = Open<managers::TStartupManagerForm>(Navigation::kOptimize, L"btnStartupManager");
+  ASSERT_NE(window, nullptr);
+  // Its key is gone, and the value goes back only where it came from.
+  const std::string line = "HKEY_CURRENT_USER\\Software\\CorvaneNoSuchKey#CorvaneGhost|x.exe";
+  ASSERT_TRUE(live.files().WriteText(list, line + "\r\n").ok());
+  ClickOn(Find(form.hwnd(), L"RestoreListTab")->hwnd());
+  ClickOn(Find(form.hwnd(), L"StartupListTab")->hwnd());
+  auto& model = window->model();
+  const int row = RowOf(model, "CorvaneGhost");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(model.Text(row, 2), "Disable");
+  model.ToggleMark(row);
+  ClickOn(window->OpenPathBtn.hwnd());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind(L"Some entries could not be changed:\rCorvaneGhost: ", 0), 0u);
+  const auto kept = live.files().ReadFile(list);
+  ASSERT_TRUE(kept);
+  EXPECT_NE(std::string(kept->begin(), kept->end()).find(line), std::string::npos);
+  EXPECT_GE(RowOf(model, "CorvaneGhost"), 0);
+}
+
 TEST_F(ManagersFormsTest, InstalledProgramsSortSelectAndRemove) {
   const std::string subkey = "CorvaneGuiProgram";
   const std::string path = std::string(kUninstall) + "\\" + subkey;

@@ -12,12 +12,15 @@ namespace {
 
 class SimHandle final : public headless::MachineHandle {
  public:
-  explicit SimHandle(platform::sim::SimMachine& sim) : sim_(sim) {}
+  SimHandle(platform::sim::SimMachine& sim, bool save_fails) : sim_(sim), save_fails_(save_fails) {}
   platform::Machine& machine() override { return sim_.machine(); }
-  platform::Status Save() override { return platform::Status::Ok(); }
+  platform::Status Save() override {
+    return save_fails_ ? platform::Status::Error(platform::kErrorDiskFull) : platform::Status::Ok();
+  }
 
  private:
   platform::sim::SimMachine& sim_;
+  bool save_fails_;
 };
 
 class CliOptimize : public ::testing::Test {
@@ -34,12 +37,13 @@ class CliOptimize : public ::testing::Test {
     headless::CliIo io{out, err, false};
     auto opener = [this](const std::optional<std::string>&,
                          std::string&) -> std::unique_ptr<headless::MachineHandle> {
-      return std::make_unique<SimHandle>(m.sim());
+      return std::make_unique<SimHandle>(m.sim(), save_fails);
     };
     return headless::RunCli(args, opener, io);
   }
   test::OptimizerMachine m;
   std::ostringstream out, err;
+  bool save_fails = false;  // the machine's registry cannot be saved
 };
 
 TEST_F(CliOptimize, PlanShowsTheModelsChangesWithoutMakingThem) {
@@ -87,6 +91,33 @@ TEST_F(CliOptimize, ApplyNeedsYesThenRestoreGivesTheMachineBack) {
   ASSERT_EQ(Run({"optimize", "delete", "speedRestore20090312_174502.ini", "--yes"}), 0);
   ASSERT_EQ(Run({"optimize", "backups"}), 0);
   EXPECT_EQ(out.str(), "There is no optimizer backup.\n");
+}
+
+// The backup's records go only once the registry is saved: a failed save
+// keeps them all, says so and ends non-zero, so the restore can be made again.
+TEST_F(CliOptimize, AFailedSaveKeepsTheBackupsRecords) {
+  const auto before = m.Export();
+  ASSERT_EQ(Run({"optimize", "apply", "--model", "home", "--yes"}), 0) << err.str();
+  const std::string backup =
+      "C:\\Program Files\\Corvane\\RepairBackup\\speedRestore20090312_174502.ini";
+  const auto records = m.files().ReadFile(backup);
+  ASSERT_TRUE(records);
+
+  save_fails = true;
+  EXPECT_EQ(Run({"optimize", "restore", "speedRestore20090312_174502.ini", "--yes"}), 2);
+  EXPECT_NE(err.str().find("the registry could not be saved (the disk is full); the backup keeps "
+                           "its records"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str().find("successfully"), std::string::npos) << out.str();
+  EXPECT_EQ(m.files().ReadFile(backup), records);
+
+  save_fails = false;
+  ASSERT_EQ(Run({"optimize", "restore", "speedRestore20090312_174502.ini", "--yes"}), 0)
+      << err.str();
+  EXPECT_NE(out.str().find("successfully come back"), std::string::npos);
+  EXPECT_EQ(m.Export(), before);
+  EXPECT_NE(m.files().ReadFile(backup), records);  // the used records went
 }
 
 TEST_F(CliOptimize, BadModelsAndArgumentsAreRefused) {

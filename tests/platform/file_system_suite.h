@@ -110,6 +110,31 @@ TEST_P(FileSystemSuite, AttributesOfFilesAndFolders) {
   EXPECT_TRUE(fs().SetAttributes(Path("missing"), kAttrHidden).not_found());
 }
 
+// A read takes a regular file whole up to the limit its caller gives, and
+// refuses what is past it or no file at all, saying which it was.
+TEST_P(FileSystemSuite, ReadsOnlyRegularFilesWithinTheirLimit) {
+  Plant("list.txt", std::string(100, 'a'));
+  ASSERT_TRUE(fs().CreateDirectory(Path("folder")).ok());
+  struct Case {
+    const char* sub;
+    uint64_t limit;
+    uint32_t error;  // 0: read
+  };
+  for (const Case& c : {Case{"list.txt", 100, 0}, Case{"list.txt", 99, kErrorFileTooLarge},
+                        Case{"folder", kReadLimitDefault, kErrorBadFileType},
+                        Case{"missing.txt", kReadLimitDefault, kErrorFileNotFound}}) {
+    Status error = Status::Error(kErrorInvalidData);
+    const auto data = fs().ReadFile(Path(c.sub), c.limit, &error);
+    EXPECT_EQ(error.error, c.error) << c.sub << " " << c.limit;
+    EXPECT_EQ(data.has_value(), c.error == 0) << c.sub << " " << c.limit;
+    if (data) {
+      EXPECT_EQ(data->size(), 100u);
+    }
+  }
+  EXPECT_EQ(ReadFailureText(Status::Error(kErrorFileTooLarge), kReadLimitDefault),
+            "is larger than 16 MB, more than such a file holds");
+}
+
 TEST_P(FileSystemSuite, ListsNamesKindsAndSizes) {
   Plant("a.bin", std::string(1234, 'a'));
   Plant("Ünï.txt", "");

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iostream>
 
+#include "platform/ends_within.h"
 #include "platform/sim/scratch_dir.h"
 
 namespace corvane::platform::sim {
@@ -66,6 +68,38 @@ TEST_F(SimFileSystemTest, FindsHostNamesCaseInsensitively) {
   files_.SetCurrentDirectory("C:\\Windows");
   EXPECT_TRUE(files_.FileExists("system32\\kernel32.dll"));
   EXPECT_TRUE(files_.FileExists("\\Windows\\system32\\kernel32.dll"));
+}
+
+// A pipe, a device or a link to one is refused at once, by its kind; a file
+// past the caller's limit is refused before it is read.
+TEST_F(SimFileSystemTest, ReadsRefuseWhatIsNoRegularFileWithoutWaiting) {
+  const fs::path fifo = dir_.path() / "C" / "pipe.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(dir_.path() / "C" / "pipe.txt", dir_.path() / "C" / "to-pipe.txt");
+  fs::create_symlink("/dev/zero", dir_.path() / "C" / "zero.txt");
+  fs::create_symlink("/dev/null", dir_.path() / "C" / "null.txt");
+  HostFile("C/big.txt", "");
+  fs::resize_file(dir_.path() / "C" / "big.txt", (uint64_t{48} << 20) + 1);
+  HostFile("C/fine.txt", "fine");
+  fs::create_symlink(dir_.path() / "C" / "fine.txt", dir_.path() / "C" / "to-fine.txt");
+  struct Case {
+    const char* path;
+    uint32_t error;
+  };
+  for (const Case& c :
+       {Case{"C:\\pipe.txt", kErrorBadFileType}, Case{"C:\\to-pipe.txt", kErrorBadFileType},
+        Case{"C:\\zero.txt", kErrorBadFileType}, Case{"C:\\null.txt", kErrorBadFileType},
+        Case{"C:\\big.txt", kErrorFileTooLarge}, Case{"C:\\to-fine.txt", 0}}) {
+    Status error;
+    std::optional<std::vector<uint8_t>> data;
+    EXPECT_TRUE(corvane::test::EndsWithin(
+        std::chrono::seconds(10),
+        [&] { data = files_.ReadFile(c.path, kReadLimitDefault, &error); }, {fifo}))
+        << c.path;
+    EXPECT_EQ(error.error, c.error) << c.path;
+    EXPECT_EQ(data.has_value(), c.error == 0) << c.path;
+  }
+  EXPECT_EQ(Text("C:\\to-fine.txt"), "fine");
 }
 
 TEST_F(SimFileSystemTest, WritesKeepTheExistingSpelling) {

@@ -47,6 +47,16 @@ TEST(Win32FileSystem, WriteReadAppendAndAttributes) {
   EXPECT_TRUE(files.DeleteFile(path).not_found());
 }
 
+// A device is refused by the kind of the handle held, not read as an empty
+// file (NUL) or for ever.
+TEST(Win32FileSystem, ReadsRefuseDevices) {
+  for (const char* device : {"NUL", "\\\\.\\NUL"}) {
+    Status error;
+    EXPECT_FALSE(Live().files().ReadFile(device, kReadLimitDefault, &error).has_value()) << device;
+    EXPECT_EQ(error.error, kErrorBadFileType) << device;
+  }
+}
+
 TEST(Win32FileSystem, ListsEntriesWithSizeAttributesAndLocalTime) {
   ScratchDir dir;
   auto& files = Live().files();

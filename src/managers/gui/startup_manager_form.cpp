@@ -149,6 +149,11 @@ void TStartupManagerForm::RestoreListTabClick() {
   RebuildRestoreList();
 }
 
+void TStartupManagerForm::ShowFailures(const std::vector<StartupOutcome>& outcomes) {
+  if (const std::string text = FailureMessage(outcomes); !text.empty())
+    ui::ShowMessage(MainWindow(), W(text), MB_OK | MB_ICONWARNING);
+}
+
 void TStartupManagerForm::Refresh() {
   model_.Load(manager_.List());
   StartupListView.SetRowCount(model_.row_count());
@@ -190,12 +195,12 @@ bool TStartupManagerForm::ListKey(WORD key) {
 }
 
 void TStartupManagerForm::DeleteItemBtnClick() {
-  manager_.Disable(model_.MarkedEntries());
+  ShowFailures(manager_.Disable(model_.MarkedEntries()));
   Refresh();
 }
 
 void TStartupManagerForm::OpenPathBtnClick() {
-  manager_.Enable(model_.MarkedEntries());
+  ShowFailures(manager_.Enable(model_.MarkedEntries()));
   Refresh();
 }
 
@@ -203,7 +208,7 @@ void TStartupManagerForm::BtRemoveClick() {
   if (ui::ShowMessage(MainWindow(), W(kRemoveStartupQuestion),
                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
     return;
-  manager_.Remove(model_.MarkedEntries());
+  ShowFailures(manager_.Remove(model_.MarkedEntries()));
   Refresh();
 }
 
@@ -211,7 +216,7 @@ void TStartupManagerForm::RestoreBtnClick() {
   std::vector<RestoreRow> checked;
   for (size_t i = 0; i < restore_rows_.size(); ++i)
     if (restore_checked_[i]) checked.push_back(restore_rows_[i]);
-  manager_.Restore(checked);
+  ShowFailures(manager_.Restore(checked));
   RebuildRestoreList();
 }
 

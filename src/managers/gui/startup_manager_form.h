@@ -56,6 +56,8 @@ class TStartupManagerForm : public app::ToolWindow {
 
  private:
   void Refresh();
+  // Says which rows an action could not change, and why.
+  void ShowFailures(const std::vector<StartupOutcome>& outcomes);
   void RebuildRestoreList();
   void ShowButtons(bool startup_page);
   bool ListKey(WORD key);

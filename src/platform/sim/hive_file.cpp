@@ -24,6 +24,12 @@ namespace fs = std::filesystem;
 constexpr size_t kBaseBlockSize = 4096;
 
 bool CheckHeader(const fs::path& file, const std::string& shown, std::string& error) {
+  // A pipe or a device would hold the read up, or never end it.
+  std::error_code kind;
+  if (fs::exists(file, kind) && !fs::is_regular_file(file, kind)) {
+    error = shown + ": is not a regular file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = shown + ": cannot be read";

@@ -8,9 +8,7 @@ std::optional<std::string> ReadLinkTarget(FileSystem& fs, std::string_view lnk_p
   // Real shell links are a few kilobytes; anything far larger is no link, and
   // is not worth reading whole.
   constexpr uint64_t kMaxLinkSize = 1 << 20;
-  auto size = fs.FileSize(lnk_path);
-  if (!size || *size > kMaxLinkSize) return std::nullopt;
-  auto bytes = fs.ReadFile(lnk_path);
+  auto bytes = fs.ReadFile(lnk_path, kMaxLinkSize);
   if (!bytes) return std::nullopt;
   return formats::ParseShellLinkTarget(*bytes);
 }

@@ -1,9 +1,8 @@
 #include "platform/sim/offline_target.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/sim/host_file_reader.h"
 #include "platform/sim/name_fold.h"
 
 namespace corvane::platform::sim {
@@ -64,10 +63,13 @@ std::unique_ptr<OfflineTarget> LoadOfflineMachineFolder(const std::filesystem::p
   std::error_code ec;
   const auto ini_path = dir / "machine.ini";
   if (!std::filesystem::exists(ini_path, ec)) return target;
-  std::ifstream in(ini_path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  const auto ini = formats::IniFile::Parse(bytes);
+  Status status;
+  const auto bytes = ReadRegularHostFile(ini_path, kReadLimitDefault, status);
+  if (!bytes) {
+    error = "machine.ini: " + ReadFailureText(status, kReadLimitDefault);
+    return nullptr;
+  }
+  const auto ini = formats::IniFile::Parse(*bytes);
   if (!ReadHiveTable(ini, target->sim->system().UserSid(), target->hives, error)) return nullptr;
   if (target->hives.empty()) return target;
   if (!MountHives(target->sim->registry(), dir, target->hives, error)) return nullptr;

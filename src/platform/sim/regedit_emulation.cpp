@@ -41,7 +41,7 @@ SimProcesses::Handler MakeRegeditHandler(SimRegistry& registry, SimFileSystem& f
     std::vector<std::string> args = SplitCommandLine(call.command_line);
     if (args.empty() || !IsRegedit(args[0])) return std::nullopt;
     if (args.size() >= 3 && FoldEquals(args[1], "/s")) {
-      auto bytes = files.ReadFile(args[2]);
+      auto bytes = files.ReadFile(args[2], kReadLimitRegFile);
       formats::RegFile file;
       formats::RegParseError parse_error;
       if (!bytes || !formats::ParseRegFile(*bytes, file, parse_error)) return Done(1);

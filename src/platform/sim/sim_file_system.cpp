@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/sim/host_file_reader.h"
 #include "platform/sim/link_target.h"
 #include "platform/sim/name_fold.h"
 #include "platform/sim/sim_time.h"
@@ -377,13 +378,19 @@ std::optional<uint64_t> SimFileSystem::FileSize(std::string_view path) {
   return size;
 }
 
-std::optional<std::vector<uint8_t>> SimFileSystem::ReadFile(std::string_view path) {
+std::optional<std::vector<uint8_t>> SimFileSystem::ReadLimited(std::string_view path,
+                                                               uint64_t max_bytes, Status* error) {
+  Status status;
   auto r = Resolve(path);
-  if (!r || !r->exists || r->is_dir || IsDenied(r->win) || IsLocked(r->win)) return std::nullopt;
-  std::ifstream in(r->host, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  if (!r || !r->exists)
+    status = Status::Error(r && !r->parent_exists ? kErrorPathNotFound : kErrorFileNotFound);
+  else if (r->is_dir || IsDenied(r->win))
+    status = Status::Error(r->is_dir ? kErrorBadFileType : kErrorAccessDenied);
+  else if (IsLocked(r->win))
+    status = Status::Error(kErrorSharingViolation);
+  std::optional<std::vector<uint8_t>> data;
+  if (status.ok()) data = ReadRegularHostFile(r->host, max_bytes, status);
+  if (error) *error = status;
   return data;
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "formats/reg_file.h"
+#include "platform/sim/host_file_reader.h"
 #include "platform/sim/host_file_writer.h"
 #include "platform/sim/reg_file_io.h"
 #include "platform/sim/regedit_emulation.h"
@@ -31,14 +32,16 @@ std::string HostFileProblem(const fs::path& path) {
 }
 
 // What a machine folder's files may weigh before they are called damaged: a
-// settings file is a few lines, and a whole registry exported is some
-// hundreds of MB. Past this a file would only exhaust the memory.
-constexpr uintmax_t kMaxSettingsFile = uintmax_t{16} << 20;
+// settings file is a few lines (the limit of lists and INI files everywhere),
+// and a whole registry exported is some hundreds of MB. Past this a file
+// would only exhaust the memory.
+constexpr uintmax_t kMaxSettingsFile = kReadLimitDefault;
 constexpr uintmax_t kMaxRegistryFile =
     std::min<uintmax_t>(uintmax_t{4} << 30, std::numeric_limits<ptrdiff_t>::max());
 
-// Sized first and read in one go: a registry-sized file grown byte by byte
-// would be copied and held twice while its buffer doubles.
+// Read through the one host reader, sized first and read in one go: a
+// registry-sized file grown byte by byte would be copied and held twice
+// while its buffer doubles.
 std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path, uintmax_t max_bytes,
                                                  std::string& error) {
   const std::string name = HostName(path);
@@ -46,31 +49,17 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const fs::path& path, uintmax_t
     error = name + ": " + problem;
     return std::nullopt;
   }
-  std::error_code ec;
-  const uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > max_bytes) {
+  Status status;
+  auto data = ReadRegularHostFile(path, max_bytes, status);
+  if (data) return data;
+  if (status.error == kErrorBadFileType)
+    error = name + ": is not a regular file";
+  else if (status.error == kErrorFileTooLarge)
     error = name + ": larger than " + std::to_string(max_bytes >> 20) +
             " MB, more than such a file holds; not loaded";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (ec || !in) {
+  else
     error = name + ": cannot be read";
-    return std::nullopt;
-  }
-  std::vector<uint8_t> data;
-  try {
-    data.resize(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-    error = name + ": too large to load into memory";
-    return std::nullopt;
-  }
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (static_cast<uintmax_t>(in.gcount()) != size) {
-    error = name + ": cannot be read";
-    return std::nullopt;
-  }
-  return data;
+  return std::nullopt;
 }
 
 // Whether a folder entry is there at all, a link to nothing included.

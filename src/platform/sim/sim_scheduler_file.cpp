@@ -1,9 +1,10 @@
 #include "platform/sim/sim_scheduler_file.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "formats/ini_file.h"
+#include "platform/file_system.h"
+#include "platform/sim/host_file_reader.h"
 
 namespace corvane::platform::sim {
 namespace {
@@ -37,14 +38,13 @@ bool LoadSchedulerFile(const std::filesystem::path& file, SimScheduler& schedule
                        std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return true;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + file.string();
+  Status status;
+  const auto bytes = ReadRegularHostFile(file, kReadLimitDefault, status);
+  if (!bytes) {
+    error = file.string() + ": " + ReadFailureText(status, kReadLimitDefault);
     return false;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  const formats::IniFile ini = formats::IniFile::Parse(bytes);
+  const formats::IniFile ini = formats::IniFile::Parse(*bytes);
   scheduler.Connect();
   for (const std::string& section : ini.Sections()) {
     ScheduledJob job;

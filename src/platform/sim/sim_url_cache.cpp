@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/sim/host_file_reader.h"
+
 namespace corvane::platform::sim {
 
 Status SimUrlCache::ForEachEntry(const std::function<bool(const UrlCacheEntry&)>& visit) {
@@ -30,8 +32,18 @@ Status SimUrlCache::DeleteEntry(std::string_view url) {
 
 bool SimUrlCache::Bind(const std::filesystem::path& file, std::string& error) {
   bound_ = file;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return true;
+  // A cache of some hundred thousand entries is tens of MB; a pipe or an
+  // endless file in its place must not hold up every run.
+  constexpr uint64_t kMaxCacheFile = uint64_t{256} << 20;
+  Status status;
+  const auto bytes = ReadRegularHostFile(file, kMaxCacheFile, status);
+  if (!bytes && status.not_found()) return true;
+  if (!bytes) {
+    error =
+        file.filename().string() + ": " + ReadFailureText(status, kMaxCacheFile) + "; not loaded";
+    return false;
+  }
+  std::istringstream in(std::string(bytes->begin(), bytes->end()));
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "formats/wine_reg_file.h"
+#include "platform/sim/host_file_reader.h"
 #include "platform/sim/name_fold.h"
 #include "platform/sim/offline_target.h"
 #include "platform/sim/registry_copy.h"
@@ -45,16 +46,6 @@ std::optional<Place> PlaceOfNtPath(std::string_view nt) {
   if (StartsWithFolded(nt, "User\\"))
     return Place{RootKey::Users, std::string(TrimKeyPath(nt.substr(5)))};
   return std::nullopt;
-}
-
-std::optional<std::vector<uint8_t>> ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> data(static_cast<size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (!in) return std::nullopt;
-  return data;
 }
 
 struct RegSource {
@@ -257,9 +248,11 @@ std::unique_ptr<OfflineTarget> LoadWinePrefix(const fs::path& dir, std::string& 
       error = dir.string() + ": not a Wine prefix (no system.reg)";
       return nullptr;
     }
-    auto bytes = ReadWhole(path);
+    // A prefix's registry file is at most a whole registry.
+    Status status;
+    auto bytes = ReadRegularHostFile(path, kReadLimitRegFile, status);
     if (!bytes) {
-      error = std::string(source.file) + ": cannot be read";
+      error = std::string(source.file) + ": " + ReadFailureText(status, kReadLimitRegFile);
       return nullptr;
     }
     formats::RegParseError parse_error;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/win32/handles.h"
@@ -78,23 +79,59 @@ std::optional<uint64_t> Win32FileSystem::FileSize(std::string_view path) {
   return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-std::optional<std::vector<uint8_t>> Win32FileSystem::ReadFile(std::string_view path) {
+std::optional<std::vector<uint8_t>> Win32FileSystem::ReadLimited(std::string_view path,
+                                                                 uint64_t max_bytes,
+                                                                 Status* error) {
+  auto fail = [&](uint32_t code) -> std::optional<std::vector<uint8_t>> {
+    if (error) *error = Status::Error(code);
+    return std::nullopt;
+  };
   UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
-  std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
+    const DWORD code = GetLastError();
+    // A folder is opened only with backup semantics: it is refused, not denied.
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return fail(kErrorBadFileType);
+    return fail(code);
+  }
+  // Only a file on a disk is read: a pipe, a console or another device may
+  // never answer, or never end. Asked of the handle held, not of the name.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return fail(kErrorBadFileType);
+  const uint64_t size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  if (size > max_bytes) return fail(kErrorFileTooLarge);
+  // One byte more than the file holds shows whether it grew meanwhile.
+  std::vector<uint8_t> data;
+  try {
+    data.resize(static_cast<size_t>(size) + 1);
+  } catch (const std::bad_alloc&) {
+    return fail(kErrorFileTooLarge);
+  }
   size_t done = 0;
-  while (done < data.size()) {
+  for (;;) {
+    if (done == data.size()) {
+      if (data.size() > max_bytes) return fail(kErrorFileTooLarge);
+      try {
+        data.resize(static_cast<size_t>(std::min<uint64_t>(max_bytes + 1, data.size() * 2)));
+      } catch (const std::bad_alloc&) {
+        return fail(kErrorFileTooLarge);
+      }
+    }
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
     DWORD read = 0;
-    if (!::ReadFile(file.get(), data.data() + done, chunk, &read, nullptr)) return std::nullopt;
-    if (read == 0) break;  // the file shrank meanwhile
+    if (!::ReadFile(file.get(), data.data() + done, chunk, &read, nullptr))
+      return fail(GetLastError());
+    if (read == 0) break;
     done += read;
   }
   data.resize(done);
+  if (error) *error = Status::Ok();
   return data;
 }
 

@@ -13,7 +13,8 @@ class Win32FileSystem : public FileSystem {
   bool ForEachEntry(std::string_view dir,
                     const std::function<bool(const DirEntry&)>& visit) override;
   std::optional<uint64_t> FileSize(std::string_view path) override;
-  std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) override;
+  std::optional<std::vector<uint8_t>> ReadLimited(std::string_view path, uint64_t max_bytes,
+                                                  Status* error) override;
   Status WriteFile(std::string_view path, const std::vector<uint8_t>& data) override;
   Status AppendFile(std::string_view path, const std::vector<uint8_t>& data) override;
   Status CopyFile(std::string_view from, std::string_view to, bool overwrite) override;

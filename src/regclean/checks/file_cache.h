@@ -42,8 +42,9 @@ class CachedFileSystem final : public platform::FileSystem {
     return inner_.ForEachEntryBrief(dir, visit);
   }
   std::optional<uint64_t> FileSize(std::string_view path) override { return inner_.FileSize(path); }
-  std::optional<std::vector<uint8_t>> ReadFile(std::string_view path) override {
-    return inner_.ReadFile(path);
+  std::optional<std::vector<uint8_t>> ReadLimited(std::string_view path, uint64_t max_bytes,
+                                                  platform::Status* error) override {
+    return inner_.ReadLimited(path, max_bytes, error);
   }
   platform::Status WriteFile(std::string_view path, const std::vector<uint8_t>& data) override;
   platform::Status AppendFile(std::string_view path, const std::vector<uint8_t>& data) override;
