@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
 #else
   std::vector<std::string> args(argv + 1, argv + argc);
 #endif
-  if (int code = corvane::cli::RunScheduleCli(args, std::cout, std::cerr); code >= 0) return code;
+  if (int code =
+          corvane::cli::RunScheduleCli(args, std::cout, std::cerr, corvane::cli::LockMachineFolder);
+      code >= 0)
+    return code;
   corvane::headless::CliIo io{std::cout, std::cerr, StderrIsTerminal()};
 #ifdef _WIN32
   return corvane::headless::RunCli(args, OpenMachine, io, {}, corvane::cli::LockMachineFolder);

@@ -19,13 +19,17 @@ class OfflineHandle final : public headless::MachineHandle {
   // A read-only machine keeps nothing; saving would copy hive keys into
   // registry.reg or write a prefix that is not ours to write.
   platform::Status Save() override {
-    if (!target_->read_only_reason.empty())
+    save_failure_.clear();
+    if (!target_->read_only_reason.empty()) {
+      save_failure_ = target_->read_only_reason;
       return platform::Status::Error(platform::kErrorAccessDenied);
-    std::string error;
-    return target_->sim->SaveRegistry(error)
-               ? platform::Status::Ok()
-               : platform::Status::Error(platform::kErrorAccessDenied);
+    }
+    // The host's own cause (a full disk, a folder that cannot be written)
+    // travels as text; the code only says that the write failed.
+    if (target_->sim->SaveRegistry(save_failure_)) return platform::Status::Ok();
+    return platform::Status::Error(platform::kErrorWriteFault);
   }
+  std::string SaveFailureText() override { return save_failure_; }
   std::string ReadOnlyReason() override { return target_->read_only_reason; }
   std::vector<std::string> Notes() override { return target_->notes; }
   platform::RestorePoints* restore_points() override { return &target_->sim->restore_points(); }
@@ -46,6 +50,7 @@ class OfflineHandle final : public headless::MachineHandle {
   std::unique_ptr<platform::sim::OfflineTarget> target_;
   std::filesystem::path web_;
   std::unique_ptr<platform::sim::SimHttp> http_;
+  std::string save_failure_;
 };
 
 }  // namespace
@@ -65,7 +70,7 @@ std::unique_ptr<headless::MachineHandle> OpenWinePrefix(const std::string& dir,
 }
 
 std::shared_ptr<void> LockMachineFolder(const std::string& dir, std::string& error) {
-  return platform::sim::FolderLock::Take(platform::sim::HostPath(dir), error);
+  return platform::sim::HoldMachineFolder(platform::sim::HostPath(dir), error);
 }
 
 }  // namespace corvane::cli

@@ -35,8 +35,18 @@ bool SplitMachine(const std::vector<std::string>& argv, std::optional<std::strin
 }
 
 int OnMachineFolder(const std::string& dir, const std::vector<std::string>& args, std::ostream& out,
-                    std::ostream& err) {
+                    std::ostream& err, const headless::FolderLocker& lock_folder) {
   std::string error;
+  // Held before loading, so no other run saves over this one's job list.
+  const bool writes = !args.empty() && (args[0] == "add" || args[0] == "remove");
+  std::shared_ptr<void> hold;
+  if (writes && lock_folder) {
+    hold = lock_folder(dir, error);
+    if (!hold || !error.empty()) {
+      err << "corvane-cli: schedule " << args[0] << " refused: " << error << "\n";
+      return kExitError;
+    }
+  }
   auto sim = platform::sim::LoadMachineFolder(platform::sim::HostPath(dir), error);
   if (!sim) {
     err << "corvane-cli: " << error << "\n";
@@ -50,7 +60,7 @@ int OnMachineFolder(const std::string& dir, const std::vector<std::string>& args
   }
   regclean::ScheduledJobs jobs(scheduler, sim->files(), sim->system());
   const int code = regclean::RunScheduleCommand(args, jobs, sim->clock(), out, err);
-  if (!platform::sim::SaveSchedulerFile(file, scheduler, error)) {
+  if (writes && !platform::sim::SaveSchedulerFile(file, scheduler, error)) {
     err << "corvane-cli: " << error << "\n";
     return kExitError;
   }
@@ -59,12 +69,13 @@ int OnMachineFolder(const std::string& dir, const std::vector<std::string>& args
 
 }  // namespace
 
-int RunScheduleCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int RunScheduleCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+                   const headless::FolderLocker& lock_folder) {
   std::optional<std::string> dir;
   std::vector<std::string> words;
   if (!SplitMachine(argv, dir, words)) return -1;
   const std::vector<std::string> args(words.begin() + 1, words.end());
-  if (dir) return OnMachineFolder(*dir, args, out, err);
+  if (dir) return OnMachineFolder(*dir, args, out, err, lock_folder);
 #ifdef _WIN32
   platform::win32::LiveMachine live;
   regclean::ScheduledJobs jobs(live.scheduler(), live.files(), live.system());

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <charconv>
 
+#include "headless/shown_text.h"
 #include "regclean/records.h"
 
 namespace corvane::headless {
 namespace {
+
+// Commands that take this many operands or more take a list of rows.
+constexpr size_t kLongList = 256;
 
 struct CommandRule {
   const char* name;
@@ -22,17 +26,18 @@ constexpr CommandRule kCommands[] = {
     {"ignore", 1, 4, false, "ignore needs list, add, remove or clear"},
     {"health", 0, 0, false},
     {"export-reg", 0, 0, false},
-    {"backups", 1, 2, false},
-    {"restore-points", 1, 2, false},
+    {"backups", 1, 2, false, "backups needs list, create, restore or remove"},
+    {"restore-points", 1, 2, false, "restore-points needs list, create, restore or remove"},
     {"tools", 0, 0, false},
     {"junk", 1, 1, false, "junk needs scan or delete"},
-    {"startup", 1, 256, false},
-    {"uninstall", 1, 2, false},
+    {"startup", 1, 256, false,
+     "startup needs list, restore-list, disable, enable, remove or restore"},
+    {"uninstall", 1, 2, false, "uninstall needs list, run or remove"},
     {"memory", 1, 1, false},
     {"optimize", 1, 2, false, "optimize needs models, plan, apply, backups, restore or delete"},
     {"update", 1, 1, false, "update needs check"},
-    {"browser-repair", 1, 256, false},
-    {"error-fix", 1, 256, false},
+    {"browser-repair", 1, 256, false, "browser-repair needs list or run"},
+    {"error-fix", 1, 256, false, "error-fix needs list or run"},
     {"ie-plugins", 1, 256, false,
      "ie-plugins needs list, remove, backups, restore or delete-backup"},
     {"activex", 1, 256, false, "activex needs list, lock or unlock"},
@@ -85,7 +90,8 @@ bool CheckSubcommand(const CliArgs& args, std::string& error) {
   std::string choices;
   for (size_t i = 0; i < subs.size(); ++i)
     choices += (i == 0 ? "" : i + 1 == subs.size() ? " or " : ", ") + std::string(subs[i]);
-  error = "unknown " + args.command + " command \"" + args.operands[0] + "\" (use " + choices + ")";
+  error = "unknown " + args.command + " command " + QuotedName(args.operands[0]) + " (use " +
+          choices + ")";
   return false;
 }
 
@@ -100,7 +106,7 @@ bool CheckIgnoreOperands(const std::vector<std::string>& ops, std::string& error
   } else if (sub == "add") {
     want = 4;
   } else {
-    error = "unknown ignore command \"" + sub + "\" (use list, add, remove or clear)";
+    error = "unknown ignore command " + QuotedName(sub) + " (use list, add, remove or clear)";
     return false;
   }
   if (ops.size() != want) {
@@ -130,7 +136,7 @@ bool CheckPrivacyOperands(const std::vector<std::string>& ops, std::string& erro
     return false;
   }
   if (sub != "exclude") {
-    error = "unknown privacy command \"" + sub + "\" (use scan, clean or exclude)";
+    error = "unknown privacy command " + QuotedName(sub) + " (use scan, clean or exclude)";
     return false;
   }
   const std::string what = ops.size() > 1 ? ops[1] : std::string();
@@ -243,7 +249,7 @@ bool ParseSectionList(const std::string& text, std::vector<int>& sections, std::
     auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
     if (item.empty() || ec != std::errc() || ptr != item.data() + item.size() || n < 1 ||
         n > regclean::kSectionCount) {
-      error = "--sections wants section numbers 1-17 separated by commas, not \"" + text + "\"";
+      error = "--sections wants section numbers 1-17 separated by commas, not " + QuotedName(text);
       return false;
     }
     if (std::find(sections.begin(), sections.end(), n) == sections.end()) sections.push_back(n);
@@ -346,7 +352,7 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     } else if (a == "--updates") {
       args.windows_updates = true;
     } else if (a.size() > 1 && a[0] == '-' && args.command != "ignore") {
-      error = "unknown option \"" + a + "\"";
+      error = "unknown option " + QuotedName(a);
       return false;
     } else if (args.command.empty()) {
       args.command = a;
@@ -367,7 +373,7 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   for (const auto& r : kCommands)
     if (args.command == r.name) rule = &r;
   if (!rule) {
-    error = "unknown command \"" + args.command + "\"";
+    error = "unknown command " + QuotedName(args.command);
     return false;
   }
   if (args.command == "memory" && (args.operands.size() != 1 || (args.operands[0] != "status" &&
@@ -375,10 +381,23 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     error = "memory needs status or optimize";
     return false;
   }
+  // A list of rows (or errors, or paths) longer than one run takes.
+  if (args.operands.size() > rule->max_operands && rule->max_operands >= kLongList) {
+    const bool shred = args.command == "shred";
+    const std::string what = shred                         ? " paths"
+                             : args.command == "error-fix" ? " errors"
+                                                           : " row numbers";
+    const std::string& sub = args.operands[0];
+    const bool plain = sub.size() <= 20 &&
+                       sub.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") == std::string::npos;
+    error = (shred ? args.command : args.command + " " + (plain ? sub : QuotedName(sub))) +
+            " takes at most " + std::to_string(rule->max_operands - (shred ? 0 : 1)) + what +
+            " at a time (" + std::to_string(args.operands.size() - (shred ? 0 : 1)) +
+            " given); give the rest in another run";
+    return false;
+  }
   if (args.operands.size() < rule->min_operands || args.operands.size() > rule->max_operands) {
-    error = rule->needs              ? rule->needs
-            : rule->min_operands > 0 ? args.command + " needs list, create, restore or remove"
-                                     : args.command + " takes no further arguments";
+    error = rule->needs ? rule->needs : args.command + " takes no further arguments";
     return false;
   }
   if (args.sections && !rule->takes_sections) {
@@ -408,7 +427,7 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
   if (args.command == "ignore" && !CheckIgnoreOperands(args.operands, error)) return false;
   if (args.command == "privacy" && !CheckPrivacyOperands(args.operands, error)) return false;
   if (args.command == "update" && args.operands[0] != "check") {
-    error = "unknown update command \"" + args.operands[0] + "\" (use check)";
+    error = "unknown update command " + QuotedName(args.operands[0]) + " (use check)";
     return false;
   }
   if ((args.command == "backups" || args.command == "restore-points" || args.command == "junk" ||
@@ -421,6 +440,12 @@ bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::stri
     return false;
   }
   return true;
+}
+
+bool CommandOnlyReads(const CliArgs& args) {
+  const std::string& first = args.operands.empty() ? std::string() : args.operands[0];
+  return !CommandWrites(args) || args.command == "scan" ||
+         (args.command == "junk" && first == "scan");
 }
 
 bool CommandWrites(const CliArgs& args) {

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "headless/terminal_progress.h"
 
 namespace corvane::headless {
@@ -31,8 +32,8 @@ int ListBackups(const CliArgs& args, const std::vector<backup::TBackupData>& lis
   }
   if (list.empty()) io.out << "There are no registry backups.\n";
   for (const auto& b : list) {
-    io.out << b.FilePath << " | " << b.TypeText << " | " << b.Created.ToIsoText() << " | "
-           << b.SizeText;
+    io.out << ShownText(b.FilePath) << " | " << b.TypeText << " | " << b.Created.ToIsoText()
+           << " | " << b.SizeText;
     if (b.WasRestored) io.out << " | already restored " << b.Restored.ToIsoText();
     io.out << "\n";
   }
@@ -78,8 +79,8 @@ int RunBackups(const CliArgs& args, MachineHandle& handle, CliIo& io) {
 
   const backup::TBackupData* entry = FindBackup(list, args.operands[1]);
   if (!entry) {
-    io.err << "corvane-cli: \"" << args.operands[1]
-           << "\" is not one of the backups (see 'backups list')\n";
+    io.err << "corvane-cli: " << QuotedName(args.operands[1])
+           << " is not one of the backups (see 'backups list')\n";
     return kExitError;
   }
   if (!NeedsYes(args, io)) return kExitError;
@@ -99,10 +100,10 @@ int RunBackups(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   // remove
   switch (backup::RemoveBackup(m.files, entry->FilePath)) {
     case backup::RemoveOutcome::Removed:
-      io.out << "Removed " << entry->FilePath << ".\n";
+      io.out << "Removed " << ShownText(entry->FilePath) << ".\n";
       return kExitOk;
     case backup::RemoveOutcome::Missing:
-      io.out << entry->FilePath << " is gone already.\n";
+      io.out << ShownText(entry->FilePath) << " is gone already.\n";
       return kExitOk;
     case backup::RemoveOutcome::Failed:
       break;
@@ -147,7 +148,7 @@ int RunRestorePoints(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     if (rows.empty()) io.out << "There are no restore points.\n";
     for (const auto& r : rows)
       io.out << r.sequence_number << " | " << backup::RowDateText(r, IsoText) << " | "
-             << r.description << "\n";
+             << ShownText(r.description) << "\n";
     return kExitOk;
   }
 

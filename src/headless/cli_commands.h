@@ -23,6 +23,8 @@ bool ParseRowNumbers(const CliArgs& args, size_t first, size_t count, std::vecto
 // Saves the machine's registry (a machine folder's registry.reg); false with
 // the message when it could not be saved.
 bool SaveMachine(MachineHandle& handle, CliIo& io);
+// "the machine's registry could not be saved: <the cause in words>".
+std::string SaveFailedText(MachineHandle& handle, const platform::Status& saved);
 
 int RunScan(const CliArgs& args, MachineHandle& handle, CliIo& io);
 int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io);

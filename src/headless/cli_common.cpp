@@ -1,6 +1,8 @@
 #include <charconv>
 
+#include "changes/outcome_text.h"
 #include "headless/cli_commands.h"
+#include "headless/shown_text.h"
 
 namespace corvane::headless {
 
@@ -23,7 +25,8 @@ bool ParseRowNumbers(const CliArgs& args, size_t first, size_t count, std::vecto
     size_t n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || n < 1 || n > count) {
-      io.err << "corvane-cli: \"" << text << "\" is not a row of the list (1-" << count << ")\n";
+      io.err << "corvane-cli: " << QuotedName(text) << " is not a row of the list (1-" << count
+             << ")\n";
       return false;
     }
     rows.push_back(n - 1);
@@ -31,10 +34,15 @@ bool ParseRowNumbers(const CliArgs& args, size_t first, size_t count, std::vecto
   return true;
 }
 
+std::string SaveFailedText(MachineHandle& handle, const platform::Status& saved) {
+  std::string why = handle.SaveFailureText();
+  if (why.empty()) why = changes::ErrorText(saved);
+  return "the machine's registry could not be saved: " + why;
+}
+
 bool SaveMachine(MachineHandle& handle, CliIo& io) {
   if (auto saved = handle.Save(); !saved.ok()) {
-    io.err << "corvane-cli: the machine's registry could not be saved (Windows error "
-           << saved.error << ")\n";
+    io.err << "corvane-cli: " << SaveFailedText(handle, saved) << "\n";
     return false;
   }
   return true;

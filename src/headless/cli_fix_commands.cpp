@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "utilities/browser_repair_model.h"
 #include "utilities/error_fix.h"
 
@@ -21,8 +22,8 @@ bool ToRow(const std::string& text, size_t count, size_t& row) {
 bool CheckSub(const CliArgs& args, CliIo& io) {
   const std::string& sub = args.operands[0];
   if (sub != "list" && sub != "run") {
-    io.err << "corvane-cli: unknown " << args.command << " command \"" << sub
-           << "\" (use list or run)\n";
+    io.err << "corvane-cli: unknown " << args.command << " command " << QuotedName(sub)
+           << " (use list or run)\n";
     return false;
   }
   if (sub == "list" && args.operands.size() > 1) {
@@ -63,7 +64,7 @@ int RunBrowserRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       json.EndArray().EndObject();
       io.out << json.text() << "\n";
     } else {
-      for (const auto& r : rows) io.out << r.number << " | " << r.name << "\n";
+      for (const auto& r : rows) io.out << r.number << " | " << ShownText(r.name) << "\n";
     }
     return kExitOk;
   }
@@ -72,8 +73,8 @@ int RunBrowserRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   for (size_t i = 1; i < args.operands.size(); ++i) {
     size_t row = 0;
     if (!ToRow(args.operands[i], rows.size(), row)) {
-      io.err << "corvane-cli: \"" << args.operands[i] << "\" is not a repair of the list (1-"
-             << rows.size() << ")\n";
+      io.err << "corvane-cli: " << QuotedName(args.operands[i])
+             << " is not a repair of the list (1-" << rows.size() << ")\n";
       return kExitError;
     }
     model.SetChecked(row, true);
@@ -90,8 +91,8 @@ int RunBrowserRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].checked) continue;
     const bool done = model.Repair(m, i);
-    (done ? io.out : io.err) << rows[i].number << " " << rows[i].name << ": " << rows[i].status
-                             << "\n";
+    (done ? io.out : io.err) << rows[i].number << " " << ShownText(rows[i].name) << ": "
+                             << ShownText(rows[i].status) << "\n";
     if (!done) ++failed;
   }
   if (!SaveMachine(handle, io)) return kExitError;
@@ -125,8 +126,8 @@ int RunErrorFix(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       io.out << json.text() << "\n";
     } else {
       for (size_t i = 0; i < rows.size(); ++i)
-        io.out << i + 1 << " | " << (rows[i].fixable ? "fix" : "info") << " | " << rows[i].caption
-               << "\n";
+        io.out << i + 1 << " | " << (rows[i].fixable ? "fix" : "info") << " | "
+               << ShownText(rows[i].caption) << "\n";
     }
     return kExitOk;
   }
@@ -141,7 +142,7 @@ int RunErrorFix(const CliArgs& args, MachineHandle& handle, CliIo& io) {
         found = true;
       }
     if (!found) {
-      io.err << "corvane-cli: \"" << wanted << "\" is not an error of the list\n";
+      io.err << "corvane-cli: " << QuotedName(wanted) << " is not an error of the list\n";
       return kExitError;
     }
     model.SetChecked(row, true);

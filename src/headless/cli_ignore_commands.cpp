@@ -4,6 +4,7 @@
 #include "formats/ini_file.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "platform/ini_files.h"
 #include "regclean/ignore_list.h"
 #include "regclean/program_files.h"
@@ -38,7 +39,8 @@ int ListIgnored(const CliArgs& args, platform::Machine& m, const std::string& fi
   int n = 0;
   for (const auto& row : page.rows()) {
     const auto e = regclean::ParseIgnoreLine(page.lines()[row.line]);
-    io.out << ++n << ". " << e.category << " | " << e.key_path << " | " << e.value_name << "\n";
+    io.out << ++n << ". " << ShownText(e.category) << " | " << ShownText(e.key_path) << " | "
+           << ShownText(e.value_name) << "\n";
   }
   return kExitOk;
 }
@@ -55,8 +57,8 @@ int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   if (sub == "add") {
     const std::string& category = args.operands[1];
     if (!regclean::SectionByCaption(category)) {
-      io.err << "corvane-cli: \"" << category
-             << "\" is not a section caption (for example \"Application Paths\")\n";
+      io.err << "corvane-cli: " << QuotedName(category)
+             << " is not a section caption (for example \"Application Paths\")\n";
       return kExitError;
     }
     if (!regclean::AppendIgnoreEntry(m.files, file, category, args.operands[2], args.operands[3])) {
@@ -75,7 +77,7 @@ int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || ptr != text.data() + text.size() || n < 1 ||
         n > static_cast<int>(page.rows().size())) {
-      io.err << "corvane-cli: there is no entry \"" << text << "\" (see 'ignore list')\n";
+      io.err << "corvane-cli: there is no entry " << QuotedName(text) << " (see 'ignore list')\n";
       return kExitError;
     }
     if (!page.RemoveRow(m.files, file, n - 1)) {

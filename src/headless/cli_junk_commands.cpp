@@ -3,6 +3,7 @@
 #include "core/text.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "headless/terminal_progress.h"
 #include "junk/drive_tree.h"
 #include "junk/file_search.h"
@@ -123,8 +124,8 @@ int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   } else {
     for (size_t i = 0; i < r.rows().size(); ++i) {
       if (deleting) io.out << r.rows()[i].status << " | ";
-      io.out << r.rows()[i].file.Path() << " | " << r.Text(i, junk::JunkResults::kSize) << " | "
-             << r.Text(i, junk::JunkResults::kModified) << "\n";
+      io.out << ShownText(r.rows()[i].file.Path()) << " | " << r.Text(i, junk::JunkResults::kSize)
+             << " | " << r.Text(i, junk::JunkResults::kModified) << "\n";
     }
     io.out << r.FinishText(scan.elapsed_ms) << "\n";
     if (deleting)

@@ -2,6 +2,7 @@
 
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "managers/startup_manager.h"
 #include "managers/uninstall_actions.h"
 #include "managers/uninstall_list.h"
@@ -38,8 +39,10 @@ int PrintStartupList(const CliArgs& args, const std::vector<managers::StartupRow
   if (rows.empty()) io.out << "Nothing starts with Windows.\n";
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto& r = rows[i];
-    io.out << i + 1 << " | " << r.status << " | " << r.type << " | " << r.name << " | " << r.path;
-    if (!r.location.empty() && r.status == managers::kStatusEnable) io.out << " | " << r.location;
+    io.out << i + 1 << " | " << r.status << " | " << r.type << " | " << ShownText(r.name) << " | "
+           << ShownText(r.path);
+    if (!r.location.empty() && r.status == managers::kStatusEnable)
+      io.out << " | " << ShownText(r.location);
     io.out << "\n";
   }
   return kExitOk;
@@ -61,8 +64,8 @@ int PrintRestoreList(const CliArgs& args, const std::vector<managers::RestoreRow
   }
   if (rows.empty()) io.out << "The restore list is empty.\n";
   for (size_t i = 0; i < rows.size(); ++i)
-    io.out << i + 1 << " | " << (rows[i].is_file ? "file" : "registry") << " | " << rows[i].name
-           << " | " << rows[i].info << "\n";
+    io.out << i + 1 << " | " << (rows[i].is_file ? "file" : "registry") << " | "
+           << ShownText(rows[i].name) << " | " << ShownText(rows[i].info) << "\n";
   return kExitOk;
 }
 
@@ -70,7 +73,7 @@ int Report(const std::vector<managers::StartupOutcome>& outcomes, MachineHandle&
            CliIo& io) {
   int failed = 0;
   for (const auto& o : outcomes) {
-    (o.done ? io.out : io.err) << o.name << ": " << o.text << "\n";
+    (o.done ? io.out : io.err) << ShownText(o.name) << ": " << ShownText(o.text) << "\n";
     if (!o.done) ++failed;
   }
   if (!SaveMachine(handle, io)) return kExitError;
@@ -93,8 +96,8 @@ int RunStartup(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   const std::string& sub = args.operands[0];
   const bool lists = sub == "list" || sub == "restore-list";
   if (!lists && sub != "disable" && sub != "enable" && sub != "remove" && sub != "restore") {
-    io.err << "corvane-cli: unknown startup command \"" << sub
-           << "\" (use list, restore-list, disable, enable, remove or restore)\n";
+    io.err << "corvane-cli: unknown startup command " << QuotedName(sub)
+           << " (use list, restore-list, disable, enable, remove or restore)\n";
     return kExitError;
   }
   if (lists && args.operands.size() > 1) {
@@ -139,8 +142,8 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
   const std::string& sub = args.operands[0];
   if (sub != "list" && sub != "run" && sub != "remove") {
-    io.err << "corvane-cli: unknown uninstall command \"" << sub
-           << "\" (use list, run or remove)\n";
+    io.err << "corvane-cli: unknown uninstall command " << QuotedName(sub)
+           << " (use list, run or remove)\n";
     return kExitError;
   }
   auto list = managers::ReadUninstallList(m, args.windows_updates);
@@ -187,9 +190,9 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     for (size_t i = 0; i < list.size(); ++i) {
       const auto& r = list[i];
       const std::string date = managers::InstallDateText(r.InstallDate);
-      io.out << i + 1 << " | " << r.DisplayName << " | "
-             << (date == managers::kNotAvailable ? "" : date) << " | "
-             << (r.Publisher == managers::kNotAvailable ? "" : r.Publisher) << " | "
+      io.out << i + 1 << " | " << ShownText(r.DisplayName) << " | "
+             << (date == managers::kNotAvailable ? "" : ShownText(date)) << " | "
+             << (r.Publisher == managers::kNotAvailable ? "" : ShownText(r.Publisher)) << " | "
              << r.source.label << "\n";
     }
     return kExitOk;
@@ -204,17 +207,18 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   const auto& record = list[numbers[0]];
   if (sub == "run") {
     const auto outcome = managers::StartUninstaller(m, record);
-    (outcome.succeeded() ? io.out : io.err) << record.DisplayName << ": " << outcome.text << "\n";
+    (outcome.succeeded() ? io.out : io.err)
+        << ShownText(record.DisplayName) << ": " << ShownText(outcome.text) << "\n";
     return outcome.succeeded() ? kExitOk : kExitSomeFailed;
   }
   const auto result = managers::RemoveProgramRegistration(m, record);
   if (!result.backup.empty()) io.out << "Backup written: " << result.backup << "\n";
   if (!result.removed) {
-    io.err << record.DisplayName << ": not removed: " << result.error << "\n";
+    io.err << ShownText(record.DisplayName) << ": not removed: " << result.error << "\n";
     return kExitSomeFailed;
   }
   if (!SaveMachine(handle, io)) return kExitError;
-  io.out << record.DisplayName << ": registration removed\n";
+  io.out << ShownText(record.DisplayName) << ": registration removed\n";
   return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "core/text.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "optimizer/optimize_backup.h"
 #include "optimizer/optimize_models.h"
 #include "optimizer/optimizer_run.h"
@@ -13,7 +14,7 @@ using optimizer::RunReport;
 int FindModelArg(const CliArgs& args, CliIo& io) {
   const int model = optimizer::FindModel(*args.model);
   if (model < 0) {
-    io.err << "corvane-cli: \"" << *args.model << "\" is no optimisation model (use";
+    io.err << "corvane-cli: " << QuotedName(*args.model) << " is no optimisation model (use";
     for (std::string_view name : optimizer::ModelShortNames()) io.err << " " << name;
     io.err << ")\n";
   }
@@ -29,7 +30,8 @@ std::string ListedBackup(platform::Machine& m, const std::string& name) {
 }
 
 int Report(const RunReport& report, const std::string& message, MachineHandle& handle, CliIo& io) {
-  for (const auto& failed : report.failed) io.err << failed.name << ": " << failed.text << "\n";
+  for (const auto& failed : report.failed)
+    io.err << ShownText(failed.name) << ": " << ShownText(failed.text) << "\n";
   (report.ok() ? io.out : io.err) << core::ReplaceAll(message, "\r", "\n") << "\n";
   if (!SaveMachine(handle, io)) return kExitError;
   return report.ok() ? kExitOk : kExitSomeFailed;
@@ -88,8 +90,8 @@ int Plan(const CliArgs& args, platform::Machine& m, CliIo& io) {
     return kExitOk;
   }
   for (const auto& c : plan)
-    io.out << c.kind << " | " << c.name << " | " << c.item << " | " << c.now << " -> " << c.then
-           << "\n";
+    io.out << c.kind << " | " << ShownText(c.name) << " | " << ShownText(c.item) << " | "
+           << ShownText(c.now) << " -> " << ShownText(c.then) << "\n";
   return kExitOk;
 }
 
@@ -105,7 +107,8 @@ int Backups(const CliArgs& args, platform::Machine& m, CliIo& io) {
     return kExitOk;
   }
   if (rows.empty()) io.out << "There is no optimizer backup.\n";
-  for (const auto& row : rows) io.out << row.name << " | " << row.path << "\n";
+  for (const auto& row : rows)
+    io.out << ShownText(row.name) << " | " << ShownText(row.path) << "\n";
   return kExitOk;
 }
 
@@ -127,8 +130,8 @@ int RunOptimize(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   }
   const std::string file = ListedBackup(m, args.operands[1]);
   if (file.empty()) {
-    io.err << "corvane-cli: \"" << args.operands[1]
-           << "\" is not one of the optimizer's backups (see optimize backups)\n";
+    io.err << "corvane-cli: " << QuotedName(args.operands[1])
+           << " is not one of the optimizer's backups (see optimize backups)\n";
     return kExitError;
   }
   if (!NeedsYes(args, io)) return kExitError;

@@ -3,6 +3,7 @@
 #include "changes/outcome_text.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "headless/terminal_progress.h"
 #include "privacy/evidence_clean.h"
 #include "privacy/evidence_model.h"
@@ -30,8 +31,8 @@ bool TickedItems(const CliArgs& args, platform::Machine& m, std::vector<bool>& t
   for (const std::string& name : *args.items) {
     const privacy::EvidenceItem* item = privacy::FindEvidenceItem(name);
     if (!item) {
-      io.err << "corvane-cli: no evidence item \"" << name
-             << "\" (names as the Evidence Cleaner's tree shows them)\n";
+      io.err << "corvane-cli: no evidence item " << QuotedName(name)
+             << " (names as the Evidence Cleaner's tree shows them)\n";
       return false;
     }
     ticked[item - privacy::EvidenceCatalog().data()] = true;
@@ -120,7 +121,8 @@ int RunExclude(const CliArgs& args, platform::Machine& m, CliIo& io) {
     } else {
       int n = 0;
       for (const auto& e : list.entries())
-        io.out << ++n << " | " << e.ItemName << " | " << privacy::ShownName(e) << "\n";
+        io.out << ++n << " | " << ShownText(e.ItemName) << " | " << ShownText(privacy::ShownName(e))
+               << "\n";
     }
     return kExitOk;
   }
@@ -134,7 +136,7 @@ int RunExclude(const CliArgs& args, platform::Machine& m, CliIo& io) {
     for (const privacy::EvidenceItem& item : privacy::EvidenceCatalog())
       known = known || item.recorded_name == e.ItemName;
     if (!known) {
-      io.err << "corvane-cli: no evidence item records the name \"" << e.ItemName << "\"\n";
+      io.err << "corvane-cli: no evidence item records the name " << QuotedName(e.ItemName) << "\n";
       return kExitError;
     }
     const privacy::ExclusionEdit edit = list.Add(m.files, file, e);
@@ -204,9 +206,10 @@ int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       for (const TResultContent& r : scan.contents[c]) {
         ++total;
         bytes += r.Size;
-        if (cleaning) io.out << (r.Cleaned ? r.Outcome : "Not cleaned: " + r.Outcome) << " | ";
-        io.out << privacy::CategoryCaption(c) << " | " << r.ItemName << " | " << Display(r, c)
-               << " | " << privacy::SizeColumnText(r.Size) << " KB\n";
+        if (cleaning)
+          io.out << ShownText(r.Cleaned ? r.Outcome : "Not cleaned: " + r.Outcome) << " | ";
+        io.out << privacy::CategoryCaption(c) << " | " << ShownText(r.ItemName) << " | "
+               << ShownText(Display(r, c)) << " | " << privacy::SizeColumnText(r.Size) << " KB\n";
       }
     }
     const std::string summary = privacy::SelectionSummaryText(total, bytes);

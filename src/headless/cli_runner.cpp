@@ -19,13 +19,18 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   }
   // Taken before the folder is loaded: a run that loaded it while another
   // was changing it would save over that run's work.
+  // A folder that cannot be written holds nothing (see FolderLocker): a
+  // run that only reads goes on, keeping nothing of what it found.
   std::shared_ptr<void> hold;
   if (args.machine_dir && lock_folder && CommandWrites(args)) {
+    error.clear();
     hold = lock_folder(*args.machine_dir, error);
-    if (!hold) {
+    if (!hold || (!error.empty() && !CommandOnlyReads(args))) {
       io.err << "corvane-cli: " << args.command << " refused: " << error << "\n";
       return kExitError;
     }
+    if (!error.empty())
+      io.err << "corvane-cli: note: " << error << ": nothing of this run will be saved\n";
   }
   std::unique_ptr<MachineHandle> handle;
   if (!args.wine_prefix)

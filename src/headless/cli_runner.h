@@ -21,6 +21,10 @@ class MachineHandle {
   // Keeps changes made by a repair: a machine folder writes its registry back;
   // the live machine has nothing to do.
   virtual platform::Status Save() = 0;
+  // The cause of the last failed Save in the host's words ("cannot write
+  // registry.reg: No space left on device"); "" when Save's error code says
+  // all there is.
+  virtual std::string SaveFailureText() { return {}; }
   // Why this machine must not be changed ("" when it may): repairs are then
   // refused with this text. Notes are printed before any command runs.
   virtual std::string ReadOnlyReason() { return {}; }
@@ -46,7 +50,9 @@ using WinePrefixOpener =
 
 // Holds --machine DIR for a run that writes it, before it is loaded; the
 // hold ends when the returned object goes. nullptr with error set when
-// another run holds the folder.
+// another run holds the folder. A hold returned with error set means the
+// folder cannot be written at all (error says why): a command that only
+// reads then runs and saves nothing, any other is refused.
 using FolderLocker =
     std::function<std::shared_ptr<void>(const std::string& machine_dir, std::string& error)>;
 

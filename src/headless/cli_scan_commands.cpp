@@ -5,6 +5,7 @@
 #include "formats/reg_file.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "headless/terminal_progress.h"
 #include "regclean/full_export.h"
 #include "regclean/repair_flow.h"
@@ -105,8 +106,8 @@ void PrintSections(std::ostream& out, const ScanDriver& driver) {
     }
     out << contents.Count() << (contents.Count() == 1 ? " problem\n" : " problems\n");
     for (const auto& item : contents) {
-      out << "    " << item.Content.Description << "\n";
-      out << "      " << item.Content.Title << "\n";
+      out << "    " << ShownText(item.Content.Description) << "\n";
+      out << "      " << ShownText(item.Content.Title) << "\n";
     }
   }
   out << regclean::FaultsFoundText(driver.contents().TotalCount()) << "\n";
@@ -174,8 +175,7 @@ int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   const bool refused = any && exit_code == kExitError;
   if (!refused) {
     if (auto saved = handle.Save(); !saved.ok()) {
-      error = "the machine's registry could not be saved (Windows error " +
-              std::to_string(saved.error) + ")";
+      error = SaveFailedText(handle, saved);
       exit_code = kExitError;
     }
   }
@@ -212,8 +212,8 @@ int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
              << (pipeline.backup().file.empty() ? "nothing needed saving" : pipeline.backup().file)
              << "\n";
     for (const auto& row : driver.outcomes())
-      io.out << row.Content.Name << (row.Content.Status.empty() ? "" : "  " + row.Content.Status)
-             << "\n";
+      io.out << ShownText(row.Content.Name)
+             << (row.Content.Status.empty() ? "" : "  " + ShownText(row.Content.Status)) << "\n";
   }
   if (!error.empty()) io.err << "corvane-cli: " << error << "\n";
   return exit_code;

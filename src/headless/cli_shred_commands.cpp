@@ -1,6 +1,7 @@
 #include "core/text.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "headless/terminal_progress.h"
 #include "privacy/shredder.h"
 
@@ -32,14 +33,14 @@ void PrintJson(const std::vector<privacy::ShredLineResult>& results, std::string
 
 void PrintText(const std::vector<privacy::ShredLineResult>& results, CliIo& io) {
   for (const privacy::ShredLineResult& r : results) {
-    io.out << (r.complete() ? "Shredded" : "Not shredded") << " | " << r.path << " | ";
+    io.out << (r.complete() ? "Shredded" : "Not shredded") << " | " << ShownText(r.path) << " | ";
     if (!r.found)
       io.out << "not found";
     else
       io.out << r.files_wiped << " file(s) wiped, " << r.folders_removed << " folder(s) removed";
     io.out << "\n";
     for (const privacy::ShredLeftItem& left : r.left)
-      io.out << "  left: " << left.path << " (" << left.reason << ")\n";
+      io.out << "  left: " << ShownText(left.path) << " (" << ShownText(left.reason) << ")\n";
   }
 }
 

@@ -3,6 +3,7 @@
 #include "headless/cli_commands.h"
 #include "headless/ie_plugins_import.h"
 #include "headless/json_writer.h"
+#include "headless/shown_text.h"
 #include "utilities/activex_blocker.h"
 #include "utilities/activex_register.h"
 #include "utilities/ie_plugins.h"
@@ -35,7 +36,8 @@ int IePluginsList(const CliArgs& args, const regclean::TRegistryContents& list, 
   if (list.Count() == 0) io.out << "No Internet Explorer add-ons are registered.\n";
   int row = 0;
   for (const auto& item : list)
-    io.out << ++row << " | " << item.Content.AuxText << " | " << item.Content.KeyPath << "\n";
+    io.out << ++row << " | " << ShownText(item.Content.AuxText) << " | "
+           << ShownText(item.Content.KeyPath) << "\n";
   return kExitOk;
 }
 
@@ -58,7 +60,7 @@ int IeBackupsList(const CliArgs& args, const std::vector<utilities::IeBackupRow>
   }
   if (rows.empty()) io.out << "There are no IE Plugins backups.\n";
   for (size_t i = 0; i < rows.size(); ++i)
-    io.out << i + 1 << " | " << rows[i].time_text << " | " << rows[i].file << "\n";
+    io.out << i + 1 << " | " << rows[i].time_text << " | " << ShownText(rows[i].file) << "\n";
   return kExitOk;
 }
 
@@ -112,7 +114,7 @@ int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     int failed = 0;
     for (const auto& item : result.items) {
       (item.outcome.succeeded() ? io.out : io.err)
-          << item.name << ": " << item.outcome.text << "\n";
+          << ShownText(item.name) << ": " << ShownText(item.outcome.text) << "\n";
       if (!item.outcome.succeeded()) ++failed;
     }
     if (!SaveMachine(handle, io)) return kExitError;
@@ -127,28 +129,30 @@ int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     for (size_t n : numbers) {
       if (sub == "delete-backup") {
         if (!utilities::DeleteIeBackup(m.files, rows[n].file)) {
-          io.err << rows[n].file << ": " << utilities::kRemoveBackupFailedText << "\n";
+          io.err << ShownText(rows[n].file) << ": " << utilities::kRemoveBackupFailedText << "\n";
           ++failed;
         }
         continue;
       }
       const auto restored =
           utilities::RestoreIeBackup(m.files, rows[n].file, RegistryImporter(m.registry));
-      (restored.ok ? io.out : io.err) << rows[n].file << ": " << restored.message << "\n";
+      (restored.ok ? io.out : io.err)
+          << ShownText(rows[n].file) << ": " << restored.message << "\n";
       if (!restored.ok) ++failed;
     }
     if (!SaveMachine(handle, io)) return kExitError;
     return failed ? kExitSomeFailed : kExitOk;
   }
-  io.err << "corvane-cli: unknown ie-plugins command \"" << sub
-         << "\" (use list, remove, backups, restore or delete-backup)\n";
+  io.err << "corvane-cli: unknown ie-plugins command " << QuotedName(sub)
+         << " (use list, remove, backups, restore or delete-backup)\n";
   return kExitError;
 }
 
 int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   const std::string& sub = args.operands[0];
   if (sub != "list" && sub != "lock" && sub != "unlock") {
-    io.err << "corvane-cli: unknown activex command \"" << sub << "\" (use list, lock or unlock)\n";
+    io.err << "corvane-cli: unknown activex command " << QuotedName(sub)
+           << " (use list, lock or unlock)\n";
     return kExitError;
   }
   if (sub == "list" && !NoMoreOperands(args, io)) return kExitError;
@@ -178,8 +182,8 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       return kExitOk;
     }
     for (size_t i = 0; i < rows.size(); ++i)
-      io.out << i + 1 << " | " << rows[i].status << " | " << rows[i].entry.name << " | "
-             << rows[i].entry.class_id << "\n";
+      io.out << i + 1 << " | " << rows[i].status << " | " << ShownText(rows[i].entry.name) << " | "
+             << ShownText(rows[i].entry.class_id) << "\n";
     if (const std::string warning = utilities::ActiveXWarning(rows); !warning.empty())
       io.out << warning << "\n";
     return kExitOk;
@@ -199,7 +203,8 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     return kExitError;
   }
   if (!result.backup_file.empty()) io.out << "Backup: " << result.backup_file << "\n";
-  for (const auto& row : chosen) io.out << row.status << " | " << row.entry.class_id << "\n";
+  for (const auto& row : chosen)
+    io.out << row.status << " | " << ShownText(row.entry.class_id) << "\n";
   (result.failures.empty() ? io.out : io.err)
       << utilities::ActiveXApplyMessage(result, lock) << "\n";
   if (!SaveMachine(handle, io)) return kExitError;
@@ -210,7 +215,8 @@ int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
   const std::string& sub = args.operands[0];
   if (sub != "list" && sub != "run") {
-    io.err << "corvane-cli: unknown register-activex command \"" << sub << "\" (use list or run)\n";
+    io.err << "corvane-cli: unknown register-activex command " << QuotedName(sub)
+           << " (use list or run)\n";
     return kExitError;
   }
   auto rows = utilities::ListRegistrationFiles(m.files, m.system.SystemDirectory());
@@ -223,7 +229,7 @@ int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       io.out << json.text() << "\n";
       return kExitOk;
     }
-    for (const auto& row : rows) io.out << row.path << "\n";
+    for (const auto& row : rows) io.out << ShownText(row.path) << "\n";
     return kExitOk;
   }
   if (args.machine_dir || args.wine_prefix) {
@@ -233,8 +239,9 @@ int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   }
   if (!NeedsYes(args, io)) return kExitError;
   const utilities::RegisterOptions options{.tool = utilities::DefaultRegistrationTool(m.system)};
-  const utilities::RegisterHooks hooks{
-      .row_done = [&](size_t i) { io.out << rows[i].status << " | " << rows[i].path << "\n"; }};
+  const utilities::RegisterHooks hooks{.row_done = [&](size_t i) {
+    io.out << rows[i].status << " | " << ShownText(rows[i].path) << "\n";
+  }};
   const auto summary = utilities::RunRegistrations(m.processes, rows, options, hooks);
   io.out << utilities::RegisterSummaryMessage(summary) << "\n";
   return summary.succeeded == summary.done ? kExitOk : kExitSomeFailed;

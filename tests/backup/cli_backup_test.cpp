@@ -56,6 +56,7 @@ TEST_F(CliBackups, CreateRestoreAndRemoveAFullBackup) {
 }
 
 TEST_F(CliBackups, RestorePointsOfTheSimulatedMachine) {
+  SetMachineClock("2024-03-15 10:00:00");
   EXPECT_EQ(Run({"restore-points", "list"}),
             std::make_pair(0, std::string("There are no restore points.\n")));
   EXPECT_EQ(Run({"restore-points", "create", "Before the tweak"}).first, 0);

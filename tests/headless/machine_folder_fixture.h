@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -66,12 +68,28 @@ class MachineFolderTest : public ::testing::Test {
       auto target = platform::sim::LoadOfflineMachineFolder(*dir, error);
       return target ? std::make_unique<FolderHandle>(std::move(target), save_fails_) : nullptr;
     };
-    // As corvane-cli runs: a command that writes holds the folder.
-    auto locker = [](const std::string& dir, std::string& error) -> std::shared_ptr<void> {
+    // As corvane-cli runs: a command that writes holds the folder. A folder
+    // that cannot be written gives a hold of nothing with the reason.
+    auto locker = [this](const std::string& dir, std::string& error) -> std::shared_ptr<void> {
+      if (folder_read_only_) {
+        error = "the machine folder cannot be written (Read-only file system)";
+        return std::make_shared<int>(0);
+      }
       return platform::sim::FolderLock::Take(dir, error);
     };
     const int code = RunCli(args, opener, io, {}, locker);
     return {code, out.str() + err.str()};
+  }
+
+  // Fixes the machine's clock (machine.ini [System] now=).
+  void SetMachineClock(const std::string& iso_time) {
+    const std::filesystem::path ini = dir_ / "machine.ini";
+    std::ifstream in(ini, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("[System]");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(text.find('\n', at) + 1, "now=" + iso_time + "\n");
+    std::ofstream(ini, std::ios::binary) << text;
   }
 
   // The folder as the next run will find it.
@@ -84,7 +102,8 @@ class MachineFolderTest : public ::testing::Test {
 
   platform::sim::ScratchDir scratch_;
   std::filesystem::path dir_ = scratch_.path() / "machine";
-  bool save_fails_ = false;  // the machine's registry cannot be saved
+  bool save_fails_ = false;        // the machine's registry cannot be saved
+  bool folder_read_only_ = false;  // the folder cannot be written, so it is not held
 };
 
 }  // namespace corvane::headless::test

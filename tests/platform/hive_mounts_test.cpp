@@ -81,6 +81,23 @@ TEST_F(HiveMachineTest, UserHivesMountWhereWindowsLoadsThem) {
       << target->read_only_reason;
 }
 
+// The classes hive alone shows at the user's Software\Classes, but the
+// user's own key is still missing, and the user is told.
+TEST_F(HiveMachineTest, AClassesHiveAloneLeavesTheUserKeyMissing) {
+  CORVANE_UNPACK_HIVE_OR_SKIP(classes, "UsrClass.dat", dir_.path() / "hives");
+  WriteIni("HKU\\" + std::string(kSid) + "_Classes=hives/UsrClass.dat\n");
+  std::string error;
+  auto target = LoadOfflineMachineFolder(dir_.path(), error);
+  ASSERT_TRUE(target) << error;
+  EXPECT_EQ(Read(target->sim->registry(), RootKey::ClassesRoot,
+                 "CLSID\\{018D5C66-4533-4307-9B53-224DE2ED1FE6}\\InProcServer32", ""),
+            RawValue::ExpandString("%systemroot%\\system32\\shell32.dll"));
+  ASSERT_EQ(target->notes.size(), 2u);
+  EXPECT_NE(target->notes[1].find("HKEY_USERS\\" + std::string(kSid) + " is not part"),
+            std::string::npos)
+      << target->notes[1];
+}
+
 TEST_F(HiveMachineTest, DamagedHiveRefusesTheMachine) {
   CORVANE_UNPACK_HIVE_OR_SKIP(system, "corrupted_system_hive", dir_.path() / "hives");
   WriteIni("HKLM\\SYSTEM=hives/corrupted_system_hive\n");

@@ -351,6 +351,63 @@ TEST(LoadMachineFolder, OverlayRegFilesApplyAfterTheMainOne) {
   EXPECT_FALSE(m->registry().KeyExists(HKLM, "SOFTWARE\\B"));
 }
 
+// Spooler's start type in a control set; nullopt when there is none.
+std::optional<uint32_t> Start(Registry& reg, const std::string& set) {
+  auto key = reg.OpenRead(HKLM, "SYSTEM\\" + set + "\\Services\\Spooler");
+  return key ? key->ReadDword("Start") : std::nullopt;
+}
+
+// An exported or saved registry holds no links; loading makes the ones
+// Windows makes, unless the file holds a key of its own at that place.
+TEST(LoadMachineFolder, LinksAreMadeAsWindowsMakesThem) {
+  constexpr char kUser[] = "S-1-5-21-1-2-3-1001";
+  ScratchDir dir;
+  const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n";
+  const std::string sets =
+      "[HKEY_LOCAL_MACHINE\\SYSTEM\\Select]\r\n\"Current\"=dword:00000002\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Services\\Spooler]\r\n"
+      "\"Start\"=dword:00000003\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet002\\Services\\Spooler]\r\n"
+      "\"Start\"=dword:00000002\r\n\r\n";
+  const std::string users = std::string("[HKEY_USERS\\") + kUser +
+                            "\\Software\\Acme]\r\n\r\n[HKEY_USERS\\" + kUser +
+                            "_Classes\\.acme]\r\n@=\"acmefile\"\r\n\r\n"
+                            "[HKEY_USERS\\S-1-5-21-1-2-3-1002_Classes\\.orphan]\r\n\r\n";
+  WriteHost(dir.path() / "machine.ini", std::string("[System]\nsid=") + kUser + "\n");
+  WriteHost(dir.path() / "registry.reg", head + sets + users);
+  std::string error;
+  auto m = LoadMachineFolder(dir.path(), error);
+  ASSERT_NE(m, nullptr) << error;
+  Registry& reg = m->registry();
+  EXPECT_EQ(Start(reg, "CurrentControlSet"), 2u);
+  auto acme = reg.OpenRead(RootKey::ClassesRoot, ".acme");
+  ASSERT_NE(acme, nullptr);
+  EXPECT_EQ(acme->ReadString(""), "acmefile");
+  EXPECT_EQ(reg.OpenRead(HKU, std::string(kUser) + "\\Software")->OpenSubkeyNoLink("Classes"),
+            nullptr);
+  // Only for a user the machine has.
+  EXPECT_FALSE(reg.KeyExists(HKU, "S-1-5-21-1-2-3-1002"));
+
+  // A change through the link is saved into the set and the link made again.
+  KeyPlanter(reg, HKLM, "SYSTEM\\CurrentControlSet\\Services\\Spooler").Dword("Start", 4);
+  ASSERT_TRUE(m->SaveRegistry(error)) << error;
+  m = LoadMachineFolder(dir.path(), error);
+  ASSERT_NE(m, nullptr) << error;
+  EXPECT_EQ(Start(m->registry(), "ControlSet002"), 4u);
+  EXPECT_EQ(Start(m->registry(), "CurrentControlSet"), 4u);
+
+  // A folder written by hand with a CurrentControlSet of its own keeps it.
+  WriteHost(dir.path() / "registry.reg",
+            head + sets + "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Own]\r\n\r\n");
+  m = LoadMachineFolder(dir.path(), error);
+  ASSERT_NE(m, nullptr) << error;
+  auto system = m->registry().OpenRead(HKLM, "SYSTEM");
+  ASSERT_NE(system, nullptr);
+  EXPECT_NE(system->OpenSubkeyNoLink("CurrentControlSet"), nullptr);
+  EXPECT_TRUE(m->registry().KeyExists(HKLM, "SYSTEM\\CurrentControlSet\\Services\\Own"));
+  EXPECT_FALSE(m->registry().KeyExists(HKLM, "SYSTEM\\CurrentControlSet\\Services\\Spooler"));
+}
+
 TEST(LoadMachineFolder, BadFilesAreNamedWithTheirLine) {
   struct Case {
     const char* file;

@@ -68,6 +68,55 @@ TEST_F(SimRegistryTest, CurrentConfigIsTheCurrentHardwareProfile) {
   EXPECT_EQ(key->ReadDword("LogPixels"), 96u);
 }
 
+// A link made by MakeLink is one key in two places: writes through it
+// change its target, walks that pass links over skip it, deleting it takes
+// only the link, and the saved form leaves it out.
+TEST_F(SimRegistryTest, ALinkLeadsToItsTargetAndGoesByItself) {
+  KeyPlanter(reg_, HKLM, "SYSTEM\\ControlSet002\\Services\\Spooler").Dword("Start", 2);
+  EXPECT_FALSE(reg_.MakeLink(HKLM, "SYSTEM\\CurrentControlSet", HKLM, "SYSTEM\\ControlSet009"));
+  EXPECT_FALSE(reg_.MakeLink(HKLM, "SYSTEM\\ControlSet002\\Loop", HKLM, "SYSTEM\\ControlSet002"));
+  ASSERT_TRUE(reg_.MakeLink(HKLM, "SYSTEM\\CurrentControlSet", HKLM, "SYSTEM\\ControlSet002"));
+  EXPECT_FALSE(reg_.MakeLink(HKLM, "SYSTEM\\CurrentControlSet", HKLM, "SYSTEM\\ControlSet002"));
+
+  KeyPlanter(reg_, HKLM, "SYSTEM\\CurrentControlSet\\Services\\Spooler").Dword("Start", 4);
+  KeyPlanter(reg_, HKLM, "SYSTEM\\CurrentControlSet\\Services\\New").Dword("Start", 3);
+  KeyPlanter(reg_, RootKey::CurrentConfig, "Software\\Fonts").Dword("LogPixels", 96);
+  auto set = reg_.OpenRead(HKLM, "SYSTEM\\ControlSet002");
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->OpenSubkey("Services")->OpenSubkey("Spooler")->ReadDword("Start"), 4u);
+  EXPECT_TRUE(reg_.KeyExists(HKLM, "SYSTEM\\ControlSet002\\Services\\New"));
+  EXPECT_TRUE(
+      reg_.KeyExists(HKLM, "SYSTEM\\ControlSet002\\Hardware Profiles\\Current\\Software\\Fonts"));
+  auto system = reg_.OpenRead(HKLM, "SYSTEM");
+  EXPECT_NE(system->OpenSubkey("CurrentControlSet"), nullptr);
+  EXPECT_EQ(system->OpenSubkeyNoLink("CurrentControlSet"), nullptr);
+
+  std::string saved;
+  formats::RegWriter writer(
+      formats::RegFileVersion::Regedit4,
+      [&](const uint8_t* data, size_t size) { saved.append(data, data + size); });
+  reg_.ExportPhysical(writer);
+  writer.Finish();
+  EXPECT_EQ(saved.find("CurrentControlSet"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet002\\Services\\New]"),
+            std::string::npos);
+
+  // A key deleted through the link goes from the target; the link itself
+  // goes alone.
+  EXPECT_TRUE(reg_.DeleteKeyTree(HKLM, "SYSTEM\\CurrentControlSet\\Services\\New").ok());
+  EXPECT_FALSE(reg_.KeyExists(HKLM, "SYSTEM\\ControlSet002\\Services\\New"));
+  EXPECT_TRUE(reg_.DeleteKeyTree(HKLM, "SYSTEM\\CurrentControlSet").ok());
+  EXPECT_FALSE(reg_.KeyExists(HKLM, "SYSTEM\\CurrentControlSet"));
+  EXPECT_TRUE(reg_.KeyExists(HKLM, "SYSTEM\\ControlSet002\\Services\\Spooler"));
+
+  // A link whose target went leads nowhere, and nothing is made behind it.
+  ASSERT_TRUE(reg_.MakeLink(HKLM, "SYSTEM\\CurrentControlSet", HKLM, "SYSTEM\\ControlSet002"));
+  EXPECT_TRUE(reg_.DeleteKeyTree(HKLM, "SYSTEM\\ControlSet002").ok());
+  EXPECT_FALSE(reg_.KeyExists(HKLM, "SYSTEM\\CurrentControlSet"));
+  EXPECT_EQ(reg_.Open(HKLM, "SYSTEM\\CurrentControlSet\\Services", KeyAccess::ReadWrite, true),
+            nullptr);
+}
+
 TEST_F(SimRegistryTest, ClassesRootMergesUserOverMachine) {
   Machine(".txt").String("", "txtfile").String("Content Type", "text/plain");
   Machine(".txt\\ShellNew").String("NullFile", "");

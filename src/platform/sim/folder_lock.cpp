@@ -53,7 +53,21 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& dir, s
   return std::unique_ptr<FolderLock>(new FolderLock(fd));
 }
 
+std::shared_ptr<void> HoldMachineFolder(const std::filesystem::path& dir, std::string& error) {
+  error.clear();
+  if (std::shared_ptr<void> lock = FolderLock::Take(dir, error)) return lock;
+  if (access(dir.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS && errno != EPERM))
+    return nullptr;
+  error = "the machine folder cannot be written (" + std::string(std::strerror(errno)) + ")";
+  return std::make_shared<int>(0);
+}
+
 #else
+
+std::shared_ptr<void> HoldMachineFolder(const std::filesystem::path& dir, std::string& error) {
+  error.clear();
+  return FolderLock::Take(dir, error);
+}
 
 // Windows hosts run the live machine; a machine folder there is not locked.
 FolderLock::~FolderLock() = default;

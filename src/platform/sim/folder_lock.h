@@ -28,4 +28,11 @@ class FolderLock {
 
 inline constexpr const char* kFolderLockFileName = "machine.lock";
 
+// The hold a run that may write a machine folder takes (a FolderLock). A
+// folder that cannot be written at all (read-only, or not the user's) needs
+// none, since no run can change it: then the hold holds nothing and error
+// says why the folder cannot be written, so a run that only reads can go on
+// and keep nothing. nullptr with error set when another run holds the folder.
+std::shared_ptr<void> HoldMachineFolder(const std::filesystem::path& dir, std::string& error);
+
 }  // namespace corvane::platform::sim

@@ -1,10 +1,8 @@
 #include "platform/sim/hive_mounts.h"
 
-#include <cstdio>
-
 #include "platform/sim/hive_file.h"
 #include "platform/sim/name_fold.h"
-#include "platform/sim/registry_copy.h"
+#include "platform/sim/standard_links.h"
 #include "platform/sim/win_path.h"
 
 namespace corvane::platform::sim {
@@ -27,21 +25,6 @@ constexpr RootName kRoots[] = {
 bool EndsWithFolded(std::string_view text, std::string_view suffix) {
   return text.size() > suffix.size() &&
          FoldEquals(text.substr(text.size() - suffix.size()), suffix);
-}
-
-// Gives a SYSTEM hive the CurrentControlSet Windows builds from Select\Current,
-// a link to the selected set.
-void PresentCurrentControlSet(SimRegistry& registry, const std::string& system) {
-  const std::string current = JoinKeyPath(system, "CurrentControlSet");
-  if (registry.KeyExists(RootKey::LocalMachine, current)) return;
-  auto select = registry.OpenRead(RootKey::LocalMachine, JoinKeyPath(system, "Select"));
-  if (!select || select->GetDataType("Current") != DataType::Integer) return;
-  char name[32];
-  std::snprintf(name, sizeof name, "ControlSet%03u", select->ReadDword("Current").value_or(1));
-  const std::string set = JoinKeyPath(system, name);
-  if (registry.KeyExists(RootKey::LocalMachine, set) &&
-      CopyKeyTree(registry, RootKey::LocalMachine, set, RootKey::LocalMachine, current))
-    registry.MarkLink(RootKey::LocalMachine, current);
 }
 
 }  // namespace
@@ -92,16 +75,24 @@ bool MountHives(SimRegistry& registry, const std::filesystem::path& folder,
     std::vector<HiveKey> keys;
     if (!ReadHiveFile(file, mount.file, keys, error)) return false;
     if (!PlantHiveKeys(registry, mount.root, mount.path, keys, mount.file, error)) return false;
-    // A user's classes hive shows again as the link <SID>\Software\Classes.
+  }
+  // The links once every hive is in place, so a user's hive mounted after
+  // the classes hive plants its keys beside the link, not through it.
+  for (const HiveMount& mount : mounts) {
+    // A user's classes hive shows again at the link <SID>\Software\Classes,
+    // over whatever key the user's hive holds there, as Windows shows it.
     if (mount.root == RootKey::Users && mount.path.find('\\') == std::string::npos &&
         EndsWithFolded(mount.path, kClassesSuffix)) {
       const std::string link =
           mount.path.substr(0, mount.path.size() - kClassesSuffix.size()) + "\\Software\\Classes";
-      if (!PlantHiveKeys(registry, RootKey::Users, link, keys, mount.file, error)) return false;
-      registry.MarkLink(RootKey::Users, link);
+      registry.DeleteKeyTree(RootKey::Users, link);
+      if (!registry.MakeLink(RootKey::Users, link, RootKey::Users, mount.path)) {
+        error = mount.file + ": cannot be shown at HKEY_USERS\\" + link;
+        return false;
+      }
     }
     if (mount.root == RootKey::LocalMachine && FoldEquals(mount.path, "SYSTEM"))
-      PresentCurrentControlSet(registry, mount.path);
+      LinkCurrentControlSet(registry, mount.path);
   }
   return true;
 }

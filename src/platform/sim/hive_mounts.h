@@ -30,8 +30,8 @@ bool ReadHiveTable(const formats::IniFile& ini, const std::string& user_sid,
                    std::vector<HiveMount>& mounts, std::string& error);
 
 // Mounts the hives, in table order, over what the folder's .reg files made.
-// A SYSTEM hive without CurrentControlSet gets the control set its Select
-// key names copied there, as Windows presents it. Stops at the first hive
+// A SYSTEM hive without CurrentControlSet gets it as a link to the control
+// set its Select key names, as Windows presents it. Stops at the first hive
 // that is refused; error names its file.
 bool MountHives(SimRegistry& registry, const std::filesystem::path& folder,
                 const std::vector<HiveMount>& mounts, std::string& error);

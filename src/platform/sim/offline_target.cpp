@@ -19,6 +19,28 @@ bool HasSubkeysBesidesClasses(RegKey* key) {
   return found;
 }
 
+// Whether HKEY_USERS\<sid> holds more than the link to the user's classes
+// hive, which mounting that hive alone makes.
+bool UserKeyHasOwnKeys(Registry& reg, const std::string& sid) {
+  auto user = reg.OpenRead(RootKey::Users, sid);
+  if (!user) return false;
+  if (!user->ValueNames().empty()) return true;
+  bool found = false;
+  user->ForEachSubkey([&](std::string_view name) {
+    found = !FoldEquals(name, "Software");
+    return !found;
+  });
+  if (found) return true;
+  auto software = user->OpenSubkeyNoLink("Software");
+  if (!software) return false;
+  if (!software->ValueNames().empty()) return true;
+  software->ForEachSubkey([&](std::string_view name) {
+    found = !FoldEquals(name, "Classes") || software->OpenSubkeyNoLink(name) != nullptr;
+    return !found;
+  });
+  return found;
+}
+
 // A machine put together from some hives may lack a root the checks compare
 // against; their findings there are not to be trusted, and the user is told.
 void AddMissingRootNotes(OfflineTarget& target) {
@@ -28,7 +50,7 @@ void AddMissingRootNotes(OfflineTarget& target) {
         "HKEY_LOCAL_MACHINE\\SOFTWARE is not part of this machine (no SOFTWARE hive): checks "
         "that compare against it may report entries that are fine");
   const std::string sid = target.sim->system().UserSid();
-  if (!reg.KeyExists(RootKey::Users, sid))
+  if (!UserKeyHasOwnKeys(reg, sid))
     target.notes.push_back("the user's key HKEY_USERS\\" + sid +
                            " is not part of this machine (no NTUSER.DAT): the user's sections "
                            "find nothing");

@@ -14,9 +14,16 @@ bool RegNodeLess::operator()(std::string_view a, const RegNodePtr& b) const {
   return FoldCompare(a, b->name) < 0;
 }
 
-RegNodePtr RegNode::Child(std::string_view child_name) const {
+RegNodePtr RegNode::Entry(std::string_view child_name) const {
   auto it = children.find(child_name);
   return it == children.end() ? nullptr : *it;
+}
+
+RegNodePtr RegNode::Child(std::string_view child_name) const {
+  RegNodePtr entry = Entry(child_name);
+  if (!entry || !entry->alias) return entry;
+  RegNodePtr to = entry->target.lock();
+  return to && !to->deleted ? to : nullptr;
 }
 
 RegNodePtr RegNode::AddChild(std::string_view child_name) {

@@ -41,12 +41,21 @@ struct RegNode {
   bool deleted = false;
   bool deny_open = false;
   bool deny_delete = false;
-  // Stands for a symbolic link key: the in-memory registry holds the link's
-  // target tree here as a copy, which walks over the whole tree pass over.
+  // Stands for a symbolic link key, which walks over the whole tree pass
+  // over. Either the link's target tree is held here as a copy (a read-only
+  // machine's view), or, with alias set, the node holds nothing and every
+  // way through it leads to `target`, so a write through the link changes
+  // the key it points at, as on Windows.
   bool link = false;
+  bool alias = false;
+  std::weak_ptr<RegNode> target;
   std::unique_ptr<std::vector<std::string>> locked_values;  // rarely used fault switch
 
+  // The child key of that name; a link that is an alias gives its target
+  // (nullptr when the target is gone).
   RegNodePtr Child(std::string_view child_name) const;
+  // The child entry itself, a link as the link.
+  RegNodePtr Entry(std::string_view child_name) const;
   RegNodePtr AddChild(std::string_view child_name);  // the existing one if present
   bool RemoveChild(std::string_view child_name);
 

@@ -12,6 +12,7 @@ class SimClock final : public Clock {
   SimClock();  // 2024-03-15 10:00:00, tick count 1,000,000
 
   DateTime Now() override { return ToDateTime(now_); }
+  DateTime UtcNow() const { return ToDateTime(now_ - std::chrono::minutes(utc_offset_minutes_)); }
   uint64_t TickCountMs() override { return tick_; }
   void SleepMs(uint32_t ms) override;
   // Local time is UTC plus the offset set here (0 by default).

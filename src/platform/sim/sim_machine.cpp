@@ -12,6 +12,7 @@
 #include "platform/sim/host_file_writer.h"
 #include "platform/sim/reg_file_io.h"
 #include "platform/sim/regedit_emulation.h"
+#include "platform/sim/standard_links.h"
 
 namespace corvane::platform::sim {
 namespace {
@@ -117,6 +118,7 @@ SimMachine::SimMachine(SimSystemConfig config) : system_(std::move(config)) {
   registry_.SetUserSid(system_.UserSid());
   files_.SetCurrentDirectory(system_.CurrentDirectory());
   processes_.AddHandler(MakeRegeditHandler(registry_, files_));
+  restore_points_.UseClock(&clock_);
 }
 
 void SimMachine::SetUserSid(const std::string& sid) {
@@ -176,6 +178,8 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
   // is left exactly as it was, with no drive or program folder made for it.
   for (const fs::path& file : RegistryFiles(dir))
     if (!LoadRegistryFile(machine->registry_, file, error)) return nullptr;
+  // A registry exported or saved leaves its links out, as regedit does.
+  MakeStandardLinks(machine->registry_);
   if (EntryPresent(dir / "restore_points.ini")) {
     auto bytes = ReadHostFile(dir / "restore_points.ini", kMaxSettingsFile, error);
     if (!bytes) return nullptr;

@@ -93,7 +93,8 @@ class SimMachine {
 
 // Loads a machine folder:
 //   machine.ini    the facts (see ReadMachineIni); defaults when missing
-//   registry.reg   the registry, then every other *.reg in name order
+//   registry.reg   the registry, then every other *.reg in name order; then
+//                  the links Windows makes (see MakeStandardLinks)
 //   drives/<L>/    the files of drive L:, which is a fixed drive unless machine.ini
 //                  says otherwise; a drive without a folder (or given as "none") is
 //                  not there, and loading never makes one

@@ -95,7 +95,7 @@ std::unique_ptr<RegKey> SimKey::OpenSubkeyNoLink(std::string_view name) {
   const RegNode* p = Primary();
   const RegNode* s = Secondary();
   for (const RegNode* side : {p, s}) {
-    const RegNodePtr child = side ? side->Child(name) : nullptr;
+    const RegNodePtr child = side ? side->Entry(name) : nullptr;
     if (child && child->link) return nullptr;
   }
   return OpenSubkey(name);

@@ -23,10 +23,17 @@ bool ForEachComponent(std::string_view path, F&& f) {
 RegNodePtr CreatePath(const RegNodePtr& from, std::string_view path) {
   RegNodePtr node = from;
   ForEachComponent(path, [&](std::string_view c) {
-    node = node->AddChild(c);
+    RegNodePtr next = node->Child(c);  // through a link to where it leads
+    node = next ? next : node->AddChild(c);
     return true;
   });
   return node;
+}
+
+// Whether `inner` is `outer` or lies below it (both trimmed, same root).
+bool SameOrBelow(std::string_view inner, std::string_view outer) {
+  return inner.size() >= outer.size() && FoldEquals(inner.substr(0, outer.size()), outer) &&
+         (inner.size() == outer.size() || inner[outer.size()] == '\\');
 }
 
 void Count(const RegNode& node, size_t& keys, size_t& values) {
@@ -78,7 +85,10 @@ SimRegistry::Located SimRegistry::Locate(RootKey root, std::string_view path, bo
     RegNodePtr p = at.primary ? at.primary->Child(c) : nullptr;
     RegNodePtr s = at.secondary ? at.secondary->Child(c) : nullptr;
     if (!p && !s) {
-      if (!create) {
+      // A link whose target is gone leads nowhere, and nothing is made behind it.
+      const bool dead_link =
+          (at.primary && at.primary->Entry(c)) || (at.secondary && at.secondary->Entry(c));
+      if (!create || dead_link) {
         error = Status::Error(kErrorFileNotFound);
         return false;
       }
@@ -120,11 +130,16 @@ Status SimRegistry::DeleteKeyTree(RootKey root, std::string_view path, RegView /
   Status status;
   Located at = Locate(root, path, false, status);
   if (!status.ok()) return status;
-  if (deny_delete_count_ > 0 && ((at.primary && at.primary->AnyDenyDelete()) ||
-                                 (at.secondary && at.secondary->AnyDenyDelete())))
+  // The entries the parents hold: a link goes by itself, never taking the
+  // key it points at with it.
+  const std::string_view name = path.substr(path.rfind('\\') + 1);
+  const RegNodePtr primary = at.primary ? at.primary_parent->Entry(name) : nullptr;
+  const RegNodePtr secondary = at.secondary ? at.secondary_parent->Entry(name) : nullptr;
+  if (deny_delete_count_ > 0 &&
+      ((primary && primary->AnyDenyDelete()) || (secondary && secondary->AnyDenyDelete())))
     return Status::Error(kErrorAccessDenied);
-  if (at.primary) at.primary_parent->RemoveChild(at.primary->name);
-  if (at.secondary) at.secondary_parent->RemoveChild(at.secondary->name);
+  if (primary) at.primary_parent->RemoveChild(name);
+  if (secondary) at.secondary_parent->RemoveChild(name);
   return Status::Ok();
 }
 
@@ -142,6 +157,30 @@ bool SimRegistry::MarkLink(RootKey root, std::string_view path) {
   for (const auto& n : {at.primary, at.secondary})
     if (n) n->link = true;
   return at.found();
+}
+
+bool SimRegistry::MakeLink(RootKey root, std::string_view path, RootKey target_root,
+                           std::string_view target_path) {
+  path = TrimKeyPath(path);
+  target_path = TrimKeyPath(target_path);
+  const bool physical = (root == RootKey::LocalMachine || root == RootKey::Users) &&
+                        (target_root == RootKey::LocalMachine || target_root == RootKey::Users);
+  const size_t cut = path.rfind('\\');
+  if (!physical || cut == std::string_view::npos || target_path.empty()) return false;
+  // A link inside its own target, or over it, would make the tree endless.
+  if (root == target_root && (SameOrBelow(path, target_path) || SameOrBelow(target_path, path)))
+    return false;
+  Status status;
+  const Located to = Locate(target_root, target_path, false, status);
+  if (!to.primary) return false;
+  const Located parent = Locate(root, path.substr(0, cut), true, status);
+  const std::string_view name = path.substr(cut + 1);
+  if (!parent.primary || parent.primary->Entry(name)) return false;
+  RegNodePtr link = parent.primary->AddChild(name);
+  link->link = true;
+  link->alias = true;
+  link->target = to.primary;
+  return true;
 }
 
 bool SimRegistry::DenyDelete(RootKey root, std::string_view path, bool deny) {

@@ -41,9 +41,19 @@ class SimRegistry final : public Registry {
   // Marks an existing key as a symbolic link to another place (see
   // RegNode::link); false when there is none.
   bool MarkLink(RootKey root, std::string_view path);
+  // Makes `path` a symbolic link to the existing key target_path, as Windows
+  // links CurrentControlSet to a control set: the link holds nothing itself,
+  // reads and writes through it reach the target, deleting it removes only
+  // the link, and saving the machine leaves it out (loading makes it again).
+  // Both in HKEY_LOCAL_MACHINE or HKEY_USERS; the link's parent is created
+  // when missing. False when the place is taken, the target is missing, or
+  // one lies inside the other.
+  bool MakeLink(RootKey root, std::string_view path, RootKey target_root,
+                std::string_view target_path);
 
-  // Writes HKEY_LOCAL_MACHINE and HKEY_USERS, everything there is, whatever
-  // the fault switches say: the form a machine is saved in.
+  // Writes HKEY_LOCAL_MACHINE and HKEY_USERS, everything there is but the
+  // links MakeLink made, whatever the fault switches say: the form a machine
+  // is saved in.
   void ExportPhysical(formats::RegWriter& writer) const;
 
   // Keys and values in the physical roots.

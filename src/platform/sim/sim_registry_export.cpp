@@ -7,6 +7,7 @@ void ExportNode(const RegNode& node, RootKey root, std::string& path, formats::R
   writer.Key(root, path);
   for (const auto& v : node.values) writer.Value(v.name, v.value);
   for (const auto& child : node.children) {
+    if (child->alias) continue;  // made again when the machine is loaded
     size_t length = path.size();
     if (!path.empty()) path += '\\';
     path += child->name;

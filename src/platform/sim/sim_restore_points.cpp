@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace corvane::platform::sim {
 namespace {
@@ -26,6 +27,15 @@ Status SimRestorePoints::List(std::vector<RestorePoint>& points) {
   return Status::Ok();
 }
 
+std::string SimRestorePoints::CreationStamp() const {
+  if (!creation_time_.empty()) return creation_time_;
+  const DateTime t = clock_ ? clock_->UtcNow() : SimClock().UtcNow();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d.000000+000", t.year, t.month, t.day,
+                t.hour, t.minute, t.second);
+  return stamp;
+}
+
 RestorePointCall SimRestorePoints::Create(const std::string& description) {
   if (!available_) return Missing();
   if (create_result_ != 0) return {Status::Ok(), create_result_};
@@ -34,7 +44,7 @@ RestorePointCall SimRestorePoints::Create(const std::string& description) {
     if (auto n = Number(p.sequence_number)) next = std::max(next, *n + 1);
   // CreateRestorePoint's event type 100 begins a system change; type 0 is an
   // application install, as the class records it.
-  points_.push_back({description, creation_time_, "0", std::to_string(next)});
+  points_.push_back({description, CreationStamp(), "0", std::to_string(next)});
   return {Status::Ok(), 0};
 }
 

@@ -5,6 +5,7 @@
 
 #include "formats/ini_file.h"
 #include "platform/restore_points.h"
+#include "platform/sim/sim_clock.h"
 
 namespace corvane::platform::sim {
 
@@ -32,6 +33,9 @@ class SimRestorePoints final : public RestorePoints {
 
   // The stamp given to created points (WMI date-time, UTC offset included).
   void SetCreationTime(std::string wmi_time) { creation_time_ = std::move(wmi_time); }
+  // Without a stamp set, created points take this clock's time, in UTC as
+  // WMI gives it (the machine's clock, for a loaded machine).
+  void UseClock(const SimClock* clock) { clock_ = clock; }
 
   const std::vector<uint32_t>& restored() const { return restored_; }
   int reboots() const { return reboots_; }
@@ -43,12 +47,15 @@ class SimRestorePoints final : public RestorePoints {
   formats::IniFile Save() const;
 
  private:
+  std::string CreationStamp() const;
+
   std::vector<RestorePoint> points_;
   bool available_ = true;
   uint32_t create_result_ = 0;
   uint32_t restore_result_ = 0;
   uint32_t remove_result_ = 0;
-  std::string creation_time_ = "20240315100000.000000+000";
+  std::string creation_time_;
+  const SimClock* clock_ = nullptr;
   std::vector<uint32_t> restored_;
   int reboots_ = 0;
 };
