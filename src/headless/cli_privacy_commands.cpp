@@ -100,14 +100,17 @@ int NotSaved(const std::string& file, const platform::Status& saved, CliIo& io) 
 int RunExclude(const CliArgs& args, platform::Machine& m, CliIo& io) {
   const std::string file = ExclusionFile(m);
   privacy::TExcludeContents list;
-  if (const auto read = list.Load(m.files, file); !read.ok()) {
-    io.err << "corvane-cli: " << file << " "
-           << platform::ReadFailureText(read, platform::kReadLimitDefault)
-           << "; the exclusion list was not read\n";
-    return kExitSomeFailed;
-  }
+  // A list that could not be read is told when listed; an edit refuses to
+  // write over it.
+  const platform::Status read = list.Load(m.files, file);
   const std::string& what = args.operands[1];
   if (what == "list") {
+    if (!read.ok()) {
+      io.err << "corvane-cli: " << file << " "
+             << platform::ReadFailureText(read, platform::kReadLimitDefault)
+             << "; the exclusion list was not read\n";
+      return kExitSomeFailed;
+    }
     if (args.json) {
       JsonWriter json;
       json.BeginObject().Key("entries").BeginArray();
