@@ -119,6 +119,10 @@ Status WipeFile(platform::Machine& machine, std::string_view path,
   // (an administrator's write could otherwise get through).
   if ((*attributes & (platform::kAttrDirectory | platform::kAttrReadOnly)) != 0)
     return Status::Error(platform::kErrorAccessDenied);
+  // A link holds no data of its own: the wipe would land on what it points
+  // at. (The overwrite refuses it too, and a file with other names.)
+  if ((*attributes & platform::kAttrReparsePoint) != 0)
+    return Status::Error(platform::kErrorStoppedOnLink);
   const auto size = files.FileSize(path);
   if (!size) return Status::Error(platform::kErrorAccessDenied);
 

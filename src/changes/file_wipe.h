@@ -15,8 +15,10 @@ namespace corvane::changes {
 // under the name it then really has. A file that cannot be opened alone for
 // writing (read-only, in use elsewhere) is left untouched, and so is every
 // file when passes is empty (invalid parameter). When no rename can be made
-// the file is deleted under its own name. Reports the first failure; a
-// missing file reports not_found().
+// the file is deleted under its own name. A link, a path through a linked
+// folder and a file with more than one name (hard links) are refused before
+// a byte is written. Reports the first failure; a missing file reports
+// not_found().
 platform::Status WipeFile(platform::Machine& machine, std::string_view path,
                           std::span<const WipePass> passes);
 

@@ -16,6 +16,10 @@ std::string ErrorText(uint32_t error) {
     case platform::kErrorFileNotFound:
     case platform::kErrorPathNotFound:
       return "not found";
+    case platform::kErrorStoppedOnLink:
+      return "the path is a link or passes through one, and nothing is changed through a link";
+    case platform::kErrorTooManyLinks:
+      return "the file has other names (hard links) that would lose their data too";
     case platform::kErrorTimeout:
       return "it did not end within its time limit and was ended";
     default:

@@ -94,12 +94,14 @@ Status FileSystem::DeleteTree(std::string_view dir) {
   const auto attributes = GetAttributes(dir);
   if (!attributes) return Status::Error(kErrorPathNotFound);
   if ((*attributes & kAttrDirectory) == 0) return Status::Error(kErrorDirectoryName);
+  // A linked folder goes by itself; what it points at stays.
+  if ((*attributes & kAttrReparsePoint) != 0) return RemoveDirectory(dir);
   Status first;
   auto note = [&first](const Status& s) {
     if (first.ok() && !s.ok()) first = s;
   };
   for (const DirEntry& entry : List(dir)) {
-    const std::string child = JoinPath(dir, entry.name);
+    const std::string child = AsGivenPath(JoinPath(dir, entry.name));
     if ((entry.attributes & kAttrReadOnly) != 0)
       SetAttributes(child, entry.attributes & ~kAttrReadOnly);
     if (!entry.is_directory())
@@ -122,8 +124,10 @@ std::string ExtractFileName(std::string_view path) {
 std::string ExtractFileDir(std::string_view path) {
   auto pos = path.find_last_of('\\');
   if (pos == std::string_view::npos) return {};
-  // Keep the backslash of a drive root ("C:\").
+  // Keep the backslash of a drive root ("C:\", "\\?\C:\").
   if (pos == 2 && path.size() > 1 && path[1] == ':') return std::string(path.substr(0, 3));
+  if (pos == 6 && path.starts_with(kAsGivenPrefix) && path[5] == ':')
+    return std::string(path.substr(0, 7));
   return std::string(path.substr(0, pos));
 }
 
@@ -131,6 +135,23 @@ std::string ExtractFileExt(std::string_view path) {
   std::string name = ExtractFileName(path);
   auto dot = name.find_last_of('.');
   return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string AsGivenPath(std::string_view path) {
+  // Only a full path in its plain form: "\\?\" takes no "/", "." or "..".
+  if (path.size() < 4 || path[1] != ':' || path[2] != '\\' ||
+      path.find('/') != std::string_view::npos || path.find("\\\\") != std::string_view::npos)
+    return std::string(path);
+  bool trimmed = false;  // a name Windows would trim
+  for (size_t start = 3; start < path.size();) {
+    size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (part == "." || part == "..") return std::string(path);
+    trimmed = trimmed || part.back() == '.' || part.back() == ' ';
+    start = end + 1;
+  }
+  return trimmed ? std::string(kAsGivenPrefix) + std::string(path) : std::string(path);
 }
 
 std::string IncludeTrailingBackslash(std::string_view path) {

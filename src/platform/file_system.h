@@ -68,7 +68,14 @@ class FileOverwriter {
 };
 
 // The file system of one machine. Paths are Windows paths in UTF-8
-// ("C:\dir\file.txt"), compared case-insensitively.
+// ("C:\dir\file.txt"), compared case-insensitively; the "\\?\C:\..." form
+// keeps names as given (see AsGivenPath).
+//
+// Links (symbolic links, junctions, mount points): reads follow them, but
+// nothing is written, wiped or deleted through one. A change whose path
+// passes through a linked folder fails with kErrorStoppedOnLink; so does a
+// write, overwrite or copy onto a link. Deleting, renaming or recycling a
+// link acts on the link itself.
 class FileSystem {
  public:
   FileSystem() = default;
@@ -147,7 +154,9 @@ class FileSystem {
   // Opens an existing file for writes over it in place, alone (see
   // FileOverwriter). Null with *error set when it cannot be: missing
   // (not_found()), read-only or a folder (access denied), in use elsewhere
-  // (sharing violation). The default writes through OverwriteFile.
+  // (sharing violation), a link (kErrorStoppedOnLink), a file with more than
+  // one name, whose other names the writes would reach too
+  // (kErrorTooManyLinks). The default writes through OverwriteFile.
   virtual std::unique_ptr<FileOverwriter> OpenForOverwrite(std::string_view path, Status* error);
   // Renames or moves like MoveFile, but never over an existing entry: then it
   // fails with kErrorAlreadyExists and changes nothing. The default asks
@@ -169,8 +178,8 @@ class FileSystem {
   virtual std::optional<std::string> ShortcutTarget(std::string_view lnk_path) = 0;
 
   // Deletes a folder with everything in it, for good; read-only entries lose
-  // the attribute first. A junction or link inside is removed itself, never
-  // followed. Goes on past entries it cannot delete and reports the first
+  // the attribute first. A junction or link, given or inside, is removed
+  // itself, never followed. Goes on past entries it cannot delete and reports the first
   // failure; a missing folder reports not_found().
   virtual Status DeleteTree(std::string_view dir);
 
@@ -185,5 +194,12 @@ std::string ExtractFileDir(std::string_view path);   // before the last '\' (no 
 std::string ExtractFileExt(std::string_view path);   // ".ext" of the file name, or ""
 std::string JoinPath(std::string_view dir, std::string_view name);
 std::string IncludeTrailingBackslash(std::string_view path);
+
+// The form of a full path that Windows takes as it is ("\\?\C:\..."),
+// without trimming the trailing dots and spaces of a name.
+inline constexpr std::string_view kAsGivenPrefix = "\\\\?\\";
+// A full path with a name ending in "." or " " in that form, so the name is
+// not trimmed into another (missing) one; any other path as it is.
+std::string AsGivenPath(std::string_view path);
 
 }  // namespace corvane::platform

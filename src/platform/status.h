@@ -19,8 +19,14 @@ inline constexpr uint32_t kErrorBadFileType = 222;   // not a regular file: a pi
 inline constexpr uint32_t kErrorFileTooLarge = 223;  // larger than its kind may be
 inline constexpr uint32_t kErrorAlreadyExists = 183;
 inline constexpr uint32_t kErrorMoreData = 234;
+// ERROR_STOPPED_ON_SYMLINK: the path is a link (symbolic link, junction,
+// mount point) or passes through one, and nothing is changed through a link.
+inline constexpr uint32_t kErrorStoppedOnLink = 681;
 inline constexpr uint32_t kErrorDirectoryName = 267;  // "The directory name is invalid."
 inline constexpr uint32_t kErrorServiceAlreadyRunning = 1056;
+// ERROR_TOO_MANY_LINKS: the file has more than one name (hard links), so a
+// write over it in place would destroy what the other names hold too.
+inline constexpr uint32_t kErrorTooManyLinks = 1142;
 inline constexpr uint32_t kErrorServiceDisabled = 1058;
 inline constexpr uint32_t kErrorServiceDoesNotExist = 1060;
 inline constexpr uint32_t kErrorServiceCannotAcceptControl = 1061;

@@ -39,7 +39,7 @@ class TreeShredder {
     const changes::ChangeOutcome outcome =
         changes::PerformChange(machine_, {.kind = changes::ChangeKind::WipeFile,
                                           .name = path,
-                                          .file = path,
+                                          .file = platform::AsGivenPath(path),
                                           .wipe_plan = {passes_.begin(), passes_.end()}});
     progress_.Tick();
     if (outcome.result == changes::ChangeResult::Done) {
@@ -56,7 +56,7 @@ class TreeShredder {
   bool WipeTree(const std::string& dir) {
     // Listed first: the walk renames and deletes as it goes.
     std::vector<platform::DirEntry> entries;
-    if (!machine_.files.ForEachEntry(dir, [&](const platform::DirEntry& e) {
+    if (!machine_.files.ForEachEntry(platform::AsGivenPath(dir), [&](const platform::DirEntry& e) {
           entries.push_back(e);
           return true;
         })) {
@@ -94,8 +94,10 @@ class TreeShredder {
 
   // Removes an emptied folder for good.
   bool RemoveFolder(const std::string& dir) {
-    const changes::ChangeOutcome outcome = changes::PerformChange(
-        machine_, {.kind = changes::ChangeKind::RemoveFolder, .name = dir, .file = dir});
+    const changes::ChangeOutcome outcome =
+        changes::PerformChange(machine_, {.kind = changes::ChangeKind::RemoveFolder,
+                                          .name = dir,
+                                          .file = platform::AsGivenPath(dir)});
     if (outcome.result == changes::ChangeResult::Done) {
       ++result_.folders_removed;
       return true;
@@ -111,7 +113,8 @@ class TreeShredder {
     if (outcome.result == changes::ChangeResult::Refused)
       reason = outcome.text;
     else if (outcome.error == platform::kErrorAccessDenied &&
-             (machine_.files.GetAttributes(path).value_or(0) & platform::kAttrReadOnly) != 0)
+             (machine_.files.GetAttributes(platform::AsGivenPath(path)).value_or(0) &
+              platform::kAttrReadOnly) != 0)
       reason = "read-only";
     else
       reason = changes::ErrorText(outcome.error);
@@ -156,9 +159,17 @@ ShredLineResult ShredPath(platform::Machine& machine, std::string_view path, Shr
   ShredLineResult result;
   result.path = std::string(path);
   TreeShredder shredder(machine, level, state, progress, result);
-  const auto attributes = machine.files.GetAttributes(path);
+  // A name ending in "." or " " is taken as it is, not trimmed into another.
+  const auto attributes = machine.files.GetAttributes(platform::AsGivenPath(path));
   if (!attributes) {
     result.found = false;
+    return result;
+  }
+  // A link is left as it is: nothing is wiped through one, and a folder it
+  // points at is not walked.
+  if ((*attributes & platform::kAttrReparsePoint) != 0) {
+    result.is_folder = (*attributes & platform::kAttrDirectory) != 0;
+    result.left.push_back({result.path, changes::ErrorText(platform::kErrorStoppedOnLink)});
     return result;
   }
   if ((*attributes & platform::kAttrDirectory) == 0) {

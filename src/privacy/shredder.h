@@ -58,8 +58,11 @@ struct ShredLineResult {
 // rest of a folder once an entry's path holds "Recent" (in any case), an
 // entry whose attribute word is not one the walk takes
 // (IsWalkedAttributeWord), and whatever cannot be wiped (read-only, in use,
-// access denied); a folder still holding such an entry stays. Nothing goes
-// to the Recycle Bin. A stop request ends the walk before the next entry.
+// access denied, a file with other names); a folder still holding such an
+// entry stays. A line that is a link is left as it is, and nothing is wiped
+// through one. Names ending in "." or " " are taken as they are. Nothing
+// goes to the Recycle Bin. A stop request ends the walk before the next
+// entry.
 ShredLineResult ShredPath(platform::Machine& machine, std::string_view path, ShredLevel level,
                           core::ScanState& state, core::ProgressSink& progress);
 

@@ -198,20 +198,20 @@ TEST_F(PerformChangeTest, FileSteps) {
 TEST_F(PerformChangeTest, WipeOverwritesInPlaceRenamesAndDeletes) {
   tm.files().PlantFile("C:\\Data\\secret.txt", "hello");
   tm.files().PlantFile("C:\\Data\\5", "an unrelated file with a number for a name");
-  // A second host name for the file's data shows what was written over it
-  // once the file itself is gone.
-  const auto host = tm.files().ToHost("C:\\Data\\secret.txt");
-  ASSERT_TRUE(host);
-  const std::filesystem::path witness = host->parent_path().parent_path() / "witness";
-  std::filesystem::create_hard_link(*host, witness);
+  // What the last pass left on the disk shows what was written over the file
+  // once the file itself is gone. (A second host name would not: a file with
+  // one is refused.)
+  tm.files().RecordFlushes();
 
   EXPECT_EQ(
       Do({.kind = ChangeKind::WipeFile, .file = "C:\\Data\\secret.txt", .wipe_passes = 2}).result,
       ChangeResult::Done);
   EXPECT_FALSE(tm.files().Exists("C:\\Data\\secret.txt"));
-  std::ifstream in(witness, std::ios::binary);
-  const std::string overwritten((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+  const auto& flushes = tm.files().flushes();
+  const std::string overwritten =
+      flushes.empty() ? std::string()
+                      : std::string(flushes.back().content.begin(), flushes.back().content.end());
+  tm.files().RecordFlushes(false);
   EXPECT_EQ(overwritten, "010101");  // whole "01" pairs: an odd size grows by one
   // Only the unrelated file is left: the numbered name the wipe used is gone too.
   ASSERT_EQ(tm.files().List("C:\\Data").size(), 1u);

@@ -35,6 +35,12 @@ class FileSystemScratch {
   virtual ~FileSystemScratch() = default;
   virtual FileSystem& files() = 0;
   virtual std::string dir() const = 0;  // a full Windows path, no trailing backslash
+  // Makes link (a full Windows path) a symbolic link to target, a file or,
+  // with folder, a folder. "" when made, else why this backend cannot make
+  // one (the test is then skipped with that reason).
+  virtual std::string MakeLink(const std::string& link, const std::string& target, bool folder) = 0;
+  // Gives the file target the second name link; "" or why not.
+  virtual std::string MakeHardLink(const std::string& link, const std::string& target) = 0;
 };
 
 struct FileSystemBackend {
@@ -376,6 +382,149 @@ TEST_P(FileSystemSuite, RecycleBinTakesFilesAndFolders) {
   EXPECT_FALSE(fs().Exists(Path("folder")));
   EXPECT_EQ(SortedNames(""), std::vector<std::string>{"stays.txt"});
   EXPECT_TRUE(fs().DeleteToRecycleBin(Path("gone.txt")).not_found());
+}
+
+// A link stands where a change is asked for: reads follow it, but nothing is
+// written through it, while renaming and deleting act on the link itself.
+TEST_P(FileSystemSuite, NothingIsWrittenThroughAFileLink) {
+  Plant("target.txt", "precious");
+  Plant("other.txt", "other");
+  if (std::string why = scratch_->MakeLink(Path("link.txt"), Path("target.txt"), false);
+      !why.empty())
+    GTEST_SKIP() << why;
+  EXPECT_NE(fs().GetAttributes(Path("link.txt")).value_or(0) & kAttrReparsePoint, 0u);
+  EXPECT_EQ(Text("link.txt"), "precious");
+
+  const struct {
+    const char* what;
+    std::function<Status()> change;
+  } cases[] = {
+      {"write", [&] { return fs().WriteFile(Path("link.txt"), Bytes("x")); }},
+      {"append", [&] { return fs().AppendFile(Path("link.txt"), Bytes("x")); }},
+      {"overwrite", [&] { return fs().OverwriteFile(Path("link.txt"), 0, Bytes("xx")); }},
+      {"open for overwrite",
+       [&] {
+         Status opened;
+         return fs().OpenForOverwrite(Path("link.txt"), &opened) ? Status::Ok() : opened;
+       }},
+      {"copy onto it", [&] { return fs().CopyFile(Path("other.txt"), Path("link.txt"), true); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.change().error, kErrorStoppedOnLink) << c.what;
+    EXPECT_EQ(Text("target.txt"), "precious") << c.what;
+  }
+
+  // A staged write whose temporary name is a link writes nothing through it,
+  // and the link is gone afterwards, so the next one succeeds.
+  ASSERT_EQ(scratch_->MakeLink(Path("list.ini.tmp"), Path("target.txt"), false), "");
+  EXPECT_EQ(WriteFileReplacing(fs(), Path("list.ini"), Bytes("new")).error, kErrorStoppedOnLink);
+  EXPECT_EQ(Text("target.txt"), "precious");
+  EXPECT_FALSE(fs().Exists(Path("list.ini.tmp")));
+  EXPECT_TRUE(WriteFileReplacing(fs(), Path("list.ini"), Bytes("new")).ok());
+
+  // Renamed, the link is still a link; a file moved onto it replaces the link.
+  ASSERT_TRUE(fs().MoveFile(Path("link.txt"), Path("moved.txt")).ok());
+  EXPECT_EQ(Text("moved.txt"), "precious");
+  ASSERT_TRUE(fs().MoveFile(Path("other.txt"), Path("moved.txt")).ok());
+  EXPECT_EQ(Text("moved.txt"), "other");
+  EXPECT_EQ(Text("target.txt"), "precious");
+  // Deleted, only the link goes.
+  ASSERT_EQ(scratch_->MakeLink(Path("link2.txt"), Path("target.txt"), false), "");
+  EXPECT_TRUE(fs().DeleteFile(Path("link2.txt")).ok());
+  EXPECT_FALSE(fs().Exists(Path("link2.txt")));
+  EXPECT_EQ(Text("target.txt"), "precious");
+}
+
+// Every change whose path passes through a linked folder is refused, however
+// deep below the link; the linked folder itself goes as a link.
+TEST_P(FileSystemSuite, NothingIsChangedThroughALinkedFolder) {
+  ASSERT_TRUE(fs().CreateDirectory(Path("real\\sub")).ok());
+  Plant("real\\inner.txt", "precious");
+  Plant("real\\sub\\deep.txt", "deep");
+  Plant("mine.txt", "mine");
+  if (std::string why = scratch_->MakeLink(Path("via"), Path("real"), true); !why.empty())
+    GTEST_SKIP() << why;
+  const uint32_t link = fs().GetAttributes(Path("via")).value_or(0);
+  EXPECT_EQ(link & (kAttrReparsePoint | kAttrDirectory), kAttrReparsePoint | kAttrDirectory);
+  EXPECT_EQ(Text("via\\inner.txt"), "precious");  // reads follow it
+
+  const std::string inner = Path("via\\inner.txt");
+  const struct {
+    const char* what;
+    std::function<Status()> change;
+  } cases[] = {
+      {"write a new file", [&] { return fs().WriteFile(Path("via\\new.txt"), Bytes("x")); }},
+      {"write over a file", [&] { return fs().WriteFile(inner, Bytes("x")); }},
+      {"write deeper down", [&] { return fs().WriteFile(Path("via\\sub\\deep.txt"), Bytes("x")); }},
+      {"append", [&] { return fs().AppendFile(inner, Bytes("x")); }},
+      {"overwrite", [&] { return fs().OverwriteFile(inner, 0, Bytes("xx")); }},
+      {"open for overwrite",
+       [&] {
+         Status opened;
+         return fs().OpenForOverwrite(inner, &opened) ? Status::Ok() : opened;
+       }},
+      {"copy into it",
+       [&] { return fs().CopyFile(Path("mine.txt"), Path("via\\copy.txt"), true); }},
+      {"move out of it", [&] { return fs().MoveFile(inner, Path("out.txt")); }},
+      {"move into it", [&] { return fs().MoveFile(Path("mine.txt"), Path("via\\mine.txt")); }},
+      {"rename in it", [&] { return fs().RenameNew(inner, Path("via\\renamed.txt")); }},
+      {"delete", [&] { return fs().DeleteFile(inner); }},
+      {"create a folder", [&] { return fs().CreateDirectory(Path("via\\made")); }},
+      {"remove a folder", [&] { return fs().RemoveDirectory(Path("via\\sub")); }},
+      {"delete a tree", [&] { return fs().DeleteTree(Path("via\\sub")); }},
+      {"recycle", [&] { return fs().DeleteToRecycleBin(inner); }},
+      {"set attributes", [&] { return fs().SetAttributes(inner, kAttrHidden); }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.change().error, kErrorStoppedOnLink) << c.what;
+  EXPECT_EQ(SortedNames("real"), (std::vector<std::string>{"inner.txt", "sub"}));
+  EXPECT_EQ(SortedNames("real\\sub"), std::vector<std::string>{"deep.txt"});
+  EXPECT_EQ(Text("real\\inner.txt"), "precious");
+  EXPECT_EQ(Text("real\\sub\\deep.txt"), "deep");
+  EXPECT_EQ(fs().GetAttributes(Path("real\\inner.txt")).value_or(0) & kAttrHidden, 0u);
+  EXPECT_EQ(Text("mine.txt"), "mine");
+
+  EXPECT_TRUE(fs().DeleteTree(Path("via")).ok());
+  EXPECT_FALSE(fs().Exists(Path("via")));
+  EXPECT_EQ(Text("real\\inner.txt"), "precious");
+}
+
+// Writing over a file in place would change what its other names hold too.
+TEST_P(FileSystemSuite, OverwriteInPlaceRefusesAFileWithSeveralNames) {
+  Plant("a.txt", "shared");
+  if (std::string why = scratch_->MakeHardLink(Path("b.txt"), Path("a.txt")); !why.empty())
+    GTEST_SKIP() << why;
+  Status opened;
+  EXPECT_FALSE(fs().OpenForOverwrite(Path("a.txt"), &opened));
+  EXPECT_EQ(opened.error, kErrorTooManyLinks);
+  EXPECT_EQ(fs().OverwriteFile(Path("b.txt"), 0, Bytes("xx")).error, kErrorTooManyLinks);
+  EXPECT_EQ(Text("b.txt"), "shared");
+  ASSERT_TRUE(fs().DeleteFile(Path("b.txt")).ok());
+  EXPECT_TRUE(fs().OverwriteFile(Path("a.txt"), 0, Bytes("xx")).ok());
+  EXPECT_EQ(Text("a.txt"), "xxared");
+}
+
+// Windows trims a trailing "." or " " off a name in a plain path; the "\\?\"
+// form AsGivenPath gives reaches such a name itself.
+TEST_P(FileSystemSuite, NamesEndingInADotOrASpaceAreReachedAsGiven) {
+  for (const std::string name : {"dot.", "space "}) {
+    const std::string given = AsGivenPath(Path(name));
+    ASSERT_EQ(given, std::string(kAsGivenPrefix) + Path(name));
+    ASSERT_TRUE(fs().WriteFile(given, Bytes("secret")).ok()) << name;
+    EXPECT_EQ(SortedNames(""), std::vector<std::string>{name});
+    EXPECT_FALSE(fs().Exists(Path(name)));  // trimmed into a name nobody has
+    EXPECT_TRUE(fs().FileExists(given)) << name;
+    EXPECT_EQ(fs().FileSize(given).value_or(0), 6u) << name;
+    EXPECT_TRUE(fs().OverwriteFile(given, 0, Bytes("XX")).ok()) << name;
+    auto data = fs().ReadFile(given);
+    EXPECT_EQ(data ? std::string(data->begin(), data->end()) : "<none>", "XXcret") << name;
+    EXPECT_TRUE(fs().RenameNew(given, AsGivenPath(Path("moved."))).ok()) << name;
+    EXPECT_TRUE(fs().DeleteFile(AsGivenPath(Path("moved."))).ok()) << name;
+    EXPECT_TRUE(SortedNames("").empty()) << name;
+  }
+  ASSERT_TRUE(fs().CreateDirectory(AsGivenPath(Path("folder."))).ok());
+  ASSERT_TRUE(fs().WriteFile(AsGivenPath(Path("folder.\\inner ")), Bytes("x")).ok());
+  EXPECT_TRUE(fs().DeleteTree(AsGivenPath(Path("folder."))).ok());
+  EXPECT_TRUE(SortedNames("").empty());
 }
 
 }  // namespace corvane::platform::testing_suite

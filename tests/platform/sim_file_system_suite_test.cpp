@@ -16,6 +16,23 @@ class SimScratch : public FileSystemScratch {
   }
   FileSystem& files() override { return files_; }
   std::string dir() const override { return "C:\\Scratch"; }
+  std::string MakeLink(const std::string& link, const std::string& target, bool folder) override {
+    std::error_code ec;
+    const auto at = files_.ToHost(link), to = files_.ToHost(target);
+    if (!at || !to) return "no host path";
+    if (folder)
+      std::filesystem::create_directory_symlink(*to, *at, ec);
+    else
+      std::filesystem::create_symlink(*to, *at, ec);
+    return ec ? "the host made no link: " + ec.message() : "";
+  }
+  std::string MakeHardLink(const std::string& link, const std::string& target) override {
+    std::error_code ec;
+    const auto at = files_.ToHost(link), to = files_.ToHost(target);
+    if (!at || !to) return "no host path";
+    std::filesystem::create_hard_link(*to, *at, ec);
+    return ec ? "the host made no hard link: " + ec.message() : "";
+  }
 
  private:
   sim::ScratchDir host_{"fs-suite"};

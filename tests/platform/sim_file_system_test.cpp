@@ -292,12 +292,14 @@ TEST_F(SimFileSystemTest, DriveWithLittleRoomCutsTheWriteThatCrossesIt) {
 // The host's own cause comes through: a full disk is not reported as a
 // refusal, nor a read-only folder as a full disk or a missing path.
 TEST_F(SimFileSystemTest, HostFailuresKeepTheirCause) {
-  std::error_code ec;
-  fs::create_symlink("/dev/full", dir_.path() / "C" / "full.bin", ec);
-  if (!ec && fs::exists("/dev/full"))  // writes to it fail with ENOSPC
+  // Writes to /dev/full fail with ENOSPC. It is mounted at the name, not
+  // linked there: nothing is written through a link.
+  if (fs::exists("/dev/full")) {
+    files_.Mount("C:\\full.bin", "/dev/full");
     EXPECT_EQ(files_.WriteText("C:\\full.bin", "x").error, kErrorDiskFull);
-  else
+  } else {
     std::cout << "note: this host has no /dev/full\n";
+  }
   // Root writes into any folder, so only another user sees a read-only one.
   if (geteuid() != 0) {
     fs::create_directories(dir_.path() / "C" / "ro");

@@ -156,14 +156,6 @@ TEST_F(SmallMachineTest, FailedSaveKeepsTheOldFileAndNamesTheCause) {
     std::function<bool()> arrange;  // false: the host cannot stage this case
     std::string says;
   } cases[] = {
-      // Writes to /dev/full fail with ENOSPC, as on a full disk.
-      {"full disk",
-       [&] {
-         std::error_code ec;
-         fs::create_symlink("/dev/full", temp, ec);
-         return !ec && fs::exists("/dev/full");
-       },
-       "No space left on device"},
       // Root writes into any folder, so only another user sees this one.
       {"read-only folder",
        [&] {
@@ -194,6 +186,30 @@ TEST_F(SmallMachineTest, FailedSaveKeepsTheOldFileAndNamesTheCause) {
   }
   std::string error;
   EXPECT_TRUE(machine_->SaveRestorePoints(error)) << error;
+}
+
+// What stands at the temporary name is an earlier run's leftover or a
+// planted link: it goes by itself (a link never followed), and the save makes
+// a file of its own there, so a link at the name cannot make the save write
+// over what it points at.
+TEST_F(SmallMachineTest, ALinkAtTheTemporaryNameIsNotWrittenThrough) {
+  ASSERT_NE(machine_, nullptr);
+  const fs::path outside = dir_.path() / "outside.txt";
+  WriteHost(outside, "precious");
+  machine_->restore_points().Create("Before the test");
+  for (const char* name : {"restore_points.ini", "registry.reg"}) {
+    SCOPED_TRACE(name);
+    const fs::path temp = dir_.path() / (std::string(name) + ".tmp");
+    fs::create_symlink(outside, temp);
+    std::string error;
+    EXPECT_TRUE(name == std::string("registry.reg") ? machine_->SaveRegistry(error)
+                                                    : machine_->SaveRestorePoints(error))
+        << error;
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_.path() / name)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+  }
 }
 
 // A name the .reg file cannot carry would make a registry.reg that does not

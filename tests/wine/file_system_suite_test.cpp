@@ -1,6 +1,9 @@
 // The shared file system behaviour, held by the live file system in a fresh
 // folder under the temp folder.
+#include "platform/win32/win.h"
+
 #include "platform/file_system_suite.h"
+#include "platform/win32/wide.h"
 
 #include "wine/wine_test_env.h"
 
@@ -11,6 +14,25 @@ class LiveScratch : public FileSystemScratch {
  public:
   FileSystem& files() override { return wine_tests::Live().files(); }
   std::string dir() const override { return dir_.path(); }
+  std::string MakeLink(const std::string& link, const std::string& target, bool folder) override {
+    const std::wstring at = win32::ToWide(link), to = win32::ToWide(target);
+    const DWORD flags = (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) |
+                        0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (!CreateSymbolicLinkW(at.c_str(), to.c_str(), flags))
+      return "CreateSymbolicLinkW failed with " + std::to_string(GetLastError());
+    // Some Wine versions report success without making a link.
+    const DWORD made = GetFileAttributesW(at.c_str());
+    if (made == INVALID_FILE_ATTRIBUTES || (made & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      if (made != INVALID_FILE_ATTRIBUTES && !RemoveDirectoryW(at.c_str())) DeleteFileW(at.c_str());
+      return "CreateSymbolicLinkW reported success but made no reparse point";
+    }
+    return "";
+  }
+  std::string MakeHardLink(const std::string& link, const std::string& target) override {
+    if (!CreateHardLinkW(win32::ToWide(link).c_str(), win32::ToWide(target).c_str(), nullptr))
+      return "CreateHardLinkW failed with " + std::to_string(GetLastError());
+    return "";
+  }
 
  private:
   wine_tests::ScratchDir dir_;

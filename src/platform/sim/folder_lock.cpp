@@ -3,6 +3,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #else
 #include <io.h>
@@ -34,9 +35,25 @@ FolderLock::~FolderLock() {
 
 std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& dir, std::string& error) {
   const std::filesystem::path file = dir / kFolderLockFileName;
-  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A link at the name is not followed (the run writes the file), and what
+  // the handle holds is checked, not the name: only a file of the folder's
+  // own, with no other name, is written.
+  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
   if (fd < 0) {
-    error = std::string(kFolderLockFileName) + ": cannot be made: " + std::strerror(errno);
+    error = std::string(kFolderLockFileName) +
+            (errno == ELOOP ? ": is a link, and nothing is written through one; remove it"
+                            : std::string(": cannot be made: ") + std::strerror(errno));
+    return nullptr;
+  }
+  struct stat st {};
+  const char* refused = nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    refused = ": is not a regular file; remove it";
+  else if (st.st_nlink > 1)
+    refused = ": has other names (hard links) whose data it would overwrite; remove it";
+  if (refused) {
+    close(fd);
+    error = std::string(kFolderLockFileName) + refused;
     return nullptr;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

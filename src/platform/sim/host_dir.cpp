@@ -70,9 +70,17 @@ bool ListHostDir(const fs::path& dir, bool details, std::vector<HostDirEntry>& o
 }
 
 std::optional<HostStat> StatHost(const fs::path& path) {
+  // The entry itself first: only a link needs the second call.
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return std::nullopt;
-  return HostStat{S_ISDIR(st.st_mode), ModifiedOf(st)};
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISLNK(st.st_mode)) return HostStat{S_ISDIR(st.st_mode), false, ModifiedOf(st)};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;  // a link to nothing
+  return HostStat{S_ISDIR(st.st_mode), true, ModifiedOf(st)};
+}
+
+bool IsHostLink(const fs::path& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 #else
@@ -103,11 +111,30 @@ std::optional<HostStat> StatHost(const fs::path& path) {
   const auto status = fs::status(path, ec);
   if (!fs::exists(status)) return std::nullopt;
   const auto t = fs::last_write_time(path, ec);
-  return HostStat{fs::is_directory(status), ec ? sys_time<nanoseconds>{}
-                                               : std::chrono::time_point_cast<nanoseconds>(
-                                                     std::chrono::file_clock::to_sys(t))};
+  return HostStat{
+      fs::is_directory(status), IsHostLink(path),
+      ec ? sys_time<nanoseconds>{}
+         : std::chrono::time_point_cast<nanoseconds>(std::chrono::file_clock::to_sys(t))};
+}
+
+bool IsHostLink(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(path, ec));
 }
 
 #endif
+
+bool PassesHostLink(const fs::path& base, const fs::path& path) {
+  const fs::path below = path.lexically_relative(base);
+  if (below.empty() || *below.begin() == "..") return false;
+  fs::path cur = base;
+  auto last = below.end();
+  --last;
+  for (auto it = below.begin(); it != last; ++it) {
+    cur /= *it;
+    if (IsHostLink(cur)) return true;
+  }
+  return false;
+}
 
 }  // namespace corvane::platform::sim

@@ -30,9 +30,18 @@ bool ListHostDir(const std::filesystem::path& dir, bool details, std::vector<Hos
 
 // What one host call tells about a path: nullopt when it does not exist.
 struct HostStat {
-  bool is_dir = false;
+  bool is_dir = false;   // of what a link points at
+  bool is_link = false;  // the path itself is a symbolic link
   std::chrono::sys_time<std::chrono::nanoseconds> modified{};
 };
 std::optional<HostStat> StatHost(const std::filesystem::path& path);
+
+// Whether the host entry itself is a symbolic link (or, on a Windows host,
+// any reparse point); a missing entry is none.
+bool IsHostLink(const std::filesystem::path& path);
+// Whether a folder between base (excluded: a mount point is no link) and
+// path (excluded too) is a link, so that a change at path would happen
+// wherever the link points. path must lie below base.
+bool PassesHostLink(const std::filesystem::path& base, const std::filesystem::path& path);
 
 }  // namespace corvane::platform::sim

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -28,7 +29,17 @@ HostFileWriter::HostFileWriter(fs::path target) : target_(std::move(target)) {
 #ifdef _WIN32
   file_ = _wfopen(temp_.c_str(), L"wb");
 #else
-  file_ = std::fopen(temp_.c_str(), "wb");
+  // The temporary file is always a new one: whatever an earlier run left at
+  // its name goes first (a link by itself, never what it points at), and the
+  // file is then made only where nothing stands, never through a link.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp_.c_str(), kFlags, 0666);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp_.c_str()) == 0)
+    fd = ::open(temp_.c_str(), kFlags, 0666);
+  if (fd >= 0) {
+    file_ = fdopen(fd, "wb");
+    if (!file_) ::close(fd);
+  }
 #endif
   if (!file_) failure_ = LastError();
   opened_ = file_ != nullptr;

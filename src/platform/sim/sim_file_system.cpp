@@ -12,6 +12,12 @@
 #include <utility>
 
 #include "platform/sim/host_file_reader.h"
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/sim/link_target.h"
 #include "platform/sim/name_fold.h"
 #include "platform/sim/sim_time.h"
@@ -37,6 +43,8 @@ Status FromHostError(const std::error_code& ec, uint32_t fallback) {
   if (ec == std::errc::file_exists) return Status::Error(kErrorAlreadyExists);
   if (ec == std::errc::directory_not_empty) return Status::Error(kErrorDirNotEmpty);
   if (ec == std::errc::cross_device_link) return Status::Error(kErrorNotSameDevice);
+  // Opened without following, and a link stood at the name.
+  if (ec == std::errc::too_many_symbolic_link_levels) return Status::Error(kErrorStoppedOnLink);
   return Status::Error(fallback);
 }
 
@@ -46,13 +54,23 @@ std::error_code LastHostError() {
 
 // Writes through the C library rather than a stream, so that a failure comes
 // back with the host's own cause: a read-only file or folder (EACCES, EROFS)
-// and a full disk (ENOSPC) are told apart.
+// and a full disk (ENOSPC) are told apart. A link at the name is not
+// followed (ELOOP), even one put there after the caller looked.
 std::error_code WriteHostFile(const fs::path& path, const uint8_t* data, size_t size, bool append) {
   errno = 0;
 #ifdef _WIN32
   std::FILE* f = _wfopen(path.c_str(), append ? L"ab" : L"wb");
 #else
-  std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
+  const int fd =
+      ::open(path.c_str(),
+             O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC), 0666);
+  if (fd < 0) return LastHostError();
+  std::FILE* f = fdopen(fd, append ? "ab" : "wb");
+  if (!f) {
+    const std::error_code ec = LastHostError();
+    ::close(fd);
+    return ec;
+  }
 #endif
   if (!f) return LastHostError();
   std::error_code ec;
@@ -100,7 +118,10 @@ void RenameOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
 void CopyOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
   fs::path temp = to;
   temp += u8".sim-copy";
-  fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+  // Whatever a run left at the temporary name goes first (a link by itself),
+  // so the copy makes a file of its own there.
+  fs::remove(temp, ec);
+  fs::copy_file(from, temp, fs::copy_options::none, ec);
   if (!ec) {
     std::error_code ignored;
     fs::last_write_time(temp, fs::last_write_time(from, ignored), ignored);
@@ -204,6 +225,7 @@ void SimFileSystem::FindOnHost(Resolved& r) {
     r.host = std::move(direct);
     r.exists = r.parent_exists = true;
     r.is_dir = st->is_dir;
+    r.is_link = st->is_link && count > first;  // a mount point is no link
     return;
   }
   // Most misses are a last name missing from a folder spelled as the host
@@ -221,6 +243,7 @@ void SimFileSystem::FindOnHost(Resolved& r) {
       auto st = StatHost(*found);
       r.exists = st.has_value();
       r.is_dir = st && st->is_dir;
+      r.is_link = st && st->is_link;
       r.host = std::move(*found);
     } else {
       r.host = std::move(direct);
@@ -259,6 +282,7 @@ void SimFileSystem::FindOnHost(Resolved& r) {
   auto st = r.parent_exists ? StatHost(r.host) : std::nullopt;
   r.exists = st.has_value();
   r.is_dir = st && st->is_dir;
+  r.is_link = st && st->is_link;
 }
 
 std::optional<fs::path> SimFileSystem::ToHost(std::string_view path) {
@@ -268,12 +292,15 @@ std::optional<fs::path> SimFileSystem::ToHost(std::string_view path) {
 }
 
 uint32_t SimFileSystem::AttributesOf(const Resolved& r) const {
-  uint32_t dir = r.is_dir ? kAttrDirectory : 0;
+  const uint32_t dir = r.is_dir ? kAttrDirectory : 0;
+  // A host link shows as the reparse point Windows would have there.
+  const uint32_t link = r.is_link ? kAttrReparsePoint : 0;
   if (!attributes_.empty()) {
     auto it = attributes_.find(r.win.Key());
-    if (it != attributes_.end()) return it->second ? (it->second | dir) : (dir ? dir : kAttrNormal);
+    if (it != attributes_.end())
+      return (it->second ? (it->second | dir) : (dir ? dir : kAttrNormal)) | link;
   }
-  return dir ? dir : kAttrArchive;
+  return (dir ? dir : kAttrArchive) | link;
 }
 
 bool SimFileSystem::IsDenied(const WinPath& path) const {
@@ -286,8 +313,16 @@ bool SimFileSystem::IsReadOnly(const Resolved& r) const {
   return r.exists && !r.is_dir && (AttributesOf(r) & kAttrReadOnly);
 }
 
+Status SimFileSystem::CheckNoLink(const Resolved& r, bool entry_too) {
+  if (PassesHostLink(r.mount->host, r.host)) return Status::Error(kErrorStoppedOnLink);
+  if (entry_too && r.win.parts.size() > r.mount->prefix.parts.size() && IsHostLink(r.host))
+    return Status::Error(kErrorStoppedOnLink);
+  return Status::Ok();
+}
+
 Status SimFileSystem::CheckWritable(const Resolved& r) const {
   if (IsDenied(r.win)) return Status::Error(kErrorAccessDenied);
+  if (Status s = CheckNoLink(r, true); !s.ok()) return s;
   if (IsLocked(r.win)) return Status::Error(kErrorSharingViolation);
   if (r.is_dir || IsReadOnly(r)) return Status::Error(kErrorAccessDenied);
   if (!r.exists && !r.parent_exists) return Status::Error(kErrorPathNotFound);
@@ -306,7 +341,8 @@ Status SimFileSystem::SetAttributes(std::string_view path, uint32_t attributes) 
   auto r = Resolve(path);
   if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
   if (IsDenied(r->win)) return Status::Error(kErrorAccessDenied);
-  attributes_[r->win.Key()] = attributes & ~(kAttrDirectory | kAttrNormal);
+  if (Status s = CheckNoLink(*r, false); !s.ok()) return s;
+  attributes_[r->win.Key()] = attributes & ~(kAttrDirectory | kAttrNormal | kAttrReparsePoint);
   return Status::Ok();
 }
 
@@ -457,6 +493,10 @@ Status SimFileSystem::MoveFile(std::string_view from, std::string_view to) {
   if (!t) return Status::Error(kErrorPathNotFound);
   if (IsDenied(t->win)) return Status::Error(kErrorAccessDenied);
   if (IsLocked(t->win)) return Status::Error(kErrorSharingViolation);
+  // A link itself is renamed, and a link at the target replaced; neither
+  // path may pass through one.
+  if (Status s = CheckNoLink(*f, false); !s.ok()) return s;
+  if (Status s = CheckNoLink(*t, false); !s.ok()) return s;
   if (f->is_dir && t->win.StartsWith(f->win) && !f->win.StartsWith(t->win))
     return Status::Error(kErrorAccessDenied);  // into itself
   std::error_code ec;
@@ -482,7 +522,7 @@ Status SimFileSystem::MoveFile(std::string_view from, std::string_view to) {
   } else {
     RenameOver(f->host, target, ec);
   }
-  if (ec == std::errc::cross_device_link && !f->is_dir) {
+  if (ec == std::errc::cross_device_link && !f->is_dir && !f->is_link) {
     if (IsFull(t->win)) return Status::Error(kErrorDiskFull);
     ec.clear();
     CopyOver(f->host, target, ec);
@@ -503,6 +543,7 @@ Status SimFileSystem::DeleteFile(std::string_view path) {
   if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
   if (r->is_dir || IsDenied(r->win) || IsReadOnly(*r)) return Status::Error(kErrorAccessDenied);
   if (IsLocked(r->win)) return Status::Error(kErrorSharingViolation);
+  if (Status s = CheckNoLink(*r, false); !s.ok()) return s;  // a link itself goes
   std::error_code ec;
   fs::remove(r->host, ec);
   if (ec) return FromHostError(ec, kErrorAccessDenied);
@@ -515,6 +556,7 @@ Status SimFileSystem::CreateDirectory(std::string_view path) {
   if (!r) return Status::Error(kErrorPathNotFound);
   if (IsDenied(r->win)) return Status::Error(kErrorAccessDenied);
   if (r->exists) return r->is_dir ? Status::Ok() : Status::Error(kErrorAlreadyExists);
+  if (Status s = CheckNoLink(*r, true); !s.ok()) return s;
   std::error_code ec;
   fs::create_directories(r->host, ec);
   // A file standing in the way leaves the path not found; a folder that may
@@ -532,6 +574,7 @@ Status SimFileSystem::RemoveDirectory(std::string_view path) {
   if (IsDenied(r->win)) return Status::Error(kErrorAccessDenied);
   for (const auto& m : mounts_)
     if (m.prefix.StartsWith(r->win)) return Status::Error(kErrorAccessDenied);  // a mount point
+  if (Status s = CheckNoLink(*r, false); !s.ok()) return s;
   std::error_code ec;
   // A link goes by itself, as a junction does on Windows.
   if (!fs::is_symlink(r->host, ec) && !fs::is_empty(r->host, ec))
@@ -545,8 +588,8 @@ Status SimFileSystem::RemoveDirectory(std::string_view path) {
 Status SimFileSystem::DeleteTree(std::string_view dir) {
   // Host links list as plain folders; the walk must not go through one.
   if (auto r = Resolve(dir); r && r->exists && r->is_dir) {
-    std::error_code ec;
-    if (fs::is_symlink(r->host, ec)) return RemoveDirectory(dir);
+    if (Status s = CheckNoLink(*r, false); !s.ok()) return s;
+    if (r->is_link) return RemoveDirectory(dir);
   }
   return FileSystem::DeleteTree(dir);
 }
@@ -558,6 +601,7 @@ Status SimFileSystem::DeleteToRecycleBin(std::string_view path) {
   if (IsLocked(r->win)) return Status::Error(kErrorSharingViolation);
   for (const auto& m : mounts_)
     if (m.prefix.StartsWith(r->win)) return Status::Error(kErrorAccessDenied);  // a mount point
+  if (Status s = CheckNoLink(*r, false); !s.ok()) return s;  // a link itself goes
   const std::string bin = std::string(1, r->win.drive) + ":\\$Recycle.Bin";
   if (r->win.StartsWith(*ParseWinPath(bin))) return Status::Error(kErrorAccessDenied);
   std::string folder;
@@ -625,7 +669,7 @@ Status SimFileSystem::EmptyRecycleBin() {
     if (!m.prefix.parts.empty()) continue;
     const std::string bin = std::string(1, m.prefix.drive) + ":\\$Recycle.Bin";
     if (!DirectoryExists(bin)) continue;
-    const Status s = FileSystem::DeleteTree(bin);
+    const Status s = DeleteTree(bin);  // a bin that is a link goes by itself
     if (!s.ok() && first.ok()) first = s;
   }
   next_bin_number_ = 1;
@@ -634,22 +678,10 @@ Status SimFileSystem::EmptyRecycleBin() {
 
 Status SimFileSystem::OverwriteFile(std::string_view path, uint64_t offset,
                                     const std::vector<uint8_t>& data) {
-  auto r = Resolve(path);
-  if (!r || !r->exists) return Status::Error(kErrorFileNotFound);
-  if (r->is_dir) return Status::Error(kErrorAccessDenied);
-  if (Status s = CheckWritable(*r); !s.ok()) return s;
-  std::error_code ec;
-  const auto size = fs::file_size(r->host, ec);
-  const uint64_t growth = !ec && offset + data.size() > size ? offset + data.size() - size : 0;
-  if (growth > Room(r->win)) return Status::Error(kErrorDiskFull);
-  std::fstream out(r->host, std::ios::binary | std::ios::in | std::ios::out);
-  if (!out) return Status::Error(kErrorAccessDenied);
-  out.seekp(static_cast<std::streamoff>(offset));
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  out.close();
-  if (!out) return Status::Error(kErrorDiskFull);
-  UseRoom(r->win, growth);
-  return Status::Ok();
+  Status opened;
+  auto out = OpenForOverwrite(path, &opened);
+  if (!out) return opened;
+  return out->Write(offset, data);
 }
 
 std::optional<FileVersionInfo> SimFileSystem::VersionInfo(std::string_view path) {
@@ -662,46 +694,96 @@ std::optional<FileVersionInfo> SimFileSystem::VersionInfo(std::string_view path)
 }
 
 // Holds the host file open; a write past the end asks the drive for room.
+// The file is opened without following a link at its name, and what the
+// handle holds is checked, not the name: a regular file with no other name.
 class SimOverwriter final : public FileOverwriter {
  public:
   SimOverwriter(SimFileSystem& files, WinPath win, std::filesystem::path host)
-      : files_(files),
-        win_(std::move(win)),
-        host_(std::move(host)),
-        out_(host_, std::ios::binary | std::ios::in | std::ios::out) {}
-  bool is_open() const { return out_.is_open(); }
+      : files_(files), win_(std::move(win)), host_(std::move(host)) {}
+  ~SimOverwriter() override {
+#ifndef _WIN32
+    if (fd_ >= 0) ::close(fd_);
+#endif
+  }
+
+  Status Open() {
+#ifndef _WIN32
+    fd_ = ::open(host_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd_ < 0) return FromHostError(LastHostError(), kErrorAccessDenied);
+    struct stat st {};
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return Status::Error(kErrorAccessDenied);
+    if (st.st_nlink > 1) return Status::Error(kErrorTooManyLinks);
+#else
+    std::error_code ec;
+    if (fs::hard_link_count(host_, ec) > 1 && !ec) return Status::Error(kErrorTooManyLinks);
+    out_.open(host_, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out_.is_open()) return Status::Error(kErrorAccessDenied);
+#endif
+    return Status::Ok();
+  }
 
   Status Write(uint64_t offset, std::span<const uint8_t> data) override {
-    std::error_code ec;
-    out_.flush();
-    const auto size = fs::file_size(host_, ec);
-    const uint64_t growth = !ec && offset + data.size() > size ? offset + data.size() - size : 0;
+    const uint64_t size = Size();
+    const uint64_t growth = offset + data.size() > size ? offset + data.size() - size : 0;
     if (growth > files_.Room(win_)) return Status::Error(kErrorDiskFull);
+#ifndef _WIN32
+    size_t done = 0;
+    while (done < data.size()) {
+      const ssize_t n =
+          ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+      if (n <= 0) return FromHostError(LastHostError(), kErrorDiskFull);
+      done += static_cast<size_t>(n);
+    }
+#else
     out_.seekp(static_cast<std::streamoff>(offset));
     out_.write(reinterpret_cast<const char*>(data.data()),
                static_cast<std::streamsize>(data.size()));
     if (!out_) return Status::Error(kErrorDiskFull);
+#endif
     files_.UseRoom(win_, growth);
     return Status::Ok();
   }
 
   Status Flush() override {
+#ifdef _WIN32
     out_.flush();
     if (!out_) return Status::Error(kErrorDiskFull);
+#endif
     if (files_.record_flushes_) {
+      std::vector<uint8_t> content(static_cast<size_t>(Size()));
+#ifndef _WIN32
+      const ssize_t n = ::pread(fd_, content.data(), content.size(), 0);
+      content.resize(n > 0 ? static_cast<size_t>(n) : 0);
+#else
       std::ifstream in(host_, std::ios::binary);
-      files_.flushes_.push_back(
-          {win_.Text(), std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                             std::istreambuf_iterator<char>())});
+      content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#endif
+      files_.flushes_.push_back({win_.Text(), std::move(content)});
     }
     return Status::Ok();
   }
 
  private:
+  uint64_t Size() {
+#ifndef _WIN32
+    struct stat st {};
+    return fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+#else
+    out_.flush();
+    std::error_code ec;
+    const auto size = fs::file_size(host_, ec);
+    return ec ? 0 : size;
+#endif
+  }
+
   SimFileSystem& files_;
   WinPath win_;
   std::filesystem::path host_;
+#ifndef _WIN32
+  int fd_ = -1;
+#else
   std::fstream out_;
+#endif
 };
 
 std::unique_ptr<FileOverwriter> SimFileSystem::OpenForOverwrite(std::string_view path,
@@ -714,7 +796,7 @@ std::unique_ptr<FileOverwriter> SimFileSystem::OpenForOverwrite(std::string_view
   if (!r || !r->exists) return fail(kErrorFileNotFound);
   if (Status s = CheckWritable(*r); !s.ok()) return fail(s.error);
   auto out = std::make_unique<SimOverwriter>(*this, r->win, r->host);
-  if (!out->is_open()) return fail(kErrorAccessDenied);
+  if (Status s = out->Open(); !s.ok()) return fail(s.error);
   if (error) *error = Status::Ok();
   return out;
 }

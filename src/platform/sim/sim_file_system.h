@@ -28,6 +28,14 @@ inline constexpr uint32_t kErrorDirNotEmpty = 145;
 // Attributes: directories 16, files 32 (archive) unless SetAttributes said
 // otherwise; the override lives in memory only. A read-only file refuses
 // writes and deletion, as on Windows. Times are the host's, read as local.
+//
+// Host symbolic links stand for Windows' links (symbolic links, junctions):
+// they show as reparse points, reads follow them, and nothing is written,
+// wiped or deleted through one. A write, overwrite or copy onto a link, and
+// any change whose path passes through a linked folder, fail with
+// kErrorStoppedOnLink; deleting, renaming or recycling a link acts on the
+// link itself. An overwrite in place refuses a file with several names
+// (kErrorTooManyLinks). Mount points are not links.
 class SimOverwriter;
 
 class SimFileSystem final : public FileSystem {
@@ -132,6 +140,7 @@ class SimFileSystem final : public FileSystem {
     bool exists = false;
     bool is_dir = false;
     bool parent_exists = false;  // the folder that would hold it
+    bool is_link = false;        // a host link (never a mount point)
     const MountPoint* mount = nullptr;
   };
   std::optional<Resolved> Resolve(std::string_view path);
@@ -161,6 +170,11 @@ class SimFileSystem final : public FileSystem {
   bool IsReadOnly(const Resolved& r) const;
   // Checks shared by the writing operations.
   Status CheckWritable(const Resolved& r) const;
+  // Refuses a change whose path passes through a host link (a folder on the
+  // way from the mount point), and, with entry_too, one at a link itself,
+  // since the change would land wherever the link points. Deletion and
+  // renaming act on a link itself and ask about the way only.
+  static Status CheckNoLink(const Resolved& r, bool entry_too);
   Status WriteBytes(std::string_view path, const std::vector<uint8_t>& data, bool append);
 
   // Folded name -> host name of host folders, valid while the folder's

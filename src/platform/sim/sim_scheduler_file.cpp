@@ -5,6 +5,7 @@
 #include "formats/ini_file.h"
 #include "platform/file_system.h"
 #include "platform/sim/host_file_reader.h"
+#include "platform/sim/host_file_writer.h"
 
 namespace corvane::platform::sim {
 namespace {
@@ -108,22 +109,9 @@ bool SaveSchedulerFile(const std::filesystem::path& file, const SimScheduler& sc
   // Written beside the file first, then moved over it, so a failed write
   // leaves the old jobs.
   const std::string text = ini.ToText();
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out.flush()) {
-      error = "cannot write " + temp.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    return false;
-  }
+  HostFileWriter out(file);
+  out.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  if (!out.Commit(error)) return false;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sim/win_path.h"
 
+#include <algorithm>
+
 #include "platform/sim/name_fold.h"
 
 namespace corvane::platform::sim {
@@ -12,8 +14,10 @@ char UpperLetter(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-// Appends the names of text to parts, applying "." and "..".
-void AddParts(std::string_view text, std::vector<std::string>& parts) {
+// Appends the names of text to parts, applying "." and "..". Names lose
+// their trailing dots and spaces unless the path was given as it is
+// ("\\?\" form).
+void AddParts(std::string_view text, std::vector<std::string>& parts, bool as_given) {
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\\', start);
@@ -25,7 +29,8 @@ void AddParts(std::string_view text, std::vector<std::string>& parts) {
       if (!parts.empty()) parts.pop_back();
       continue;
     }
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+    while (!as_given && !name.empty() && (name.back() == '.' || name.back() == ' '))
+      name.remove_suffix(1);
     if (!name.empty()) parts.emplace_back(name);
   }
 }
@@ -33,7 +38,13 @@ void AddParts(std::string_view text, std::vector<std::string>& parts) {
 }  // namespace
 
 std::string WinPath::Text() const {
-  std::string out{drive, ':', '\\'};
+  // A name Windows would trim is kept only in the form that takes names as
+  // they are.
+  const bool as_given = std::any_of(parts.begin(), parts.end(), [](const std::string& name) {
+    return name.back() == '.' || name.back() == ' ';
+  });
+  std::string out = as_given ? "\\\\?\\" : "";
+  out += {drive, ':', '\\'};
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += '\\';
     out += parts[i];
@@ -57,7 +68,8 @@ std::optional<WinPath> ParseWinPath(std::string_view path, std::string_view curr
   for (char& c : text)
     if (c == '/') c = '\\';
   std::string_view rest = text;
-  if (rest.starts_with("\\\\?\\")) rest.remove_prefix(4);
+  const bool as_given = rest.starts_with("\\\\?\\");
+  if (as_given) rest.remove_prefix(4);
   if (rest.starts_with("\\\\")) return std::nullopt;  // UNC and device paths
 
   WinPath out;
@@ -79,7 +91,7 @@ std::optional<WinPath> ParseWinPath(std::string_view path, std::string_view curr
     if (!cur) return std::nullopt;
     out = *cur;
   }
-  AddParts(rest, out.parts);
+  AddParts(rest, out.parts, as_given);
   return out;
 }
 

@@ -36,6 +36,103 @@ Status WriteAll(HANDLE file, const std::vector<uint8_t>& data) {
   return Status::Ok();
 }
 
+// Refuses a change whose path passes through a reparse point (a symbolic
+// link, junction or mount point standing for a folder on the way), since it
+// would land wherever that points. The path itself is not asked about: a
+// change that acts on a link (deletion, renaming) may name one. The drive
+// root and a share are where the way starts.
+Status RefuseLinkOnTheWay(std::string_view path) {
+  std::wstring full;
+  if (path.starts_with(kAsGivenPrefix)) {
+    full = ToWide(path);
+  } else {
+    // The path as the call will take it: relative parts, "/" and trimmed
+    // names resolved.
+    const std::wstring given = ToWide(path);
+    DWORD n = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return Status::Ok();  // the call itself will say what is wrong
+    full.resize(n);
+    n = GetFullPathNameW(given.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return Status::Ok();
+    full.resize(n);
+  }
+  size_t start = 0;  // where the first name below the root begins
+  if (full.starts_with(L"\\\\?\\") && full.size() > 7 && full[5] == L':' && full[6] == L'\\') {
+    start = 7;
+  } else if (full.size() > 3 && full[1] == L':' && full[2] == L'\\') {
+    start = 3;
+  } else if (full.starts_with(L"\\\\") && !full.starts_with(L"\\\\?\\") &&
+             !full.starts_with(L"\\\\.\\")) {
+    const size_t server_end = full.find(L'\\', 2);
+    const size_t share_end =
+        server_end == std::wstring::npos ? server_end : full.find(L'\\', server_end + 1);
+    if (share_end == std::wstring::npos) return Status::Ok();
+    start = share_end + 1;
+  } else {
+    return Status::Ok();
+  }
+  for (size_t end = full.find(L'\\', start); end != std::wstring::npos && end + 1 < full.size();
+       end = full.find(L'\\', end + 1)) {
+    const DWORD attributes = GetFileAttributesW(full.substr(0, end).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) break;  // nothing further exists
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Status::Error(kErrorStoppedOnLink);
+  }
+  return Status::Ok();
+}
+
+bool IsLink(std::string_view path) {
+  const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Opens a file to write it without following a link at its name: a new file
+// (CREATE_NEW, which never follows), or, when create is false or the name is
+// taken, the existing entry itself (FILE_FLAG_OPEN_REPARSE_POINT). What the
+// handle holds is then checked, not the name, so a link put there meanwhile
+// is caught too: a link or a folder is refused. info describes the file.
+UniqueFile OpenToWrite(std::string_view path, DWORD access, DWORD share, bool create,
+                       Status& status, BY_HANDLE_FILE_INFORMATION& info, bool& created) {
+  status = RefuseLinkOnTheWay(path);
+  created = false;
+  if (!status.ok()) return UniqueFile();
+  const std::wstring wide = ToWide(path);
+  access |= FILE_READ_ATTRIBUTES;
+  if (create) {
+    UniqueFile made(CreateFileW(wide.c_str(), access, share, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (made) {
+      created = true;
+      info = {};
+      info.nNumberOfLinks = 1;
+      return made;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      status = Status::Error(error);
+      return UniqueFile();
+    }
+  }
+  UniqueFile file(CreateFileW(wide.c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) {
+    status = LastError();
+    return file;
+  }
+  if (!GetFileInformationByHandle(file.get(), &info)) {
+    status = LastError();
+    return UniqueFile();
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    status = Status::Error(kErrorStoppedOnLink);
+    return UniqueFile();
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    status = Status::Error(kErrorAccessDenied);
+    return UniqueFile();
+  }
+  return file;
+}
+
 }  // namespace
 
 std::optional<uint32_t> Win32FileSystem::GetAttributes(std::string_view path) {
@@ -45,6 +142,7 @@ std::optional<uint32_t> Win32FileSystem::GetAttributes(std::string_view path) {
 }
 
 Status Win32FileSystem::SetAttributes(std::string_view path, uint32_t attributes) {
+  if (Status s = RefuseLinkOnTheWay(path); !s.ok()) return s;
   return FromBool(SetFileAttributesW(ToWide(path).c_str(), attributes));
 }
 
@@ -136,29 +234,43 @@ std::optional<std::vector<uint8_t>> Win32FileSystem::ReadLimited(std::string_vie
 }
 
 Status Win32FileSystem::WriteFile(std::string_view path, const std::vector<uint8_t>& data) {
-  UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return LastError();
+  Status status;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool created = false;
+  UniqueFile file = OpenToWrite(path, GENERIC_WRITE, FILE_SHARE_READ, true, status, info, created);
+  if (!file) return status;
+  // The file held is cut to nothing and written (its name may have been
+  // swapped since, never what the handle holds).
+  if (!created && !SetEndOfFile(file.get())) return LastError();
   return WriteAll(file.get(), data);
 }
 
 Status Win32FileSystem::AppendFile(std::string_view path, const std::vector<uint8_t>& data) {
-  UniqueFile file(CreateFileW(ToWide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return LastError();
+  Status status;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool created = false;
+  UniqueFile file =
+      OpenToWrite(path, FILE_APPEND_DATA, FILE_SHARE_READ, true, status, info, created);
+  if (!file) return status;
   return WriteAll(file.get(), data);
 }
 
 Status Win32FileSystem::CopyFile(std::string_view from, std::string_view to, bool overwrite) {
+  if (Status s = RefuseLinkOnTheWay(to); !s.ok()) return s;
+  if (IsLink(to)) return Status::Error(kErrorStoppedOnLink);  // CopyFileW would write through it
   return FromBool(CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), overwrite ? FALSE : TRUE));
 }
 
 Status Win32FileSystem::MoveFile(std::string_view from, std::string_view to) {
+  // A link itself is moved, and one at the target replaced.
+  if (Status s = RefuseLinkOnTheWay(from); !s.ok()) return s;
+  if (Status s = RefuseLinkOnTheWay(to); !s.ok()) return s;
   return FromBool(MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(),
                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED));
 }
 
 Status Win32FileSystem::DeleteFile(std::string_view path) {
+  if (Status s = RefuseLinkOnTheWay(path); !s.ok()) return s;  // a link itself goes
   return FromBool(DeleteFileW(ToWide(path).c_str()));
 }
 
@@ -166,6 +278,7 @@ Status Win32FileSystem::CreateDirectory(std::string_view path) {
   const std::string dir = WithoutTrailingBackslash(std::string(path));
   if (dir.empty()) return Status::Error(kErrorPathNotFound);
   if (DirectoryExists(dir)) return Status::Ok();
+  if (Status s = RefuseLinkOnTheWay(dir); !s.ok()) return s;
   const std::string parent = ExtractFileDir(dir);
   if (!parent.empty() && parent != dir && !DirectoryExists(parent)) {
     const Status made = CreateDirectory(parent);
@@ -178,6 +291,7 @@ Status Win32FileSystem::CreateDirectory(std::string_view path) {
 }
 
 Status Win32FileSystem::RemoveDirectory(std::string_view path) {
+  if (Status s = RefuseLinkOnTheWay(path); !s.ok()) return s;  // a junction itself goes
   return FromBool(RemoveDirectoryW(ToWide(path).c_str()));
 }
 
@@ -200,6 +314,10 @@ std::vector<Status> Win32FileSystem::DeleteManyToRecycleBin(std::span<const std:
   for (size_t i = 0; i < paths.size(); ++i) {
     if (!RecyclablePath(paths[i])) {
       out[i] = Status::Error(kErrorInvalidParameter);
+      continue;
+    }
+    if (Status s = RefuseLinkOnTheWay(paths[i]); !s.ok()) {
+      out[i] = s;
       continue;
     }
     listed[i] = ToWide(WithoutTrailingBackslash(paths[i]));
@@ -230,6 +348,7 @@ std::vector<Status> Win32FileSystem::DeleteManyToRecycleBin(std::span<const std:
 
 Status Win32FileSystem::DeleteToRecycleBin(std::string_view path) {
   if (!RecyclablePath(path)) return Status::Error(kErrorInvalidParameter);
+  if (Status s = RefuseLinkOnTheWay(path); !s.ok()) return s;  // a link itself goes
   const std::wstring wide = ToWide(WithoutTrailingBackslash(std::string(path)));
   if (GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) return LastError();
   std::wstring from = wide;
@@ -258,14 +377,11 @@ Status Win32FileSystem::EmptyRecycleBin() {
 
 Status Win32FileSystem::OverwriteFile(std::string_view path, uint64_t offset,
                                       const std::vector<uint8_t>& data) {
-  UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return LastError();
-  LARGE_INTEGER position;
-  position.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return LastError();
-  if (Status s = WriteAll(file.get(), data); !s.ok()) return s;
-  return FromBool(FlushFileBuffers(file.get()));
+  Status status;
+  auto out = OpenForOverwrite(path, &status);
+  if (!out) return status;
+  if (Status s = out->Write(offset, data); !s.ok()) return s;
+  return out->Flush();
 }
 
 namespace {
@@ -308,10 +424,17 @@ std::unique_ptr<FileOverwriter> Win32FileSystem::OpenForOverwrite(std::string_vi
     return nullptr;
   }
   // No sharing: a file open elsewhere fails here, before a byte is written.
-  UniqueFile file(CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  Status status;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool created = false;
+  UniqueFile file = OpenToWrite(path, GENERIC_WRITE, 0, false, status, info, created);
+  // Writes in place would reach every name of the file.
+  if (file && info.nNumberOfLinks > 1) {
+    file.reset();
+    status = Status::Error(kErrorTooManyLinks);
+  }
   if (!file) {
-    if (error) *error = LastError();
+    if (error) *error = status;
     return nullptr;
   }
   if (error) *error = Status::Ok();
@@ -319,6 +442,8 @@ std::unique_ptr<FileOverwriter> Win32FileSystem::OpenForOverwrite(std::string_vi
 }
 
 Status Win32FileSystem::RenameNew(std::string_view from, std::string_view to) {
+  if (Status s = RefuseLinkOnTheWay(from); !s.ok()) return s;
+  if (Status s = RefuseLinkOnTheWay(to); !s.ok()) return s;
   if (MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), 0)) return Status::Ok();
   const Status failed = LastError();
   // Windows says 80 or 183 depending on the call path; callers look for one.
@@ -340,6 +465,8 @@ Status Win32FileSystem::ReplaceFile(std::string_view from, std::string_view to) 
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
     return Status::Error(kErrorAccessDenied);
+  if (Status s = RefuseLinkOnTheWay(from); !s.ok()) return s;
+  if (Status s = RefuseLinkOnTheWay(to); !s.ok()) return s;
   return FromBool(MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(),
                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }

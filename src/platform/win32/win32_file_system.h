@@ -5,7 +5,12 @@
 namespace corvane::platform::win32 {
 
 // The live file system through kernel32 and version.dll. Paths are Windows
-// paths in UTF-8; long (\\?\) paths are not needed by any caller.
+// paths in UTF-8; the "\\?\" form passes to Windows as it is (names ending
+// in "." or " " keep them). Links are kept to as FileSystem says: every
+// change first asks each folder on its way whether it is a reparse point,
+// and files are written through a handle opened without following a link
+// (CREATE_NEW, or FILE_FLAG_OPEN_REPARSE_POINT and the handle's own
+// attributes and link count).
 class Win32FileSystem : public FileSystem {
  public:
   std::optional<uint32_t> GetAttributes(std::string_view path) override;
