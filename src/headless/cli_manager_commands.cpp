@@ -174,9 +174,7 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     if (list.empty()) io.out << "No programs are registered for removal.\n";
     for (size_t i = 0; i < list.size(); ++i) {
       const auto& r = list[i];
-      const std::string date = managers::InstallDateText(r.InstallDate);
-      io.out << i + 1 << " | " << r.DisplayName << " | "
-             << (date == managers::kNotAvailable ? "" : date) << " | "
+      io.out << i + 1 << " | " << r.DisplayName << " | " << managers::InstallDateColumn(r) << " | "
              << (r.Publisher == managers::kNotAvailable ? "" : r.Publisher) << " | "
              << r.source.label << "\n";
     }
