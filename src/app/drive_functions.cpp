@@ -17,13 +17,13 @@ std::vector<std::string> CollectNonFixedDrives(platform::SystemInfo& sys,
       case DriveType::RamDisk:
         drives.push_back(std::string{letter, ':'});
         break;
-      // A letter the machine has no drive for: a file named there is not
-      // missing, its disk is just not here. Only paths on it ("Q:\") are
-      // meant; "E:" alone would pass over every "/type:x" argument.
-      case DriveType::NoRootDir:
-        drives.push_back(std::string{letter, ':', '\\'});
-        break;
       default:
+        // A letter with no drive at all passes: a file named there is tested
+        // like any other, and is missing. A drive an offline machine has but
+        // whose files were not handed over does not: its files are not
+        // missing, just not here. Only paths on it ("Q:\") are meant; "Q:"
+        // alone would pass over every "/type:q" argument.
+        if (sys.IsDriveLeftOut(letter)) drives.push_back(std::string{letter, ':', '\\'});
         break;
     }
   }

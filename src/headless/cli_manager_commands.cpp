@@ -189,9 +189,8 @@ int RunUninstall(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     if (list.empty()) io.out << "No programs are registered for removal.\n";
     for (size_t i = 0; i < list.size(); ++i) {
       const auto& r = list[i];
-      const std::string date = managers::InstallDateText(r.InstallDate);
       io.out << i + 1 << " | " << ShownText(r.DisplayName) << " | "
-             << (date == managers::kNotAvailable ? "" : ShownText(date)) << " | "
+             << ShownText(managers::InstallDateColumn(r)) << " | "
              << (r.Publisher == managers::kNotAvailable ? "" : ShownText(r.Publisher)) << " | "
              << r.source.label << "\n";
     }

@@ -85,7 +85,6 @@ void PrintRecordsJson(const privacy::ResultCollections& contents, bool cleaned, 
     json.Key("cleaned").Number(static_cast<int64_t>(clean->cleaned));
     json.Key("not_cleaned").Number(static_cast<int64_t>(clean->selected - clean->cleaned));
     json.Key("recycle_bin_emptied").Bool(clean->recycle_bin_emptied);
-    json.Key("backup").String(clean->backup_file);
   }
   json.EndObject();
   io.out << json.text() << "\n";
@@ -194,8 +193,6 @@ int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   if (cleaning) {
     clean = privacy::CleanEvidence(m, scan.contents);
     saved = SaveMachine(handle, io);
-    if (!clean.backup_error.empty())
-      io.err << "corvane-cli: " << clean.backup_error << "; registry evidences left in place\n";
     if (!clean.recycle_bin_error.empty())
       io.err << "corvane-cli: the Recycle Bin could not be emptied: " << clean.recycle_bin_error
              << "\n";
@@ -218,9 +215,8 @@ int RunPrivacy(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     const std::string summary = privacy::SelectionSummaryText(total, bytes);
     io.out << (summary.empty() ? "0 items found." : summary) << "\n";
     if (cleaning) {
-      io.out << clean.cleaned << " cleaned, " << (clean.selected - clean.cleaned) << " not cleaned";
-      if (!clean.backup_file.empty()) io.out << "; registry backup " << clean.backup_file;
-      io.out << "\n";
+      io.out << clean.cleaned << " cleaned, " << (clean.selected - clean.cleaned)
+             << " not cleaned\n";
     }
   }
   if (!cleaning) return kExitOk;

@@ -129,38 +129,31 @@ std::optional<StartupDetails> StartupManager::DetailsFor(Lookup& lookup,
   return d;
 }
 
-void StartupManager::AddFolderRows(const std::string& folder,
-                                   const std::vector<std::pair<std::string, FileLine>>& files,
-                                   std::vector<bool>& shown, std::vector<StartupRow>& rows) {
-  if (!folder.empty()) {
-    machine_.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
-      StartupRow row;
-      row.kind = StartupKind::FolderEntry;
-      row.name = e.name;
-      row.path = platform::JoinPath(folder, e.name);
-      row.status = kStatusEnable;
-      row.type = kTypeFolder;
-      rows.push_back(std::move(row));
-      return true;
-    });
-  }
-  // The disabled files of this folder (an empty folder takes every one left).
-  for (size_t i = 0; i < files.size(); ++i) {
-    const FileLine& f = files[i].second;
-    if (shown[i] || !f.disabled) continue;
-    if (!folder.empty() &&
-        !app::SameText(platform::ExtractFileDir(f.startup_path),
-                       platform::ExtractFileDir(platform::JoinPath(folder, "x"))))
-      continue;
-    shown[i] = true;
-    if (machine_.files.Exists(f.startup_path)) continue;
+void StartupManager::AddFolderRows(const std::string& folder, std::vector<StartupRow>& rows) {
+  if (folder.empty()) return;
+  machine_.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
+    StartupRow row;
+    row.kind = StartupKind::FolderEntry;
+    row.name = e.name;
+    row.path = platform::JoinPath(folder, e.name);
+    row.status = kStatusEnable;
+    row.type = kTypeFolder;
+    rows.push_back(std::move(row));
+    return true;
+  });
+}
+
+void StartupManager::AddDisabledFileRows(std::vector<StartupRow>& rows) {
+  for (const auto& line : ReadList(kFileEntriesFile)) {
+    const auto f = ParseFileLine(line);
+    if (!f || !f->disabled || machine_.files.Exists(f->startup_path)) continue;
     StartupRow row;
     row.kind = StartupKind::DisabledFile;
-    row.name = f.startup_path;
-    row.path = f.copy_path;
+    row.name = f->startup_path;
+    row.path = f->copy_path;
     row.status = kStatusDisable;
     row.type = kTypeFolder;
-    row.line = files[i].first;
+    row.line = line;
     rows.push_back(std::move(row));
   }
 }
@@ -188,18 +181,15 @@ void StartupManager::AddRegistryRows(const RunKey& run, std::vector<StartupRow>&
 std::vector<StartupRow> StartupManager::List() {
   problems_.clear();
   std::vector<StartupRow> rows;
-  std::vector<std::pair<std::string, FileLine>> files;
-  for (const auto& line : ReadList(kFileEntriesFile))
-    if (auto f = ParseFileLine(line)) files.emplace_back(line, std::move(*f));
-  std::vector<bool> shown(files.size(), false);
-
   // The common folder, then the user's, each as the shell folders name it.
+  // Every disabled file, whichever folder it was taken from, comes right
+  // after the common folder's entries.
   std::string common, user;
   for (const auto& f : app::GetStartupFolders(machine_.registry))
     (f.root == core::RootKey::LocalMachine ? common : user) = f.folder;
-  AddFolderRows(common, files, shown, rows);
-  AddFolderRows(user, files, shown, rows);
-  AddFolderRows("", files, shown, rows);
+  AddFolderRows(common, rows);
+  AddDisabledFileRows(rows);
+  AddFolderRows(user, rows);
 
   for (const RunKey& run : RunKeys()) AddRegistryRows(run, rows);
   Lookup lookup(machine_);

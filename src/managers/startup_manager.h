@@ -143,10 +143,10 @@ class StartupManager {
   std::string WinIniPath();
 
  private:
-  // files: del.txt's lines, each with what it says.
-  void AddFolderRows(const std::string& folder,
-                     const std::vector<std::pair<std::string, FileLine>>& files,
-                     std::vector<bool>& shown, std::vector<StartupRow>& rows);
+  void AddFolderRows(const std::string& folder, std::vector<StartupRow>& rows);
+  // The disabled startup-folder files of del.txt whose file is not back in
+  // its folder.
+  void AddDisabledFileRows(std::vector<StartupRow>& rows);
   void AddRegistryRows(const RunKey& key, std::vector<StartupRow>& rows);
   // The program file's facts; files and env are one listing's (answers kept).
   struct Lookup;

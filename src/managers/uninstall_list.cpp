@@ -145,6 +145,11 @@ std::string InstallDateText(std::string_view install_date) {
   return std::string(kMonths[month - 1]) + " " + date.substr(6, 2) + ", " + date.substr(0, 4);
 }
 
+std::string InstallDateColumn(const TUninstallRecord& record) {
+  if (record.InstallDate == kNotAvailable) return {};
+  return InstallDateText(record.InstallDate);
+}
+
 void SortUninstallList(std::vector<TUninstallRecord>& list, UninstallColumn column,
                        bool ascending) {
   auto key = [column](const TUninstallRecord& r) {

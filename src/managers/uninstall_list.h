@@ -63,6 +63,9 @@ std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
 
 // "Mar. 05, 2008" for "20080305"; "NOT AVAILABLE" for anything else.
 std::string InstallDateText(std::string_view install_date);
+// The list's "Install Date" cell: blank when the program has no InstallDate
+// value, else its date text ("NOT AVAILABLE" for a date it cannot read).
+std::string InstallDateColumn(const TUninstallRecord& record);
 
 enum class UninstallColumn { Name = 0, Date = 1, Publisher = 2 };
 // Orders by DisplayName, the raw InstallDate or Publisher, trimmed, compared

@@ -46,6 +46,11 @@ class SystemInfo {
   virtual std::string UserSid() = 0;
   // letter is 'A'..'Z'.
   virtual DriveType GetDriveType(char letter) = 0;
+  // True for a drive the machine has whose files cannot be read from here
+  // (an offline machine's drive that was not handed over with it): nothing
+  // on it can be called missing. A running Windows reads all of its drives;
+  // a letter with no drive at all is not left out, it simply holds nothing.
+  virtual bool IsDriveLeftOut(char /*letter*/) { return false; }
   // The folder of the running program file (files "beside the program").
   virtual std::string ProgramDirectory() = 0;
   virtual std::string CurrentDirectory() = 0;

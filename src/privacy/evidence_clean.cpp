@@ -3,13 +3,11 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/shared_functions.h"
 #include "changes/perform_change.h"
-#include "regclean/repair_backup.h"
 
 namespace corvane::privacy {
 namespace {
@@ -43,20 +41,12 @@ std::string NotCleanedText(const changes::ChangeOutcome& outcome) {
   return outcome.text;
 }
 
-// What tells one change from another: records of one key or value share it.
-using ChangeKey = std::tuple<ChangeKind, core::RootKey, std::string, std::string>;
-ChangeKey KeyOf(const ChangeStep& step) {
-  return {step.kind, step.root, step.path, step.value_name};
-}
-
 // How one record is cleaned.
 struct PlannedClean {
   ChangeStep step;
   std::string left;          // why it is left alone ("" when step is performed)
   std::vector<size_t> with;  // the other records the step removes (a file or key gone whole)
   bool follower = false;     // removed, or left, with another record of its file or key
-
-  bool performed() const { return left.empty() && !follower && step.refused.empty(); }
 };
 
 // The change that removes only the record's own value or subkey of a key
@@ -167,33 +157,6 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
     plans[category] = PlanCategory(contents[category], category);
   }
 
-  // The registry records' backup, one step per distinct change.
-  std::vector<regclean::PlannedRepair> plan;
-  std::map<ChangeKey, size_t> planned;  // change -> its index in plan
-  for (int category = 0; category < kCategoryCount; ++category) {
-    for (size_t i = 0; i < contents[category].size(); ++i) {
-      const PlannedClean& p = plans[category][i];
-      if (!p.performed() || contents[category][i].Storage != "Reg") continue;
-      if (planned.emplace(KeyOf(p.step), plan.size()).second)
-        plan.push_back({.section = category, .index = static_cast<int>(i), .step = p.step});
-    }
-  }
-  bool backup_ok = true;
-  if (!plan.empty()) {
-    const regclean::RepairBackupResult backup = regclean::WriteRepairBackup(machine, plan);
-    result.backup_file = backup.file;
-    if (!backup.ok) {
-      backup_ok = false;
-      result.backup_error = backup.error;
-    }
-  }
-  auto backup_problem = [&](const ChangeStep& step) -> std::string {
-    if (!backup_ok) return "not backed up: " + result.backup_error;
-    const auto found = planned.find(KeyOf(step));
-    if (found == planned.end() || plan[found->second].backup_problem.empty()) return {};
-    return "not backed up: " + plan[found->second].backup_problem;
-  };
-
   int done = 0;
   auto mark_cleaned = [&](TResultContent& r) {
     r.Cleaned = true;
@@ -212,8 +175,6 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
       recycle_selected = recycle_selected || IsRecycleBinRecord(r);
       std::string left = p.left;
       changes::ChangeOutcome outcome;
-      if (left.empty() && r.Storage == "Reg" && p.step.refused.empty())
-        left = backup_problem(p.step);
       if (left.empty()) {
         outcome = changes::PerformChange(machine, p.step);
         if (!Removed(r, outcome)) left = NotCleanedText(outcome);

@@ -22,14 +22,13 @@ struct EvidenceCleanResult {
   int cleaned = 0;
   bool recycle_bin_emptied = false;
   std::string recycle_bin_error;  // why emptying failed ("" when it did not)
-  std::string backup_file;        // the .reg backup of what the registry records removed
-  std::string backup_error;       // why it could not be written (registry records then stay)
 };
 
-// Cleans the selected records of every category in order. Registry records
-// are saved to a repair backup first (the Registry Backup window restores
-// it); a record whose backup failed is left alone. A record is marked
-// cleaned only when its evidence was removed now; a cache entry that is
+// Cleans the selected records of every category in order. No copy of what
+// goes is kept, not even of the registry traces: a backup would keep exactly
+// what the user asked to remove. Only selected records go, and each says what
+// happened to it. A record is marked cleaned only when its evidence was
+// removed now; a cache entry that is
 // already gone counts as removed. A file or key whose entries are records
 // of their own (a profile's history or cookie file, a history key) goes
 // whole only when all its records are selected and the exclusion list keeps

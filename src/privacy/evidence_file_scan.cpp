@@ -66,8 +66,13 @@ void AddProfileRecord(ItemScan& scan, std::string text, const std::string& locat
   scan.Add(std::move(r));
 }
 
-// Depth first below dir: the first directory named exactly "Cache".
+// Depth first below dir, in walk order: each directory is entered as it
+// comes, so a "Cache" inside an earlier sibling wins over a later "Cache"
+// child. The first directory named exactly "Cache" is the one. True when the
+// walk is over (found, or stopped).
 bool FindCacheFolder(ItemScan& scan, const std::string& dir, std::string& found) {
+  // The folder's entries are read first, so no listing stays open while a
+  // subfolder is walked.
   std::vector<std::string> subfolders;
   bool stopped = false;
   scan.machine().files.ForEachEntry(dir, [&](const platform::DirEntry& e) {
@@ -75,17 +80,16 @@ bool FindCacheFolder(ItemScan& scan, const std::string& dir, std::string& found)
       stopped = true;
       return false;
     }
-    if (!IsWalkedAttributeWord(e.attributes) || !e.is_directory()) return true;
-    if (e.name == "Cache") {
-      found = Join(dir, e.name);
-      return false;
-    }
-    subfolders.push_back(Join(dir, e.name));
+    if (IsWalkedAttributeWord(e.attributes) && e.is_directory()) subfolders.push_back(e.name);
     return true;
   });
-  if (!found.empty() || stopped) return true;
-  for (const std::string& sub : subfolders) {
-    if (FindCacheFolder(scan, sub, found)) return true;
+  if (stopped) return true;
+  for (const std::string& name : subfolders) {
+    if (name == "Cache") {
+      found = Join(dir, name);
+      return true;
+    }
+    if (FindCacheFolder(scan, Join(dir, name), found)) return true;
   }
   return false;
 }

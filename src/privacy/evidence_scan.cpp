@@ -9,9 +9,10 @@ namespace {
 
 constexpr std::string_view kUserRoot = "HKEY_CURRENT_USER\\";
 
+// The lists hold plain string values; an expandable string, like any other
+// type, is not read as text.
 bool IsStringValue(const core::RawValue& value) {
-  const core::DataType type = value.data_type();
-  return type == core::DataType::String || type == core::DataType::ExpandString;
+  return value.data_type() == core::DataType::String;
 }
 
 // The text the exclusion test compares, which the record keeps as its data.
@@ -95,7 +96,8 @@ std::string ShellFolder(platform::Registry& registry, std::string_view value_nam
       registry.OpenRead(core::RootKey::CurrentUser,
                         "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
   if (!key) return {};
-  return key->ReadString(value_name).value_or("");
+  const auto value = key->Read(value_name);
+  return value && IsStringValue(*value) ? value->AsString() : std::string();
 }
 
 void ScanRegistryItem(ItemScan& scan) {

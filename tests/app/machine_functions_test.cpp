@@ -37,7 +37,10 @@ TEST(GetWindowsDir, TheRealFolderWithABackslash) {
   }
 }
 
-TEST(CollectNonFixedDrives, RemovableRemoteCdRomRamDisksAndAbsentLettersFromC) {
+// A letter with no drive is not listed: what the registry names there is
+// missing as anywhere else. A drive left out (an offline machine's drive
+// whose files are not here) is, as a path ("R:\").
+TEST(CollectNonFixedDrives, RemovableRemoteCdRomRamDisksAndLeftOutDrivesFromC) {
   SimSystemInfo sys;
   auto& d = sys.config().drives;
   d.fill(DriveType::Fixed);
@@ -49,9 +52,14 @@ TEST(CollectNonFixedDrives, RemovableRemoteCdRomRamDisksAndAbsentLettersFromC) {
   d['G' - 'A'] = DriveType::RamDisk;
   d['I' - 'A'] = DriveType::Unknown;
   d['Q' - 'A'] = DriveType::NoRootDir;
+  d['R' - 'A'] = DriveType::NoRootDir;
   d['Z' - 'A'] = DriveType::CdRom;
+  auto& left_out = sys.config().drives_left_out;
+  left_out['B' - 'A'] = true;  // never asked about either
+  left_out['R' - 'A'] = true;
+  left_out['Z' - 'A'] = true;  // a CD drive stays one
   EXPECT_EQ(CollectNonFixedDrives(sys),
-            (std::vector<std::string>{"D:", "E:", "F:", "G:", "Q:\\", "Z:"}));
+            (std::vector<std::string>{"D:", "E:", "F:", "G:", "R:\\", "Z:"}));
 
   uint8_t state = core::kRepairCancelled;
   EXPECT_TRUE(CollectNonFixedDrives(sys, &state).empty());
@@ -59,9 +67,10 @@ TEST(CollectNonFixedDrives, RemovableRemoteCdRomRamDisksAndAbsentLettersFromC) {
   EXPECT_EQ(CollectNonFixedDrives(sys, &state).size(), 6u);
 }
 
-TEST(IsOnFixedDrive, ACdRomDriveFailsEvenInsideAnArgumentAnAbsentOneOnlyAsAPath) {
+TEST(IsOnFixedDrive, ACdRomDriveFailsEvenInsideAnArgumentALeftOutOneOnlyAsAPath) {
   SimSystemInfo sys;  // C: fixed, no other drive
   sys.config().drives['E' - 'A'] = DriveType::CdRom;
+  sys.config().drives_left_out['R' - 'A'] = true;
   const auto drives = CollectNonFixedDrives(sys);
   struct Case {
     const char* text;
@@ -70,12 +79,15 @@ TEST(IsOnFixedDrive, ACdRomDriveFailsEvenInsideAnArgumentAnAbsentOneOnlyAsAPath)
       {"C:\\Program Files\\Acme\\acme.exe", true},
       {"E:\\setup.exe", false},
       {"C:\\Acme\\acme.exe /source=e:\\disc", false},
-      {"Q:\\Tools\\tool.exe", false},
-      {"q:\\tools\\tool.exe", false},
-      {"C:\\Acme\\acme.exe /log=Q:\\acme.log", false},
+      {"R:\\Tools\\tool.exe", false},
+      {"r:\\tools\\tool.exe", false},
+      {"C:\\Acme\\acme.exe /log=R:\\acme.log", false},
       // A colon after a letter is no drive unless a path follows.
       {"C:\\Acme\\acme.exe /log:on", true},
-      {"C:\\Acme\\acme.exe Q:", true},
+      {"C:\\Acme\\acme.exe R:", true},
+      // A letter with no drive is tested like a fixed one.
+      {"Q:\\Tools\\tool.exe", true},
+      {"C:\\Acme\\acme.exe /log=Q:\\acme.log", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsOnFixedDrive(drives, c.text), c.fixed) << c.text;
 }

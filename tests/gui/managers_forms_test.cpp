@@ -207,5 +207,21 @@ TEST_F(ManagersFormsTest, InstalledProgramsSortSelectAndRemove) {
   EXPECT_TRUE(backup);
 }
 
+// Each manager's window carries its caption, as a screen reader or a
+// window list reads it.
+TEST_F(ManagersFormsTest, WindowsCarryTheirCaptions) {
+  auto caption = [](HWND hwnd) {
+    wchar_t text[64] = {};
+    GetWindowTextW(hwnd, text, 64);
+    return std::wstring(text);
+  };
+  auto* startup = Open<managers::TStartupManagerForm>(Navigation::kOptimize, L"btnStartupManager");
+  ASSERT_NE(startup, nullptr);
+  EXPECT_EQ(caption(startup->hwnd()), L"Startup Manager");
+  auto* installed = Open<managers::TInstalledManageForm>(Navigation::kScan, L"btnUninstallManager");
+  ASSERT_NE(installed, nullptr);
+  EXPECT_EQ(caption(installed->hwnd()), L"Manage Installed Programs");
+}
+
 }  // namespace
 }  // namespace corvane::gui_test

@@ -272,6 +272,18 @@ TEST_F(StartupManagerTest, AnEntryThatCannotBeTakenOutIsNotRecorded) {
   EXPECT_TRUE(m_.files().FileExists(std::string(kUserStartup) + "\\Mine.lnk"));
 }
 
+// Every disabled startup-folder file is listed right after the common
+// folder's entries, the user's own disabled files too.
+TEST_F(StartupManagerTest, DisabledFilesFollowTheCommonFolder) {
+  ASSERT_TRUE(m_.files().PlantFile(std::string(kUserStartup) + "\\Second.lnk", "2").ok());
+  manager_.Disable({Row("Mine.lnk")});
+  std::vector<std::string> names;
+  for (const auto& row : manager_.List())
+    if (row.type == kTypeFolder) names.push_back(row.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Shared.lnk", std::string(kUserStartup) + "\\Mine.lnk",
+                                             "Second.lnk"}));
+}
+
 TEST_F(StartupManagerTest, DisabledFilesShowOnBothLists) {
   manager_.Disable({Row("Mine.lnk")});
   const auto row = Row(std::string(kUserStartup) + "\\Mine.lnk");

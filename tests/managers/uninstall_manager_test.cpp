@@ -131,6 +131,30 @@ TEST(UninstallDates, InstallDateText) {
   for (const auto& c : cases) EXPECT_EQ(InstallDateText(c.stored), c.shown) << c.stored;
 }
 
+// The list's date cell is blank only for a program without the value; a
+// date that is there but cannot be read says so.
+TEST_F(UninstallTest, InstallDateCellIsBlankOnlyWhenTheValueIsMissing) {
+  Program("Dated", "Dated", "C:\\D\\u.exe").String("InstallDate", "20080305");
+  Program("Undated", "Undated", "C:\\U\\u.exe");
+  Program("Garbled", "Garbled", "C:\\G\\u.exe").String("InstallDate", "2008-3-5");
+  Program("Empty", "Empty", "C:\\E\\u.exe").String("InstallDate", "");
+  Program("Number", "Number", "C:\\N\\u.exe").Dword("InstallDate", 20080305);
+  const auto list = List();
+  const struct {
+    const char* name;
+    const char* cell;
+  } cases[] = {{"Dated", "Mar. 05, 2008"},
+               {"Undated", ""},
+               {"Garbled", "NOT AVAILABLE"},
+               {"Empty", "NOT AVAILABLE"},
+               {"Number", "NOT AVAILABLE"}};
+  for (const auto& c : cases) {
+    const TUninstallRecord* r = Find(list, c.name);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(InstallDateColumn(*r), c.cell) << c.name;
+  }
+}
+
 TEST(UninstallSorting, ByEachColumnBothWays) {
   auto record = [](std::string name, std::string date, std::string publisher) {
     TUninstallRecord r;

@@ -338,6 +338,45 @@ TEST(LoadMachineFolder, ADriveIsThereOnlyWhenTheFolderHoldsIt) {
   }
 }
 
+// Which letters a scan leaves out: a fixed drive whose folder was not given,
+// and, when machine.ini declares no drives, every letter the folder does not
+// hold. Where the drives are declared, a letter with no drive is not left
+// out: what the registry names there is missing, as on a running Windows.
+TEST(LoadMachineFolder, LettersLeftOutAreDrivesWithoutTheirFiles) {
+  struct Case {
+    const char* ini;
+    std::vector<std::string> folders;  // under drives/
+    std::string left_out;              // of C..G
+  } cases[] = {
+      {"", {}, "CDEFG"},
+      {"", {"C"}, "DEFG"},
+      {"[Hives]\r\n", {}, "CDEFG"},  // a machine of hive files alone
+      {"[Drives]\r\nC=fixed\r\nD=cdrom\r\n", {"C"}, ""},
+      {"[Drives]\r\nC=fixed\r\nD=cdrom\r\n", {}, "C"},
+      {"[Drives]\r\nC=fixed\r\nF=fixed\r\n", {"F"}, "C"},
+      {"[Drives]\r\nC=none\r\n", {"C"}, ""},
+      {"[Drives]\r\nC=fixed\r\n", {"C", "e"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ini) + " with " + std::to_string(c.folders.size()) + " folders");
+    ScratchDir dir;
+    if (*c.ini) WriteHost(dir.path() / "machine.ini", c.ini);
+    for (const std::string& folder : c.folders)
+      fs::create_directories(dir.path() / "drives" / folder);
+    std::string error;
+    auto m = LoadMachineFolder(dir.path(), error);
+    ASSERT_NE(m, nullptr) << error;
+    std::string left_out;
+    for (char letter = 'C'; letter <= 'G'; ++letter)
+      if (m->system().IsDriveLeftOut(letter)) left_out += letter;
+    EXPECT_EQ(left_out, c.left_out);
+  }
+  // A machine built in code is a running Windows: no letter is left out.
+  SimMachine built;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    EXPECT_FALSE(built.system().IsDriveLeftOut(letter));
+}
+
 // The files of a drive are its folder's.
 TEST(LoadMachineFolder, FilesOfADriveLiveInItsFolder) {
   ScratchDir dir;

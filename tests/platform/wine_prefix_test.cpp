@@ -114,6 +114,11 @@ TEST_F(WinePrefixTest, DrivesStayInsideThePrefix) {
   EXPECT_EQ(system.GetDriveType('C'), DriveType::Fixed);
   EXPECT_EQ(system.GetDriveType('D'), DriveType::CdRom);
   EXPECT_EQ(system.GetDriveType('Z'), DriveType::NoRootDir);
+  // Z: is the prefix's, only not read: nothing on it is missing. A letter
+  // the prefix has no drive for is tested as on Windows.
+  EXPECT_TRUE(system.IsDriveLeftOut('Z'));
+  EXPECT_FALSE(system.IsDriveLeftOut('C'));
+  EXPECT_FALSE(system.IsDriveLeftOut('Q'));
   EXPECT_TRUE(files.FileExists("C:\\Windows\\notepad.exe"));
   EXPECT_TRUE(files.FileExists("D:\\setup.exe"));
   EXPECT_FALSE(files.GetAttributes("Z:\\etc"));

@@ -81,7 +81,8 @@ TEST_F(CliPrivacy, CleanNeedsYesHonoursExclusionsAndKeepsItsChanges) {
   std::tie(code, out) = Run({"privacy", "clean", "--yes"});
   ASSERT_EQ(code, 0) << out;
   EXPECT_NE(out.find("Deleted | Internet Explorer | Cookies"), std::string::npos) << out;
-  EXPECT_NE(out.find("3 cleaned, 0 not cleaned; registry backup "), std::string::npos) << out;
+  EXPECT_NE(out.find("3 cleaned, 0 not cleaned\n"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir_ / "program" / "RepairBackup")) << "no copy of the traces is kept";
   EXPECT_EQ(Read("url_cache.txt").find("Cookie:"), std::string::npos) << "the cache file is kept";
   EXPECT_NE(Read("url_cache.txt").find("http://page.example/"), std::string::npos);
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/text.h"
 #include "privacy/evidence_clean.h"
 #include "privacy/evidence_fixture.h"
 #include "privacy/evidence_model.h"
@@ -57,15 +58,11 @@ TEST(EvidenceCleanTest, RemovesEachKindAndTellsTheTruthAboutWhatWasGone) {
   EXPECT_EQ(gauge.back(), 86);
   EXPECT_FALSE(r.recycle_bin_emptied) << "no RecycleBin record was cleaned";
 
-  // The registry records were saved first, so the clean can be undone.
-  ASSERT_FALSE(r.backup_file.empty());
-  const auto backup = m.files().ReadFile(r.backup_file);
-  ASSERT_TRUE(backup);
-  m.Import(*backup);
-  EXPECT_TRUE(m.machine().registry.KeyExists(core::RootKey::CurrentUser,
-                                             "Software\\Microsoft\\Telnet\\h2"));
-  EXPECT_EQ(m.machine().registry.OpenRead(core::RootKey::CurrentUser, kTyped)->ReadString("url1"),
-            "http://a/");
+  // No copy of the removed traces is kept: no backup beside the program.
+  const std::string program = m.machine().system.ProgramDirectory();
+  EXPECT_FALSE(m.files().Exists(program + "\\RepairBackup"));
+  for (const auto& e : m.files().List(program))
+    EXPECT_FALSE(core::UpperCase(e.name).ends_with(".REG")) << e.name;
 }
 
 // A file or key whose entries are records of their own goes whole only when

@@ -273,6 +273,46 @@ TEST(EvidenceItemsTest, SizesCountTheFileOrTheFoundText) {
   EXPECT_EQ(result.contents[kWindowsSystem][0].Size, 4u);
 }
 
+// The cache folder is the first "Cache" of a depth-first walk: a folder is
+// entered as it comes, so one inside an earlier sibling wins over a later
+// "Cache" child, and a name that is "Cache" in another case is walked past.
+TEST(EvidenceItemsTest, CacheFolderIsTheFirstInDepthFirstWalkOrder) {
+  const std::string local = "C:\\Users\\u\\Local\\";
+  EvidenceMachine m;
+  Files({{local + "Apps\\cache\\lower.bin", "x"},
+         {local + "Apps\\Deep\\Cache\\deep.bin", "xy"},
+         {local + "Cache\\top.bin", "xyz"}})(m);
+  const auto result = m.Scan({"FireFoxCache"});
+  const TResultContents& records = result.contents[kInternetSoftware];
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].FirefoxCacheFile, local + "Apps\\Deep\\Cache\\deep.bin");
+  EXPECT_EQ(records[0].Size, 2u);
+}
+
+// The scanners read plain string values as text; an expandable string is a
+// value of another type: a listed value keeps its row without data, a
+// strings-only list and a shell folder pass it over.
+TEST(EvidenceItemsTest, AnExpandableStringIsNotReadAsText) {
+  EvidenceMachine m;
+  m.User("Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Paint\\Recent File List")
+      .ExpandString("File1", "%USERPROFILE%\\a.bmp")
+      .String("File2", "C:\\b.bmp");
+  m.User("Software\\Microsoft\\Windows\\ShellNoRoam\\MUICache")
+      .ExpandString("%windir%\\x.exe", "X")
+      .String("C:\\y.exe", "Y");
+  m.User(std::string(kExplorer) + "\\Shell Folders").ExpandString("Recent", "C:\\Users\\u\\Recent");
+  Files({{"C:\\Users\\u\\Recent\\r.lnk", "abc"}})(m);
+  const auto result = m.Scan({"Paint", "Exe MUICache", "Recent Files"});
+  const TResultContents& software = result.contents[kWindowsSoftware];
+  ASSERT_EQ(software.size(), 2u);
+  EXPECT_EQ(software[0].ValueName, "File1");
+  EXPECT_EQ(software[0].ValueData, "");
+  EXPECT_EQ(software[1].ValueData, "C:\\b.bmp");
+  const TResultContents& system = result.contents[kWindowsSystem];
+  ASSERT_EQ(system.size(), 1u);
+  EXPECT_EQ(system[0].ValueName, "C:\\y.exe");
+}
+
 TEST(EvidenceItemsTest, EmptyAndMissingSourcesAddNothing) {
   EvidenceMachine m;
   m.User(kMain).String("FavoritesExportFile", "").String("Save Directory", "");

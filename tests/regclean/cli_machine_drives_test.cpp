@@ -1,6 +1,7 @@
 // corvane-cli on a machine folder that holds only some of its drives: a file
 // on a drive the folder does not hold is not missing, and the user is told
-// once which drives were left out.
+// once which drives were left out. A letter the machine has no drive for is
+// tested as on a running Windows when machine.ini declares the drives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,12 +52,16 @@ TEST_F(CliMachineDrives, FilesOnADriveTheFolderDoesNotHoldAreNotMissing) {
     bool c_folder;       // drives/C is kept
     const char* drives;  // machine.ini's [Drives] lines
     bool reported;       // the missing files on C: are found
+    bool q_reported;     // the missing files on Q:, which no drive has, are found
     bool note;           // the user is told C: was left out
   } cases[] = {
-      {"C: held", true, "C=fixed\r\nD=cdrom\r\n", true, false},
-      {"no drives folder", false, "C=fixed\r\nD=cdrom\r\n", false, true},
-      {"C: defaulted, no folder", false, nullptr, false, true},
-      {"C=none, folder kept", true, "C=none\r\nD=cdrom\r\n", false, false},
+      {"C: held", true, "C=fixed\r\nD=cdrom\r\n", true, true, false},
+      {"no drives folder", false, "C=fixed\r\nD=cdrom\r\n", false, true, true},
+      // Without [Drives] the folder tells only the drives it holds.
+      {"C: defaulted, no folder", false, nullptr, false, false, true},
+      {"C: held, drives not declared", true, nullptr, true, false, false},
+      // C=none: the machine has no C:, so what is named there is missing.
+      {"C=none, folder kept", true, "C=none\r\nD=cdrom\r\n", true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,9 +76,9 @@ TEST_F(CliMachineDrives, FilesOnADriveTheFolderDoesNotHoldAreNotMissing) {
     EXPECT_EQ(Count(out, "missing.exe\""), c.reported ? 1u : 0u) << out;
     EXPECT_EQ(Count(out, "bare.exe\""), c.reported ? 1u : 0u) << out;  // Path puts it on C:
     EXPECT_EQ(Count(out, "acmetool.exe"), c.reported ? 1u : 0u) << out;
-    // A letter the machine has no drive for, and its CD drive: never.
-    EXPECT_EQ(Count(out, "qtool.exe"), 0u) << out;
-    EXPECT_EQ(Count(out, "acmeq.exe"), 0u) << out;
+    EXPECT_EQ(Count(out, "qtool.exe\""), c.q_reported ? 1u : 0u) << out;
+    EXPECT_EQ(Count(out, "acmeq.exe"), c.q_reported ? 1u : 0u) << out;
+    // The CD drive: never.
     EXPECT_EQ(Count(out, "cdrom.exe"), 0u) << out;
     EXPECT_EQ(Count(out, "note: drive C: is not part of this machine folder"), c.note ? 1u : 0u)
         << out;

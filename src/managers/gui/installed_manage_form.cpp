@@ -66,7 +66,7 @@ std::unique_ptr<app::ToolWindow> MakeInstalledManageForm(app::AppContext& ctx) {
 
 bool TInstalledManageForm::CreateIn(HWND host) {
   if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
+              WS_EX_CONTROLPARENT, W(kUninstallCaption).c_str()))
     return false;
   set_name(L"TInstalledManageForm");
   HWND h = hwnd();
@@ -86,7 +86,7 @@ bool TInstalledManageForm::CreateIn(HWND host) {
     if (row < 0 || row >= static_cast<int>(records_.size())) return {};
     const TUninstallRecord& r = records_[row];
     if (column == 0) return W(r.DisplayName);
-    if (column == 1) return Shown(InstallDateText(r.InstallDate));
+    if (column == 1) return W(InstallDateColumn(r));
     return Shown(r.Publisher);
   };
   ListInstalled.image_of = [this](int row) {

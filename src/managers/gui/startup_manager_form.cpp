@@ -45,7 +45,7 @@ std::unique_ptr<app::ToolWindow> MakeStartupManagerForm(app::AppContext& ctx) {
 
 bool TStartupManagerForm::CreateIn(HWND host) {
   if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
+              WS_EX_CONTROLPARENT, W(kStartupCaption).c_str()))
     return false;
   set_name(L"TStartupManagerForm");
   HWND h = hwnd();

@@ -163,10 +163,13 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
     return nullptr;
   }
   SimSystemConfig config;
+  bool drives_declared = false;
   if (EntryPresent(dir / "machine.ini")) {
     auto bytes = ReadHostFile(dir / "machine.ini", kMaxSettingsFile, error);
     if (!bytes) return nullptr;
-    if (!ReadMachineIni(formats::IniFile::Parse(*bytes), config, error)) return nullptr;
+    const formats::IniFile ini = formats::IniFile::Parse(*bytes);
+    if (!ReadMachineIni(ini, config, error)) return nullptr;
+    drives_declared = ini.SectionExists("Drives");
   }
 
   auto machine = std::make_unique<SimMachine>(std::move(config));
@@ -191,6 +194,7 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
   // would turn every file the registry names on it into a missing file, and
   // would write into a folder that may only be read.
   auto& drive_types = machine->system_.config().drives;
+  auto& left_out = machine->system_.config().drives_left_out;
   const auto& none = machine->system_.config().drives_none;
   std::array<bool, 26> held{};
   for (fs::directory_iterator it(dir / "drives", ec), end; !ec && it != end; it.increment(ec)) {
@@ -204,10 +208,21 @@ std::unique_ptr<SimMachine> LoadMachineFolder(const fs::path& dir, std::string& 
     if (drive_types[letter - 'A'] == DriveType::NoRootDir)
       drive_types[letter - 'A'] = DriveType::Fixed;
   }
+  // A fixed drive whose folder was not given is the machine's all the same:
+  // its files are just not here. Where machine.ini declares the drives, any
+  // other letter is a letter the machine lacks, and what the registry names
+  // there is missing as on a running Windows; without the declaration the
+  // folder tells only the drives it holds, so no other letter is tested.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (drive_types[letter - 'A'] != DriveType::Fixed || held[letter - 'A']) continue;
-    drive_types[letter - 'A'] = DriveType::NoRootDir;
-    machine->unavailable_drives_.push_back(letter);
+    const int i = letter - 'A';
+    if (held[i]) continue;
+    if (drive_types[i] == DriveType::Fixed) {
+      drive_types[i] = DriveType::NoRootDir;
+      left_out[i] = true;
+      machine->unavailable_drives_.push_back(letter);
+    } else if (!drives_declared && drive_types[i] == DriveType::NoRootDir) {
+      left_out[i] = true;
+    }
   }
   fs::create_directories(dir / "program", ec);
   machine->files_.Mount(machine->system_.ProgramDirectory(), dir / "program");

@@ -50,7 +50,8 @@ class SimMachine {
   const std::filesystem::path& folder() const { return folder_; }
   // The letters machine.ini gives (or leaves) as fixed drives that the
   // machine folder holds no folder for, in letter order. They read as no
-  // drive at all, so nothing on them is called missing.
+  // drive, and are left out (SystemInfo::IsDriveLeftOut), so nothing on them
+  // is called missing.
   const std::vector<char>& unavailable_drives() const { return unavailable_drives_; }
 
   // Planting shortcuts for tests.
@@ -97,7 +98,9 @@ class SimMachine {
 //                  the links Windows makes (see MakeStandardLinks)
 //   drives/<L>/    the files of drive L:, which is a fixed drive unless machine.ini
 //                  says otherwise; a drive without a folder (or given as "none") is
-//                  not there, and loading never makes one
+//                  not there, and loading never makes one. A fixed drive without its
+//                  folder is left out; so is every letter without a folder when
+//                  machine.ini has no [Drives] section
 //   restore_points.ini  the System Restore points (see SimRestorePoints::Load)
 //   url_cache.txt  the browser cache entries (see SimUrlCache)
 //   program/       the program's folder, mounted at the program directory (created if missing)

@@ -188,6 +188,11 @@ DriveType SimSystemInfo::GetDriveType(char letter) {
   return config_.drives[letter - 'A'];
 }
 
+bool SimSystemInfo::IsDriveLeftOut(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  return letter >= 'A' && letter <= 'Z' && config_.drives_left_out[letter - 'A'];
+}
+
 std::string SimSystemInfo::CurrentDirectory() {
   return config_.current_dir.empty() ? config_.program_dir : config_.current_dir;
 }

@@ -30,6 +30,9 @@ struct SimSystemConfig {
   // Letters machine.ini gives as "none": the machine has no such drive, even
   // where its folder holds one for it.
   std::array<bool, 26> drives_none{};
+  // Letters whose drive the machine has but whose files are not here (see
+  // SystemInfo::IsDriveLeftOut).
+  std::array<bool, 26> drives_left_out{};
   // Overrides and additions to the derived environment; names compare as Windows does.
   std::map<std::string, std::string, FoldLess> environment;
   std::vector<std::string> params;
@@ -72,6 +75,7 @@ class SimSystemInfo final : public SystemInfo {
   std::string UserName() override { return config_.user_name; }
   std::string UserSid() override { return config_.user_sid; }
   DriveType GetDriveType(char letter) override;
+  bool IsDriveLeftOut(char letter) override;
   std::string ProgramDirectory() override { return config_.program_dir; }
   std::string CurrentDirectory() override;
   std::optional<std::string> EnvironmentVariable(const std::string& name) override;

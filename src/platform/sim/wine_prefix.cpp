@@ -211,6 +211,8 @@ void MountDrives(SimMachine& sim, const fs::path& prefix, std::vector<std::strin
     fs::path host = fs::canonical(it->path(), lec);
     if (lec || !fs::is_directory(host, lec)) continue;
     if (!IsWithin(host, prefix)) {
+      // The prefix has the drive; only its files are not read.
+      config.drives_left_out[letter - 'A'] = true;
       notes.push_back(std::string("drive ") + letter +
                       ": leads outside the prefix and is left out");
       continue;

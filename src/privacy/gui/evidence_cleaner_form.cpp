@@ -487,11 +487,6 @@ void TEvidenceCleanerForm::CleanBtnClick() {
       });
   cdGauge.SetPosition(0);
   cdGauge.Show(false);
-  if (!result.backup_error.empty()) {
-    ui::ShowMessage(MainWindow(),
-                    W("The registry evidences were left in place: " + result.backup_error + "."),
-                    MB_OK | MB_ICONWARNING);
-  }
   // Only a clean that removed everything it was asked to says so.
   if (result.cleaned == result.selected) {
     ui::ShowMessage(MainWindow(), W(kCleanedMessage), MB_OK | MB_ICONINFORMATION);

@@ -1,7 +1,9 @@
 // Every check that calls a file missing, for a file on a fixed C: (reported),
-// on a C: the machine does not have (a machine folder without drives/C) and
-// on a letter it has no drive for: a file that is not here because its disk
-// is not here is never called missing, however its path reaches the drive.
+// on a drive left out (a machine folder's C: without drives/C, or another
+// letter whose files were not handed over: a file that is not here because
+// its disk is not here is never called missing, however its path reaches the
+// drive) and on a letter the machine has no drive for (reported, as on a
+// running Windows).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -96,17 +98,22 @@ void PrintTo(const Plant& plant, std::ostream* os) {
   *os << plant.what;
 }
 
-enum class Where { FixedC, CNotThere, LetterNotThere };
+enum class Where { FixedC, CLeftOut, LetterLeftOut, LetterNotThere };
 
 class AbsentDrive : public test::ValueCheckTest,
                     public ::testing::WithParamInterface<std::tuple<Plant, Where>> {};
 
-TEST_P(AbsentDrive, OnlyAFileOnAFixedDriveTheMachineHasIsMissing) {
+TEST_P(AbsentDrive, AFileOnADriveLeftOutIsNeverMissing) {
   const auto& [plant, where] = GetParam();
-  const std::string drive = where == Where::LetterNotThere ? "Q:" : "C:";
+  const bool on_q = where == Where::LetterLeftOut || where == Where::LetterNotThere;
+  const std::string drive = on_q ? "Q:" : "C:";
   auto& config = tm.sim().system().config();
   config.windows_dir = drive + "\\Windows";
-  if (where == Where::CNotThere) config.drives['C' - 'A'] = platform::DriveType::NoRootDir;
+  if (where == Where::CLeftOut) {
+    config.drives['C' - 'A'] = platform::DriveType::NoRootDir;
+    config.drives_left_out['C' - 'A'] = true;
+  }
+  if (where == Where::LetterLeftOut) config.drives_left_out['Q' - 'A'] = true;
   // The machine's CommonFilesDir, which the setting checks would report.
   ASSERT_TRUE(tm.files().CreateDirectory("C:\\Program Files\\Common Files").ok());
   plant.plant(tm, drive);
@@ -117,21 +124,24 @@ TEST_P(AbsentDrive, OnlyAFileOnAFixedDriveTheMachineHasIsMissing) {
     const TContent& rec = item.Content;
     if (app::ContainsText(rec.KeyPath + "|" + rec.ValueName + "|" + rec.ValueData, "gone")) ++gone;
   }
-  EXPECT_EQ(gone, where == Where::FixedC ? 1 : 0) << plant.what;
+  const bool tested = where == Where::FixedC || where == Where::LetterNotThere;
+  EXPECT_EQ(gone, tested ? 1 : 0) << plant.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, AbsentDrive,
                          ::testing::Combine(::testing::ValuesIn(kPlants),
-                                            ::testing::Values(Where::FixedC, Where::CNotThere,
+                                            ::testing::Values(Where::FixedC, Where::CLeftOut,
+                                                              Where::LetterLeftOut,
                                                               Where::LetterNotThere)),
                          [](const auto& info) {
                            std::string name = std::get<0>(info.param).what;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            const Where where = std::get<1>(info.param);
-                           return name + (where == Where::FixedC      ? "_FixedC"
-                                          : where == Where::CNotThere ? "_CNotThere"
-                                                                      : "_LetterNotThere");
+                           return name + (where == Where::FixedC          ? "_FixedC"
+                                          : where == Where::CLeftOut      ? "_CLeftOut"
+                                          : where == Where::LetterLeftOut ? "_LetterLeftOut"
+                                                                          : "_LetterNotThere");
                          });
 
 }  // namespace
