@@ -169,31 +169,37 @@ Result Perform(platform::Machine& machine, const ChangeStep& step, core::Progres
 
 }  // namespace
 
-std::vector<ChangeOutcome> PerformRecycleBatch(platform::Machine& machine,
-                                               std::span<const ChangeStep> steps) {
+std::vector<ChangeOutcome> PerformBatch(platform::Machine& machine,
+                                        std::span<const ChangeStep> steps) {
   std::vector<ChangeOutcome> out(steps.size());
-  std::vector<size_t> batched;
-  std::vector<std::string> paths;
+  std::vector<size_t> recycled, removed;  // indexes of the steps done together
+  std::vector<std::string> paths, urls;
   for (size_t i = 0; i < steps.size(); ++i) {
     const ChangeStep& step = steps[i];
-    if (step.kind != ChangeKind::RecycleFile || !step.refused.empty() ||
-        !UnsafeStepReason(step).empty()) {
+    const bool together =
+        step.kind == ChangeKind::RecycleFile || step.kind == ChangeKind::RemoveCacheEntry;
+    if (!together || !step.refused.empty() || !UnsafeStepReason(step).empty()) {
       out[i] = PerformChange(machine, step);  // refuses it, or does its own kind
-      continue;
+    } else if (step.kind == ChangeKind::RecycleFile) {
+      recycled.push_back(i);
+      paths.push_back(step.file);
+    } else {
+      removed.push_back(i);
+      urls.push_back(step.url);
     }
-    batched.push_back(i);
-    paths.push_back(step.file);
   }
-  if (paths.empty()) return out;
-  const std::vector<Status> statuses = machine.files.DeleteManyToRecycleBin(paths);
-  for (size_t k = 0; k < batched.size(); ++k) {
-    const Result r = Deleted(k < statuses.size() ? statuses[k]
-                                                 : Status::Error(platform::kErrorInvalidParameter));
-    ChangeOutcome& o = out[batched[k]];
-    o.result = r.result;
-    o.error = r.error;
-    o.text = OutcomeText(o.result, o.error, {}, std::nullopt);
-  }
+  auto fill = [&](const std::vector<size_t>& at, const std::vector<Status>& statuses) {
+    for (size_t k = 0; k < at.size(); ++k) {
+      const Result r = Deleted(
+          k < statuses.size() ? statuses[k] : Status::Error(platform::kErrorInvalidParameter));
+      ChangeOutcome& o = out[at[k]];
+      o.result = r.result;
+      o.error = r.error;
+      o.text = OutcomeText(o.result, o.error, {}, std::nullopt);
+    }
+  };
+  if (!paths.empty()) fill(recycled, machine.files.DeleteManyToRecycleBin(paths));
+  if (!urls.empty()) fill(removed, machine.url_cache.DeleteEntries(urls));
   return out;
 }
 

@@ -17,10 +17,12 @@ namespace corvane::changes {
 ChangeOutcome PerformChange(platform::Machine& machine, const ChangeStep& step,
                             core::ProgressSink* progress = nullptr);
 
-// Performs RecycleFile steps together, in one platform call where the
-// platform can take several at once; each step's outcome in order, as
-// PerformChange would give it. A step of another kind is performed alone.
-std::vector<ChangeOutcome> PerformRecycleBatch(platform::Machine& machine,
-                                               std::span<const ChangeStep> steps);
+// Performs the steps of a batch; each step's outcome in order, as
+// PerformChange would give it. RecycleFile steps go together, in one platform
+// call where the platform can take several at once, and so do
+// RemoveCacheEntry steps (a cache kept in one file is written once for them
+// all); a step of another kind, or a refused one, is performed alone first.
+std::vector<ChangeOutcome> PerformBatch(platform::Machine& machine,
+                                        std::span<const ChangeStep> steps);
 
 }  // namespace corvane::changes

@@ -41,7 +41,7 @@ size_t RecycleFiles(platform::Machine& machine, std::span<const std::string> pat
     for (size_t i = count; i < end; ++i)
       steps.push_back(
           {.kind = changes::ChangeKind::RecycleFile, .name = paths[i], .file = paths[i]});
-    const auto outcomes = changes::PerformRecycleBatch(machine, steps);
+    const auto outcomes = changes::PerformBatch(machine, steps);
     for (const changes::ChangeOutcome& outcome : outcomes) {
       done(count, outcome.result == changes::ChangeResult::Done ? kDeletedStatus : kFailStatus);
       ++count;

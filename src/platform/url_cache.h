@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/status.h"
 
@@ -35,6 +37,10 @@ class UrlCache {
   // Removes the entry of url with its local file. One that is not there
   // reports not_found().
   virtual Status DeleteEntry(std::string_view url) = 0;
+  // Several entries, each one's outcome in order, as DeleteEntry would give
+  // it. The default takes them one by one; a cache kept in one file rewrites
+  // it once for them all.
+  virtual std::vector<Status> DeleteEntries(std::span<const std::string> urls);
 };
 
 }  // namespace corvane::platform

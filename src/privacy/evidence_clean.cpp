@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -167,6 +169,24 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
   };
   for (int category = 0; category < kCategoryCount; ++category) {
     TResultContents& records = contents[category];
+    // The cache's entries go in one batch: a cache kept in one file is
+    // written once for them all, not once an entry.
+    std::vector<std::optional<changes::ChangeOutcome>> batched(records.size());
+    {
+      std::vector<size_t> at;
+      std::vector<ChangeStep> steps;
+      for (size_t i = 0; i < records.size(); ++i) {
+        const PlannedClean& p = plans[category][i];
+        if (!records[i].Selected || !p.performed() || p.step.kind != ChangeKind::RemoveCacheEntry)
+          continue;
+        at.push_back(i);
+        steps.push_back(p.step);
+      }
+      if (!steps.empty()) {
+        std::vector<changes::ChangeOutcome> outcomes = changes::PerformBatch(machine, steps);
+        for (size_t k = 0; k < at.size(); ++k) batched[at[k]] = std::move(outcomes[k]);
+      }
+    }
     bool recycle_selected = false;
     for (size_t i = 0; i < records.size(); ++i) {
       TResultContent& r = records[i];
@@ -176,7 +196,7 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
       std::string left = p.left;
       changes::ChangeOutcome outcome;
       if (left.empty()) {
-        outcome = changes::PerformChange(machine, p.step);
+        outcome = batched[i] ? *batched[i] : changes::PerformChange(machine, p.step);
         if (!Removed(r, outcome)) left = NotCleanedText(outcome);
       }
       if (!left.empty()) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 
@@ -353,6 +354,36 @@ TEST_F(SimFileSystemTest, RecycleBinKeepsWhatWasDeleted) {
   EXPECT_EQ(files_.DeleteToRecycleBin("C:\\").error, kErrorAccessDenied);
   EXPECT_EQ(files_.DeleteToRecycleBin("C:\\Program Files\\Corvane").error, kErrorAccessDenied);
   EXPECT_TRUE(files_.Exists("C:\\Temp\\used.tmp"));
+}
+
+// A later run numbers its deletions past the highest number the bin holds,
+// so the bin lists them in the order they were deleted even after an item
+// in the middle was put back; and putting one back finds it by its path.
+TEST_F(SimFileSystemTest, RecycleBinKeepsTheOrderOfDeletionFromRunToRun) {
+  for (const char* name : {"a", "b", "c"}) HostFile(std::string("C/T/") + name + ".tmp", name);
+  ASSERT_TRUE(files_.DeleteToRecycleBin("C:\\T\\a.tmp").ok());
+  ASSERT_TRUE(files_.DeleteToRecycleBin("C:\\T\\b.tmp").ok());
+  ASSERT_TRUE(files_.RestoreRecycled(files_.recycled()[0].stored).ok());
+
+  SimFileSystem next_run;
+  next_run.MountDrive('C', dir_.path() / "C");
+  ASSERT_TRUE(next_run.DeleteToRecycleBin("C:\\T\\c.tmp").ok());
+  ASSERT_TRUE(next_run.DeleteToRecycleBin("C:\\T\\a.tmp").ok());
+  const auto bin = next_run.recycled();
+  ASSERT_EQ(bin.size(), 3u);
+  EXPECT_EQ(bin[0].original, "C:\\T\\b.tmp");
+  EXPECT_EQ(bin[1].original, "C:\\T\\c.tmp");
+  EXPECT_EQ(bin[2].original, "C:\\T\\a.tmp");
+
+  std::string upper = bin[1].stored;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  ASSERT_TRUE(next_run.RestoreRecycled(upper).ok());
+  EXPECT_EQ(Text("C:\\T\\c.tmp"), "c");
+  EXPECT_TRUE(next_run.RestoreRecycled(bin[1].stored).not_found());
+  EXPECT_TRUE(next_run.RestoreRecycled("C:\\T\\b.tmp").not_found());
+  HostFile("C/T/b.tmp", "new b");
+  EXPECT_EQ(next_run.RestoreRecycled(bin[0].stored).error, kErrorAlreadyExists);
+  EXPECT_EQ(next_run.recycled().size(), 2u);
 }
 
 TEST_F(SimFileSystemTest, OverwriteWritesInPlace) {

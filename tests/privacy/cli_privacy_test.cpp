@@ -3,12 +3,44 @@
 
 #include <fstream>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include "headless/machine_folder_fixture.h"
 
 namespace corvane::headless {
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifndef _WIN32
+// While held, no file the process writes may grow past `bytes`: a write past
+// it fails (EFBIG) as one on a full disk does, from the host itself.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, old_.rlim_max};
+    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = SIG_DFL;
+  bool ok_ = false;
+};
+#endif
 
 class CliPrivacy : public test::MachineFolderTest {
  protected:
@@ -117,6 +149,41 @@ TEST_F(CliPrivacy, WhatCouldNotBeWrittenEndsWithTheError) {
   EXPECT_EQ(code, 2);
   EXPECT_NE(out.find("is not a row of the list"), std::string::npos) << out;
 }
+
+#ifndef _WIN32
+// The cache's list is written once the selected entries are out of it; a
+// write that fails must not take the entries nobody selected with it, nor
+// say the selected ones went.
+TEST_F(CliPrivacy, AFailedWriteOfTheCacheListKeepsEveryEntry) {
+  std::string list = "http://page.example/\tC:\\Cache\\page.htm\t1\r\n";
+  for (int i = 0; i < 1500; ++i)
+    list += "Cookie:u@site" + std::to_string(i) + ".example/\t\t1048577\r\n";
+  Write("url_cache.txt", list);
+  const std::vector<std::string> clean = {"privacy", "clean", "--items", "Cache", "--yes"};
+  std::pair<int, std::string> run;
+  {
+    // Room for every other file the run writes, not for the list.
+    FileSizeLimit limit(list.size() / 2);
+    ASSERT_TRUE(limit.ok());
+    run = Run(clean);
+  }
+  auto [code, out] = run;
+  EXPECT_EQ(code, 1) << out;  // some not cleaned
+  EXPECT_EQ(Read("url_cache.txt"), list);
+  EXPECT_NE(out.find("Not cleaned: "), std::string::npos) << out;
+  EXPECT_EQ(out.find("Deleted | "), std::string::npos) << out;
+  EXPECT_NE(out.find("0 cleaned, 1 not cleaned"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(dir_ / "drives/C/Cache/page.htm")) << "the entry keeps its file";
+  EXPECT_FALSE(fs::exists(dir_ / "url_cache.txt.tmp"));
+
+  // With room again the page goes, and every cookie stays.
+  std::tie(code, out) = Run(clean);
+  ASSERT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("1 cleaned, 0 not cleaned"), std::string::npos) << out;
+  EXPECT_EQ(Read("url_cache.txt"), list.substr(list.find("Cookie:")));
+  EXPECT_FALSE(fs::exists(dir_ / "drives/C/Cache/page.htm"));
+}
+#endif
 
 }  // namespace
 }  // namespace corvane::headless

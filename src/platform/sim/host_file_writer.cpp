@@ -107,6 +107,7 @@ bool HostFileWriter::Commit(std::string& error) {
     }
   }
   if (ec) {
+    failure_ = ec;
     error = "cannot replace " + HostName(target_) + ": " + ec.message();
     return false;
   }

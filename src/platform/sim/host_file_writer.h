@@ -24,6 +24,8 @@ class HostFileWriter {
   // Flushes, closes and renames. False with error set ("cannot write
   // registry.reg: No space left on device").
   bool Commit(std::string& error);
+  // The host's cause of the failure (empty while there is none).
+  const std::error_code& failure() const { return failure_; }
 
  private:
   void Fail();

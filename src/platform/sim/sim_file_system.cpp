@@ -113,11 +113,17 @@ void RenameOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
   }
 }
 
+// The temporary name CopyOver copies to.
+fs::path CopyTemp(const fs::path& to) {
+  fs::path temp = to;
+  temp += u8".sim-copy";
+  return temp;
+}
+
 // Copies through a temporary file beside the target, so that a failed copy
 // leaves the old target, and keeps the write time as Windows does.
 void CopyOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
-  fs::path temp = to;
-  temp += u8".sim-copy";
+  const fs::path temp = CopyTemp(to);
   // Whatever a run left at the temporary name goes first (a link by itself),
   // so the copy makes a file of its own there.
   fs::remove(temp, ec);
@@ -131,6 +137,15 @@ void CopyOver(const fs::path& from, const fs::path& to, std::error_code& ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
   }
+}
+
+// The number of a Recycle Bin entry's folder ("12") or of its record
+// ("12.info"); nothing for other names.
+std::optional<size_t> BinNumber(std::string_view name) {
+  if (name.size() > 5 && FoldEquals(name.substr(name.size() - 5), ".info")) name.remove_suffix(5);
+  if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != name.npos)
+    return std::nullopt;
+  return static_cast<size_t>(std::stoul(std::string(name)));
 }
 
 }  // namespace
@@ -159,25 +174,102 @@ std::optional<fs::path> SimFileSystem::FindEntry(const fs::path& dir, std::strin
 
 // A case-sensitive host needs a listing of the folder to find a name spelled
 // in another case or to be sure it is missing; scans ask about many missing
-// files in the same folders, so the folded names of a settled folder are kept.
+// files in the same folders, and a batch of changes asks about every name it
+// makes or moves, so listings are kept. One taken of a settled folder holds
+// until the folder's time changes. One taken of a folder changed a moment
+// ago holds only once the program's own changes are written into it
+// (EndEdit), and then only for a while: another program's change landing in
+// the same clock tick as one of ours leaves the time as it was, so the
+// listing is taken afresh every kSettled (more for a folder whose listing
+// takes long, so the listings stay a small part of the batch's time).
 std::optional<fs::path> SimFileSystem::FindFolded(const fs::path& dir, const HostStat& dir_stat,
                                                   std::string_view name) {
-  const FolderNames* names = nullptr;
-  FolderNames fresh{dir_stat.modified, {}};
+  const auto now = std::chrono::system_clock::now();
   auto cached = folder_names_.find(dir.native());
-  if (cached != folder_names_.end() && cached->second.stamp == dir_stat.modified) {
-    names = &cached->second;
-  } else {
+  const bool current = cached != folder_names_.end() && cached->second.stamp == dir_stat.modified;
+  if (!current ||
+      !(cached->second.settled || (cached->second.own && now < cached->second.relist))) {
     std::vector<HostDirEntry> entries;
     if (!ListHostDir(dir, false, entries)) return std::nullopt;
-    for (auto& e : entries) fresh.by_folded.emplace(FoldUpper(e.name), std::move(e.name));
-    names = &fresh;
-    if (std::chrono::system_clock::now() - dir_stat.modified >= kSettled)
-      names = &folder_names_.insert_or_assign(dir.native(), std::move(fresh)).first->second;
+    FolderNames fresh;
+    fresh.stamp = dir_stat.modified;
+    fresh.settled = now - dir_stat.modified >= kSettled;
+    // A batch of our own changes goes on with the fresh listing.
+    fresh.own = current && cached->second.own && !fresh.settled;
+    fresh.by_folded.reserve(entries.size());
+    for (auto& e : entries) {
+      std::string folded = FoldUpper(e.name);
+      if (!fresh.by_folded.emplace(folded, std::move(e.name)).second)
+        fresh.ambiguous.insert(std::move(folded));
+    }
+    const auto took = std::chrono::system_clock::now() - now;
+    fresh.relist = now + std::max<std::chrono::system_clock::duration>(kSettled, 32 * took);
+    cached = folder_names_.insert_or_assign(dir.native(), std::move(fresh)).first;
   }
-  auto found = names->by_folded.find(FoldUpper(name));
-  if (found == names->by_folded.end()) return std::nullopt;
+  auto found = cached->second.by_folded.find(FoldUpper(name));
+  if (found == cached->second.by_folded.end()) return std::nullopt;
   return dir / HostPath(found->second);
+}
+
+SimFileSystem::FolderEdit SimFileSystem::BeginEdit(const fs::path& dir) {
+  auto it = folder_names_.find(dir.native());
+  if (it == folder_names_.end()) return {dir, false};
+  const auto st = StatHost(dir);
+  if (st && st->is_dir && st->modified == it->second.stamp) return {dir, true};
+  folder_names_.erase(it);  // changed by someone else meanwhile
+  return {dir, false};
+}
+
+void SimFileSystem::EndEdit(const FolderEdit& edit, std::initializer_list<fs::path> names) {
+  auto it = folder_names_.find(edit.dir.native());
+  if (it == folder_names_.end()) return;
+  const auto st = edit.kept ? StatHost(edit.dir) : std::nullopt;
+  if (!st || !st->is_dir) {
+    folder_names_.erase(it);
+    return;
+  }
+  FolderNames& kept = it->second;
+  for (const fs::path& name : names) {
+    const std::string host_name = HostName(name);
+    std::string folded = FoldUpper(host_name);
+    std::error_code ec;
+    const bool there = fs::exists(fs::symlink_status(edit.dir / name, ec));
+    auto entry = kept.by_folded.find(folded);
+    if (there) {
+      if (entry == kept.by_folded.end())
+        kept.by_folded.emplace(std::move(folded), host_name);
+      else if (entry->second != host_name)
+        kept.ambiguous.insert(std::move(folded));  // a second spelling, or the case changed
+      continue;
+    }
+    if (entry == kept.by_folded.end() || entry->second != host_name) continue;
+    if (kept.ambiguous.count(folded) != 0) {
+      folder_names_.erase(it);  // which other spelling stays is for a listing to say
+      return;
+    }
+    kept.by_folded.erase(entry);
+  }
+  kept.stamp = st->modified;
+  kept.settled = false;
+  kept.own = true;
+}
+
+void SimFileSystem::ForgetTree(const fs::path& dir) {
+  folder_names_.erase(dir.native());
+  auto below = dir.native();
+  below += fs::path::preferred_separator;
+  auto past = below;
+  past.back() = static_cast<fs::path::value_type>(past.back() + 1);
+  folder_names_.erase(folder_names_.lower_bound(below), folder_names_.lower_bound(past));
+}
+
+void SimFileSystem::ForgetUp(fs::path dir) {
+  for (;;) {
+    folder_names_.erase(dir.native());
+    fs::path parent = dir.parent_path();
+    if (parent == dir || parent.empty()) return;
+    dir = std::move(parent);
+  }
 }
 
 const SimFileSystem::MountPoint* SimFileSystem::FindMount(const WinPath& path) const {
@@ -441,7 +533,9 @@ Status SimFileSystem::WriteBytes(std::string_view path, const std::vector<uint8_
   const uint64_t room = Room(r->win);
   if (room == 0) return Status::Error(kErrorDiskFull);
   const size_t fits = static_cast<size_t>(std::min<uint64_t>(room, data.size()));
+  const FolderEdit edit = r->exists ? FolderEdit{} : BeginEdit(r->host.parent_path());
   const std::error_code ec = WriteHostFile(r->host, data.data(), fits, append);
+  if (!r->exists) EndEdit(edit, {r->host.filename()});
   if (!r->exists) attributes_.erase(r->win.Key());  // left over from an earlier file
   if (ec) return FromHostError(ec, kErrorWriteFault);
   UseRoom(r->win, fits);
@@ -472,7 +566,9 @@ Status SimFileSystem::CopyFile(std::string_view from, std::string_view to, bool 
   uint64_t size = fs::file_size(f->host, ec);
   if (ec) size = 0;
   if (IsFull(t->win) || size > Room(t->win)) return Status::Error(kErrorDiskFull);
+  const FolderEdit edit = BeginEdit(t->host.parent_path());
   CopyOver(f->host, t->host, ec);
+  EndEdit(edit, {t->host.filename(), CopyTemp(t->host).filename()});
   if (ec) return FromHostError(ec, kErrorAccessDenied);
   UseRoom(t->win, size);
   // Windows copies the attributes along with the data.
@@ -512,11 +608,13 @@ Status SimFileSystem::MoveFile(std::string_view from, std::string_view to) {
     return Status::Error(kErrorPathNotFound);
   }
   if (target == f->host) return Status::Ok();
+  fs::path passing = f->host;
+  passing += u8".sim-rename";
+  const FolderEdit from_edit = BeginEdit(f->host.parent_path());
+  const FolderEdit to_edit = BeginEdit(target.parent_path());
   if (SameEntry(f->host, target)) {
     // Only the case changes. Some hosts ignore a direct rename to the same
     // name in other case, so it goes through a passing name.
-    fs::path passing = f->host;
-    passing += u8".sim-rename";
     fs::rename(f->host, passing, ec);
     if (!ec) fs::rename(passing, target, ec);
   } else {
@@ -527,6 +625,12 @@ Status SimFileSystem::MoveFile(std::string_view from, std::string_view to) {
     ec.clear();
     CopyOver(f->host, target, ec);
     if (!ec) fs::remove(f->host, ec);
+  }
+  EndEdit(from_edit, {f->host.filename(), passing.filename()});
+  EndEdit(to_edit, {target.filename(), CopyTemp(target).filename()});
+  if (f->is_dir) {
+    ForgetTree(f->host);
+    ForgetTree(target);
   }
   if (ec) return FromHostError(ec, kErrorAccessDenied);
   auto it = attributes_.find(f->win.Key());
@@ -545,7 +649,9 @@ Status SimFileSystem::DeleteFile(std::string_view path) {
   if (IsLocked(r->win)) return Status::Error(kErrorSharingViolation);
   if (Status s = CheckNoLink(*r, false); !s.ok()) return s;  // a link itself goes
   std::error_code ec;
+  const FolderEdit edit = BeginEdit(r->host.parent_path());
   fs::remove(r->host, ec);
+  EndEdit(edit, {r->host.filename()});
   if (ec) return FromHostError(ec, kErrorAccessDenied);
   attributes_.erase(r->win.Key());
   return Status::Ok();
@@ -558,7 +664,15 @@ Status SimFileSystem::CreateDirectory(std::string_view path) {
   if (r->exists) return r->is_dir ? Status::Ok() : Status::Error(kErrorAlreadyExists);
   if (Status s = CheckNoLink(*r, true); !s.ok()) return s;
   std::error_code ec;
+  // Below a folder that is there the new one is one more name of it; further
+  // up, the folders made on the way are not followed name by name.
+  const FolderEdit edit = r->parent_exists ? BeginEdit(r->host.parent_path()) : FolderEdit{};
   fs::create_directories(r->host, ec);
+  if (r->parent_exists)
+    EndEdit(edit, {r->host.filename()});
+  else
+    ForgetUp(r->host);
+  ForgetTree(r->host);
   // A file standing in the way leaves the path not found; a folder that may
   // not be written says access denied.
   if (ec == std::errc::file_exists) return Status::Error(kErrorPathNotFound);
@@ -579,7 +693,10 @@ Status SimFileSystem::RemoveDirectory(std::string_view path) {
   // A link goes by itself, as a junction does on Windows.
   if (!fs::is_symlink(r->host, ec) && !fs::is_empty(r->host, ec))
     return Status::Error(kErrorDirNotEmpty);
+  const FolderEdit edit = BeginEdit(r->host.parent_path());
   fs::remove(r->host, ec);
+  EndEdit(edit, {r->host.filename()});
+  ForgetTree(r->host);
   if (ec) return FromHostError(ec, kErrorAccessDenied);
   attributes_.erase(r->win.Key());
   return Status::Ok();
@@ -605,7 +722,17 @@ Status SimFileSystem::DeleteToRecycleBin(std::string_view path) {
   const std::string bin = std::string(1, r->win.drive) + ":\\$Recycle.Bin";
   if (r->win.StartsWith(*ParseWinPath(bin))) return Status::Error(kErrorAccessDenied);
   std::string folder;
-  size_t n = next_bin_number_;
+  size_t& next = next_bin_number_[r->win.drive];
+  if (next == 0) {
+    // The first deletion of a run goes past the highest number the bin has,
+    // so the bin's order stays the order of deletion.
+    next = 1;
+    ForEachEntryBrief(bin, [&](const DirEntry& e) {
+      if (auto number = BinNumber(e.name)) next = std::max(next, *number + 1);
+      return true;
+    });
+  }
+  size_t n = next;
   for (;; ++n) {
     folder = JoinPath(bin, std::to_string(n));
     if (!Exists(folder) && !Exists(folder + ".info")) break;
@@ -618,7 +745,7 @@ Status SimFileSystem::DeleteToRecycleBin(std::string_view path) {
     RemoveDirectory(folder);
     return moved;
   }
-  next_bin_number_ = n + 1;
+  next = n + 1;
   WriteText(folder + ".info", original);
   return Status::Ok();
 }
@@ -632,10 +759,9 @@ std::vector<SimFileSystem::RecycledItem> SimFileSystem::recycled() {
     const std::string bin = std::string(1, drive) + ":\\$Recycle.Bin";
     std::vector<std::pair<unsigned long, std::string>> numbered;
     ForEachEntryBrief(bin, [&](const DirEntry& e) {
-      if (!e.is_directory() || e.name.empty() ||
-          e.name.find_first_not_of("0123456789") != std::string::npos)
-        return true;
-      numbered.emplace_back(std::stoul(e.name), JoinPath(bin, e.name));
+      const auto number = BinNumber(e.name);
+      if (!e.is_directory() || !number || e.name.find('.') != std::string::npos) return true;
+      numbered.emplace_back(*number, JoinPath(bin, e.name));
       return true;
     });
     std::sort(numbered.begin(), numbered.end());
@@ -650,17 +776,26 @@ std::vector<SimFileSystem::RecycledItem> SimFileSystem::recycled() {
 }
 
 Status SimFileSystem::RestoreRecycled(std::string_view stored) {
-  for (const RecycledItem& item : recycled()) {
-    if (!FoldEquals(item.stored, stored)) continue;
-    if (Exists(item.original)) return Status::Error(kErrorAlreadyExists);
-    if (Status s = CreateDirectory(ExtractFileDir(item.original)); !s.ok()) return s;
-    if (Status s = MoveFile(item.stored, item.original); !s.ok()) return s;
-    const std::string folder = ExtractFileDir(item.stored);
-    RemoveDirectory(folder);
-    DeleteFile(folder + ".info");
-    return Status::Ok();
-  }
-  return Status::Error(kErrorFileNotFound);
+  // "X:\$Recycle.Bin\N\name", with the original path in "N.info": read at
+  // once, so putting many items back does not list the bin for each.
+  const auto win = ParseWinPath(stored, current_dir_);
+  if (!win || win->parts.size() != 3 || !FoldEquals(win->parts[0], "$Recycle.Bin") ||
+      !BinNumber(win->parts[1]) || win->parts[1].find('.') != std::string::npos)
+    return Status::Error(kErrorFileNotFound);
+  const std::string folder =
+      JoinPath(std::string(1, win->drive) + ":\\$Recycle.Bin", win->parts[1]);
+  const auto info = ReadFile(folder + ".info");
+  if (!info || !DirectoryExists(folder)) return Status::Error(kErrorFileNotFound);
+  const std::string original(info->begin(), info->end());
+  const std::string item = JoinPath(folder, ExtractFileName(original));
+  if (!FoldEquals(ExtractFileName(original), win->parts[2]))
+    return Status::Error(kErrorFileNotFound);
+  if (Exists(original)) return Status::Error(kErrorAlreadyExists);
+  if (Status s = CreateDirectory(ExtractFileDir(original)); !s.ok()) return s;
+  if (Status s = MoveFile(item, original); !s.ok()) return s;
+  RemoveDirectory(folder);
+  DeleteFile(folder + ".info");
+  return Status::Ok();
 }
 
 Status SimFileSystem::EmptyRecycleBin() {
@@ -672,7 +807,7 @@ Status SimFileSystem::EmptyRecycleBin() {
     const Status s = DeleteTree(bin);  // a bin that is a link goes by itself
     if (!s.ok() && first.ok()) first = s;
   }
-  next_bin_number_ = 1;
+  next_bin_number_.clear();
   return first;
 }
 

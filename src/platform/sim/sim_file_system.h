@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -177,13 +180,34 @@ class SimFileSystem final : public FileSystem {
   static Status CheckNoLink(const Resolved& r, bool entry_too);
   Status WriteBytes(std::string_view path, const std::vector<uint8_t>& data, bool append);
 
-  // Folded name -> host name of host folders, valid while the folder's
-  // modification time is unchanged (see FindEntry).
+  // Folded name -> host name of host folders (see FindFolded). A listing
+  // holds while the folder's modification time is the one it was taken at;
+  // the program's own changes are written into it (BeginEdit, EndEdit), so a
+  // batch of changes in one folder lists it once, not once a change.
   struct FolderNames {
-    std::chrono::sys_time<std::chrono::nanoseconds> stamp;
+    std::chrono::sys_time<std::chrono::nanoseconds> stamp;  // the folder's time it matches
+    std::chrono::system_clock::time_point relist;  // an own listing is taken afresh from then
+    bool settled = false;  // listed when no later change could share the stamp
+    bool own = false;      // the program's own changes are written into it
     std::unordered_map<std::string, std::string> by_folded;
+    std::unordered_set<std::string> ambiguous;  // folded names several host names share
   };
-  std::unordered_map<std::filesystem::path::string_type, FolderNames> folder_names_;
+  std::map<std::filesystem::path::string_type, FolderNames> folder_names_;
+  // A change the program makes in a host folder: BeginEdit before it keeps
+  // the folder's listing when nothing else changed the folder since; EndEdit
+  // after it looks the named entries up on the host, writes them into the
+  // kept listing and takes the folder's new time.
+  struct FolderEdit {
+    std::filesystem::path dir;
+    bool kept = false;
+  };
+  FolderEdit BeginEdit(const std::filesystem::path& dir);
+  void EndEdit(const FolderEdit& edit, std::initializer_list<std::filesystem::path> names);
+  // Drops the listings of a folder and of every folder below it (moved or
+  // removed: a folder made there later is another one).
+  void ForgetTree(const std::filesystem::path& dir);
+  // Drops the listings of the folders from dir up to the host root.
+  void ForgetUp(std::filesystem::path dir);
 
   std::vector<MountPoint> mounts_;
   std::string current_dir_;
@@ -192,7 +216,9 @@ class SimFileSystem final : public FileSystem {
   std::set<std::string> locked_;
   std::vector<WinPath> denied_;
   std::map<char, uint64_t> room_;  // by drive letter: bytes it takes before it is full
-  size_t next_bin_number_ = 1;     // where the search for a free number starts
+  // By drive letter: where the search for a free Recycle Bin number starts
+  // (found from the bin's highest number at the first deletion of a run).
+  std::map<char, size_t> next_bin_number_;
   bool record_flushes_ = false;
   std::vector<FlushedFile> flushes_;
 

@@ -1,7 +1,11 @@
 #include "platform/sim/sim_url_cache.h"
 
 #include <fstream>
-#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+
+#include "platform/sim/host_file_writer.h"
 
 #include "platform/sim/host_file_reader.h"
 
@@ -18,16 +22,53 @@ Status SimUrlCache::ForEachEntry(const std::function<bool(const UrlCacheEntry&)>
 }
 
 Status SimUrlCache::DeleteEntry(std::string_view url) {
-  if (locked_.count(std::string(url)) != 0) return Status::Error(kErrorAccessDenied);
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->url != url) continue;
-    if (!it->local_file.empty() && files_.FileExists(it->local_file))
-      files_.DeleteFile(it->local_file);
-    entries_.erase(it);
-    WriteBack();
-    return Status::Ok();
+  const std::string one(url);
+  return DeleteEntries(std::span(&one, 1)).front();
+}
+
+std::vector<Status> SimUrlCache::DeleteEntries(std::span<const std::string> urls) {
+  std::vector<Status> out(urls.size(), Status::Error(kErrorFileNotFound));
+  // Where each address stands, its first entry last, so entries named twice
+  // go in the cache's order.
+  std::unordered_map<std::string_view, std::vector<size_t>> where;
+  for (size_t i = entries_.size(); i-- > 0;) where[entries_[i].url].push_back(i);
+  std::vector<bool> going(entries_.size(), false);
+  size_t count = 0;
+  for (size_t k = 0; k < urls.size(); ++k) {
+    if (locked_.count(urls[k]) != 0) {
+      out[k] = Status::Error(kErrorAccessDenied);
+      continue;
+    }
+    auto found = where.find(urls[k]);
+    if (found == where.end() || found->second.empty()) continue;
+    going[found->second.back()] = true;
+    found->second.pop_back();
+    out[k] = Status::Ok();
+    ++count;
   }
-  return Status::Error(kErrorFileNotFound);
+  if (count == 0) return out;
+
+  std::vector<UrlCacheEntry> staying;
+  std::vector<std::string> files;
+  staying.reserve(entries_.size() - count);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!going[i])
+      staying.push_back(std::move(entries_[i]));
+    else if (!entries_[i].local_file.empty())
+      files.push_back(entries_[i].local_file);
+  }
+  // Moved out only after the write: put back what was moved when it fails.
+  if (const Status written = WriteBack(staying); !written.ok()) {
+    for (size_t i = 0, s = 0; i < entries_.size(); ++i)
+      if (!going[i]) entries_[i] = std::move(staying[s++]);
+    for (Status& o : out)
+      if (o.ok()) o = written;
+    return out;
+  }
+  entries_ = std::move(staying);
+  for (const std::string& file : files)
+    if (files_.FileExists(file)) files_.DeleteFile(file);
+  return out;
 }
 
 bool SimUrlCache::Bind(const std::filesystem::path& file, std::string& error) {
@@ -73,12 +114,23 @@ bool SimUrlCache::Bind(const std::filesystem::path& file, std::string& error) {
   return true;
 }
 
-void SimUrlCache::WriteBack() {
-  if (bound_.empty()) return;
-  std::ostringstream text;
-  for (const UrlCacheEntry& e : entries_)
-    text << e.url << '\t' << e.local_file << '\t' << e.type << "\r\n";
-  std::ofstream(bound_, std::ios::binary | std::ios::trunc) << text.str();
+Status SimUrlCache::WriteBack(const std::vector<UrlCacheEntry>& entries) {
+  if (bound_.empty()) return Status::Ok();
+  HostFileWriter out(bound_);
+  std::string line;
+  for (const UrlCacheEntry& e : entries) {
+    line = e.url + '\t' + e.local_file + '\t' + std::to_string(e.type) + "\r\n";
+    out.Write(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+  }
+  std::string error;
+  if (out.Commit(error)) return Status::Ok();
+  const std::error_code& cause = out.failure();
+  if (cause == std::errc::no_space_on_device || cause == std::errc::file_too_large)
+    return Status::Error(kErrorDiskFull);
+  if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
+      cause == std::errc::read_only_file_system)
+    return Status::Error(kErrorAccessDenied);
+  return Status::Error(kErrorWriteFault);
 }
 
 }  // namespace corvane::platform::sim

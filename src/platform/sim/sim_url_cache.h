@@ -15,7 +15,9 @@ namespace corvane::platform::sim {
 // plants them in "url_cache.txt", one entry a line:
 //   address <TAB> local file [<TAB> entry type bits, decimal; default 1]
 // Empty lines and lines starting with ";" are skipped. Once bound to that
-// file, every deletion writes the remaining entries back to it.
+// file, every deletion writes the remaining entries back to it, once for a
+// whole DeleteEntries, through a temporary file renamed over it: a failed
+// write leaves the file, the entries and their local files as they were.
 class SimUrlCache final : public UrlCache {
  public:
   explicit SimUrlCache(FileSystem& files) : files_(files) {}
@@ -23,6 +25,11 @@ class SimUrlCache final : public UrlCache {
   Status ForEachEntry(const std::function<bool(const UrlCacheEntry&)>& visit) override;
   // Removes the entry and deletes its local file, as WinInet does.
   Status DeleteEntry(std::string_view url) override;
+  // Removes the entries (the first of an address each time it is named),
+  // writes the file once, and only then deletes their local files. When the
+  // file cannot be written, each entry that was to go has that failure as
+  // its outcome and stays.
+  std::vector<Status> DeleteEntries(std::span<const std::string> urls) override;
 
   void Add(UrlCacheEntry entry) { entries_.push_back(std::move(entry)); }
   const std::vector<UrlCacheEntry>& entries() const { return entries_; }
@@ -37,7 +44,7 @@ class SimUrlCache final : public UrlCache {
   void LockEntry(std::string url) { locked_.insert(std::move(url)); }
 
  private:
-  void WriteBack();
+  Status WriteBack(const std::vector<UrlCacheEntry>& entries);
 
   FileSystem& files_;
   std::vector<UrlCacheEntry> entries_;
