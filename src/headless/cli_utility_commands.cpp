@@ -237,7 +237,7 @@ int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       .row_done = [&](size_t i) { io.out << rows[i].status << " | " << rows[i].path << "\n"; }};
   const auto summary = utilities::RunRegistrations(m.processes, rows, options, hooks);
   io.out << utilities::RegisterSummaryMessage(summary) << "\n";
-  return summary.succeeded == summary.done ? kExitOk : kExitSomeFailed;
+  return summary.failed() == 0 ? kExitOk : kExitSomeFailed;
 }
 
 }  // namespace corvane::headless

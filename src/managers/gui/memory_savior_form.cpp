@@ -1,5 +1,7 @@
 #include "managers/gui/memory_savior_form.h"
 
+#include <cmath>
+
 #include "app/gui/palette.h"
 #include "core/wide.h"
 #include "managers/memory_figures.h"
@@ -83,6 +85,12 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
     b.gauge.set_name(b.name);
   }
   Gauge_CPU.SetMax(100);
+  // Figures on the bars and a scale on the charts.
+  Gauge_CPU.SetShowPercent(true);
+  Gauge_Mem.SetShowPercent(true);
+  Chart_CPUs.SetAxisText([](double value) { return std::to_wstring(std::lround(value)) + L"%"; });
+  Chart_PhyMem.SetAxisText(
+      [](double megabytes) { return W(MegabyteText(std::llround(megabytes))); });
 
   const auto caption = ui::UiFont(9, true);
   const auto plain = ui::UiFont(9);

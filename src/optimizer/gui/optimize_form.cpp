@@ -145,8 +145,8 @@ bool TOptimizeForm::BuildPages() {
 
   // Page 2: the 22 services, two columns, their descriptions on hover.
   const ui::ControlRow service_rows[] = {
-      {abServices, L"abServices", Kind::kLabel, R(10, 6, 610, 18), L"Select the optimization model",
-       bold, text},
+      {abServices, L"abServices", Kind::kLabel, R(10, 6, 610, 18),
+       L"Tick the services to keep running; the others are switched off", bold, text},
       {MemoSer, L"MemoSer", Kind::kLabel, R(10, 286, 610, 84), L"", plain, text},
   };
   if (!ui::BuildControls(page2, service_rows)) return false;

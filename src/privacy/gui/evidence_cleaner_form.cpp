@@ -9,6 +9,7 @@
 #include "core/wide.h"
 #include "privacy/gui/exclude_data_form.h"
 #include "regclean/program_files.h"
+#include "ui/caption_fit.h"
 #include "ui/dpi.h"
 #include "ui/fonts.h"
 #include "ui/layout.h"
@@ -23,8 +24,6 @@ namespace {
 using ui::R;
 
 constexpr int kWidth = 630, kHeight = 426;
-constexpr COLORREF kHintRed = RGB(219, 0, 0);
-constexpr COLORREF kStatusGreen = RGB(0, 128, 0);
 constexpr COLORREF kGaugeFill = RGB(20, 160, 160);
 constexpr COLORREF kGaugeBack = RGB(226, 236, 241);
 constexpr UINT kExcludeCommand = 1;
@@ -193,7 +192,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   ResultListView.color_of = [this](int row, int column) -> COLORREF {
     const bool cleaned = row >= 0 && static_cast<size_t>(row) < results_.rows().size() &&
                          results_.rows()[static_cast<size_t>(row)].Cleaned;
-    return column != 3 ? CLR_DEFAULT : cleaned ? kStatusGreen : RGB(0, 0, 0);
+    return column != 3 ? CLR_DEFAULT : cleaned ? app::kDoneGreen : app::kBlack;
   };
   ResultListView.on_check_clicked = [this](int row) {
     if (row < 0) return;
@@ -209,7 +208,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   abResultSpace.set_name(L"abResultSpace");
   panResultSpace.Create(page, R(242, 316, 30, 18), L"B", plain, app::kText, line);
   panResultSpace.set_name(L"panResultSpace");
-  abHintStr.Create(page, R(12, 338, 480, 18), L"", bold, kHintRed, line);
+  abHintStr.Create(page, R(12, 338, 480, 18), L"", bold, app::kFaultRed, line);
   abHintStr.set_name(L"abHintStr");
   cdGauge.Create(page, R(12, 360, 380, 18), kGaugeFill, kGaugeBack);
   cdGauge.set_name(L"cdGauge");
@@ -464,6 +463,15 @@ void TEvidenceCleanerForm::ShowRows() {
   const SizeDisplay space = results_.SpaceText();
   abResultSpace.SetText(W(space.number));
   panResultSpace.SetText(W(space.unit));
+  // The unit follows the figure a space apart, however wide the figure is.
+  const RECT figure = abResultSpace.design_rect();
+  const int d = abResultSpace.dpi();
+  const int width =
+      (ui::MeasureLine(W(space.number), ui::UiFont(9, true), d).cx * ui::kDesignDpi + d - 1) / d;
+  abResultSpace.MoveTo(ui::R(figure.left, figure.top, width, figure.bottom - figure.top));
+  const RECT unit = panResultSpace.design_rect();
+  panResultSpace.MoveTo(
+      ui::R(figure.left + width + 4, unit.top, unit.right - unit.left, unit.bottom - unit.top));
   ResultListView.SetRows(static_cast<int>(results_.rows().size()));
   ResultListView.RedrawRows();
 }
