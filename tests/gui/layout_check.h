@@ -1,13 +1,14 @@
 #pragma once
 
 // Measures every visible text of a window against the room its control
-// gives it: captions of static texts, the kit's labels, buttons, check boxes,
-// radio buttons and group boxes; multi-line read-only edits; list-view
-// column headers and the cells of the rows in view; tree items in view with
-// the count drawn at their right. Texts are measured with the control's own
-// font (WM_GETFONT) by GetTextExtentPoint32W, or by DrawText where the
-// control wraps. Texts the control is told to shorten (ellipsis styles) are
-// left out. Sibling captions that overlap are reported too.
+// gives it: captions of static texts, buttons, check boxes, radio buttons and
+// group boxes; multi-line read-only edits; list-view column headers (and on
+// request the cells of the rows in view); tree items in view with the count
+// drawn at their right; and what the kit paints itself (its labels, owner-
+// drawn rows). Texts are measured with the control's own font (WM_GETFONT)
+// by GetTextExtentPoint32W, or by DrawText where the control wraps. Texts
+// a control is told to shorten (ellipsis styles, paths) are left out.
+// Sibling captions that overlap are reported too.
 #include "platform/win32/win.h"
 
 #include <commctrl.h>
@@ -29,6 +30,9 @@ namespace corvane::gui_test {
 
 struct LayoutCheck {
   std::vector<std::string> faults;
+  // Also the list views' cells in view: for windows whose rows hold texts of
+  // known length (a column of data such as paths is cut by design).
+  bool cells = false;
 
   // Checks root and everything under it that is visible.
   void Run(HWND root) {
@@ -230,6 +234,7 @@ struct LayoutCheck {
       const int width = Width(header, FontOf(header), text) + pad;
       if (width > item.cxy) Fault(hwnd, text, "column header", width, item.cxy);
     }
+    if (!cells) return;
     const int top = ListView_GetTopIndex(hwnd);
     const int rows =
         std::min(ListView_GetItemCount(hwnd), top + ListView_GetCountPerPage(hwnd) + 1);
@@ -353,8 +358,9 @@ struct LayoutCheck {
 };
 
 // The faults of a window, one a line; empty when every text fits.
-inline std::string TextsThatDoNotFit(HWND root) {
+inline std::string TextsThatDoNotFit(HWND root, bool cells = false) {
   LayoutCheck check;
+  check.cells = cells;
   check.Run(root);
   return check.Report();
 }

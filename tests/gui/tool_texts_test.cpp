@@ -3,6 +3,8 @@
 // cleaner's size line, Uninstall without its uninstaller, the ActiveX
 // blocker's failed download, and the layouts of the states a tool reaches
 // only after a click (the optimizer's steps, a restored backup, a scan).
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,11 @@
 #include "managers/gui/installed_manage_form.h"
 #include "managers/gui/memory_savior_form.h"
 #include "optimizer/gui/optimize_form.h"
+#include "privacy/evidence_catalog.h"
 #include "privacy/gui/evidence_cleaner_form.h"
 #include "regclean/program_files.h"
 #include "ui/dpi.h"
+#include "ui/gdi.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
 #include "utilities/activex_blocker.h"
@@ -275,8 +279,7 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
   auto& tree = w->tvItemsList;
   tree.SetChecked(tree.Root(), false);
   tree.on_check(tree.Root(), false);
-  HTREEITEM node =
-      w->NodeAt(tree, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
+  HTREEITEM node = w->NodeAt(tree, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
   ASSERT_NE(node, nullptr);
   tree.SetChecked(node, true);
   tree.on_check(node, true);
@@ -295,7 +298,33 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
   GetWindowRect(w->abResultSpace.hwnd(), &figure);
   GetWindowRect(w->panResultSpace.hwnd(), &unit);
   EXPECT_LE(unit.left - figure.right, ui::Scale(6, w->dpi())) << "a gap between figure and unit";
-  EXPECT_EQ(TextsThatDoNotFit(w->hwnd()), "") << "at " << w->dpi() << " DPI";
+  EXPECT_EQ(TextsThatDoNotFit(w->hwnd(), true), "") << "at " << w->dpi() << " DPI";
+
+  // Any item's name fits the "Item" column, and two levels into the result
+  // tree with a four-figure count beside it.
+  HTREEITEM item_node =
+      w->NodeAt(w->ResultTreeView, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
+  ASSERT_NE(item_node, nullptr);
+  RECT text{}, client{};
+  TreeView_GetItemRect(w->ResultTreeView.hwnd(), item_node, &text, TRUE);
+  GetClientRect(w->ResultTreeView.hwnd(), &client);
+  const int column = ListView_GetColumnWidth(w->ResultListView.hwnd(), 0);
+  auto width = [](HWND control, const std::wstring& s) {
+    ui::WindowDc dc(control);
+    ui::Selected font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), s.c_str(), static_cast<int>(s.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  const int count = width(w->ResultTreeView.hwnd(), L"9999");
+  for (const privacy::EvidenceItem& item : privacy::EvidenceCatalog()) {
+    const std::wstring name = core::ToWide(item.recorded_name);
+    EXPECT_LE(width(w->ResultListView.hwnd(), name) + ui::Scale(12, w->dpi()), column)
+        << core::FromWide(name);
+    EXPECT_LE(text.left + width(w->ResultTreeView.hwnd(), name) + ui::Scale(12, w->dpi()) + count,
+              client.right)
+        << core::FromWide(name);
+  }
 }
 
 // The backup list with a restored backup of the longest date there is shows
@@ -352,13 +381,20 @@ TEST_F(ToolTextsTest, OptimizerStepsFitTheirCaptions) {
   ExpectAnswering();
   ASSERT_EQ(w->wizard().page(), 3);
   EXPECT_EQ(TextsThatDoNotFit(w->hwnd()), "");
-  RECT page, box;
+  RECT page;
   GetClientRect(w->Notebook1[2].hwnd(), &page);
   const HWND shown =
       IsWindowVisible(w->ScrollBoxXP.hwnd()) ? w->ScrollBoxXP.hwnd() : w->ScrollBoxVista.hwnd();
-  GetClientRect(shown, &box);
-  EXPECT_GT(box.right * 10, page.right * 6)
-      << "the tweaks take " << box.right << " of " << page.right;
+  // The tweak boxes reach across most of the page.
+  LONG right = 0;
+  for (HWND c = GetWindow(shown, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, w->Notebook1[2].hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    right = std::max(right, r.right);
+  }
+  EXPECT_GT(right * 10, page.right * 8) << "the tweaks reach " << right << " of " << page.right;
 }
 
 // The Memory Savior's charts carry a scale and its bars their figures.

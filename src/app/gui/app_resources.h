@@ -51,9 +51,8 @@ class AppResources {
   // A caption too long for the button is drawn smaller or on two lines.
   void ToolButtonPicture(bool active, int index, ui::ImageView& image, std::wstring_view caption);
   // How a caption is laid out on a tool button of `button` pixels at a DPI,
-  // and the area (pixels) it has to fit in.
-  // A tool button's caption, in the one size every caption of the tool
-  // table fits in (ToolCaptionPoints), so no button's text is smaller.
+  // in the one size every caption of the tool table fits in
+  // (ToolCaptionPoints), and the area (pixels) it has to fit in.
   static ui::FittedCaption ToolCaptionLayout(std::wstring_view caption, SIZE button, int dpi);
   static int ToolCaptionPoints(SIZE button, int dpi);
   static SIZE ToolCaptionArea(SIZE button, int dpi);

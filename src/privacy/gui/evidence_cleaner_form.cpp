@@ -21,6 +21,10 @@
 namespace corvane::privacy {
 namespace {
 
+constexpr int kResultTreeWidth = 236;
+constexpr int kResultListLeft = 12 + kResultTreeWidth + 8;
+constexpr int kResultListWidth = 618 - kResultListLeft;
+
 using ui::R;
 
 constexpr int kWidth = 630, kHeight = 426;
@@ -129,7 +133,8 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   HWND page = tabs_.page(kResultsPage).hwnd();
   const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
   const UINT line = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-  ResultTreeView.Create(page, R(12, 8, 200, 300));
+  // Wide enough for the longest item name two levels in, with its count.
+  ResultTreeView.Create(page, R(12, 8, kResultTreeWidth, 300));
   ResultTreeView.set_name(L"ResultTreeView");
   ResultTreeView.on_select = [this](HTREEITEM item) {
     const int position = PositionOf(ResultTreeView, item);
@@ -145,7 +150,8 @@ void TEvidenceCleanerForm::CreateResultsPage() {
     ShowRows();
     ShowSelectionSummary();
   };
-  panResultItemName.Create(page, R(220, 8, 398, 18), L"", bold, app::kText, line);
+  panResultItemName.Create(page, R(kResultListLeft, 8, kResultListWidth, 18), L"", bold, app::kText,
+                           line);
   panResultItemName.set_name(L"panResultItemName");
   auto text = [this](int column) {
     return [this, column](int row) -> std::wstring {
@@ -169,9 +175,10 @@ void TEvidenceCleanerForm::CreateResultsPage() {
       }
     };
   };
-  ResultListView.Create(page, R(220, 30, 398, 278),
-                        {{L"Item", 110, text(0)},
-                         {L"Name", 156, text(1)},
+  // "Item" holds the longest item name ("Start Menu Order History").
+  ResultListView.Create(page, R(kResultListLeft, 30, kResultListWidth, 278),
+                        {{L"Item", 150, text(0)},
+                         {L"Name", kResultListWidth - 150 - 50 - 62 - 6, text(1)},
                          {L"Size", 50, text(2)},
                          {L"Status", 62, text(3)},
                          {L"", 0, text(4)},
