@@ -30,7 +30,7 @@ uint64_t BytesBelow(ItemScan& scan, const std::string& dir) {
   while (!pending.empty()) {
     const std::string folder = std::move(pending.back());
     pending.pop_back();
-    scan.machine().files.ForEachEntryBrief(folder, [&](const platform::DirEntry& e) {
+    scan.machine().files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
       if (e.is_directory()) {
         if (!(e.attributes & platform::kAttrReparsePoint)) pending.push_back(Join(folder, e.name));
       } else {

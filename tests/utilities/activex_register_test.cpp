@@ -134,7 +134,7 @@ TEST_F(RegisterTest, ExitCodesTellNotAControlFromAFailure) {
   const std::string message = RegisterSummaryMessage(normal);
   EXPECT_NE(message.find("40 files registered again"), std::string::npos) << message;
   EXPECT_NE(message.find("260 files are not controls"), std::string::npos) << message;
-  EXPECT_EQ(message.find("fail"), message.find("Nothing failed")) << message;
+  EXPECT_EQ(message.find("fail"), message.find("Nothing failed") + 8) << message;
 }
 
 TEST_F(RegisterTest, TheToolIsTheSystemFoldersRegsvr32) {

@@ -62,8 +62,8 @@ TEST_F(EmptyKeys, IgnoreAbortAndRepair) {
 }
 
 // The user's own classes hive is named as the user knows it, in the
-// problems list and in the rows of the repair, while the repair itself
-// deletes the very key found.
+// problems list and in the rows of the repair (a hive itself is never
+// deleted: the row says so under the name the user knows).
 TEST_F(EmptyKeys, TheUsersOwnHiveReadsAsCurrentUser) {
   const std::string sid = tm.machine().system.UserSid();
   ASSERT_FALSE(sid.empty());
@@ -76,8 +76,10 @@ TEST_F(EmptyKeys, TheUsersOwnHiveReadsAsCurrentUser) {
                         "The Key: HKEY_CURRENT_USER\\Software\\Classes",
                     }));
   const auto rows = Repair();
-  EXPECT_EQ(rows.back(), "HKEY_CURRENT_USER\\Software\\Classes -> Repaired Successfully");
-  EXPECT_FALSE(tm.registry().KeyExists(RootKey::Users, sid + "_Classes"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].rfind("HKEY_USERS\\" + std::string(kLongSid) + "_Classes -> ", 0), 0u)
+      << rows[0];
+  EXPECT_EQ(rows[1].rfind("HKEY_CURRENT_USER\\Software\\Classes -> ", 0), 0u) << rows[1];
 
   EXPECT_EQ(app::UserKnownKeyPath("HKEY_USERS\\" + sid + "\\Software\\X", sid),
             "HKEY_CURRENT_USER\\Software\\X");
