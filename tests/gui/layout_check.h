@@ -247,6 +247,7 @@ struct LayoutCheck {
         RECT cell{};
         if (!ListView_GetSubItemRect(hwnd, r, c, LVIR_LABEL, &cell)) continue;
         const int room = cell.right - cell.left;
+        if (room <= 0) continue;  // a hidden column holds data, not a view
         const int width = Width(hwnd, font, text) + pad;
         if (width > room) Fault(hwnd, text, "cell", width, room);
       }

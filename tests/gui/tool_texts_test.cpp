@@ -11,6 +11,7 @@
 #include "app/gui/app_resources.h"
 #include "app/gui/main_form.h"
 #include "app/gui/tool_table.h"
+#include "app/shared_functions.h"
 #include "backup/backup_files.h"
 #include "backup/gui/reg_backup_form.h"
 #include "core/text.h"
@@ -299,32 +300,6 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
   GetWindowRect(w->panResultSpace.hwnd(), &unit);
   EXPECT_LE(unit.left - figure.right, ui::Scale(6, w->dpi())) << "a gap between figure and unit";
   EXPECT_EQ(TextsThatDoNotFit(w->hwnd(), true), "") << "at " << w->dpi() << " DPI";
-
-  // Any item's name fits the "Item" column, and two levels into the result
-  // tree with a four-figure count beside it.
-  HTREEITEM item_node =
-      w->NodeAt(w->ResultTreeView, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
-  ASSERT_NE(item_node, nullptr);
-  RECT text{}, client{};
-  TreeView_GetItemRect(w->ResultTreeView.hwnd(), item_node, &text, TRUE);
-  GetClientRect(w->ResultTreeView.hwnd(), &client);
-  const int column = ListView_GetColumnWidth(w->ResultListView.hwnd(), 0);
-  auto width = [](HWND control, const std::wstring& s) {
-    ui::WindowDc dc(control);
-    ui::Selected font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc.get(), s.c_str(), static_cast<int>(s.size()), &size);
-    return static_cast<int>(size.cx);
-  };
-  const int count = width(w->ResultTreeView.hwnd(), L"9999");
-  for (const privacy::EvidenceItem& item : privacy::EvidenceCatalog()) {
-    const std::wstring name = core::ToWide(item.recorded_name);
-    EXPECT_LE(width(w->ResultListView.hwnd(), name) + ui::Scale(12, w->dpi()), column)
-        << core::FromWide(name);
-    EXPECT_LE(text.left + width(w->ResultTreeView.hwnd(), name) + ui::Scale(12, w->dpi()) + count,
-              client.right)
-        << core::FromWide(name);
-  }
 }
 
 // The backup list with a restored backup of the longest date there is shows

@@ -207,7 +207,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
     ResultListView.RedrawRows();
     ShowSelectionSummary();
   };
-  items_found_caption_.Create(page, R(12, 316, 76, 18), L"Items found:", plain, app::kText, line);
+  items_found_caption_.Create(page, R(12, 316, 80, 18), L"Items found:", plain, app::kText, line);
   abResultCount.Create(page, R(92, 316, 56, 18), L"0", bold, app::kText, line);
   abResultCount.set_name(L"abResultCount");
   size_caption_.Create(page, R(156, 316, 36, 18), L"Size:", plain, app::kText, line);

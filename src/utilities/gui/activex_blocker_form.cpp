@@ -108,7 +108,7 @@ void TFormMalignant::LoadList() {
   FormCreate();
   FormShow();
   if (rows_.empty() && !download_error_.empty()) {
-    LabelNotice.SetText(W(kDownloadFailedText) + L".");
+    LabelNotice.SetText(L"The list could not be downloaded.");
     LabelNotice.Show(true);
     RetryLink.Show(true);
   }
