@@ -37,6 +37,23 @@ std::string TimeAgoText(const core::DateTime& then, const core::DateTime& now) {
   return Printf(seconds < 2 ? "%lld Second Ago" : "%lld Seconds Ago", seconds);
 }
 
+std::string UserKnownKeyPath(std::string_view path, std::string_view user_sid) {
+  constexpr std::string_view kUsers = "HKEY_USERS\\";
+  if (user_sid.empty() || path.size() < kUsers.size() ||
+      !core::SameText(path.substr(0, kUsers.size()), kUsers))
+    return std::string(path);
+  std::string_view rest = path.substr(kUsers.size());
+  const size_t end = rest.find('\\');
+  const std::string_view hive = rest.substr(0, end);
+  const std::string_view below = end == std::string_view::npos ? "" : rest.substr(end);
+  if (core::SameText(hive, user_sid)) return "HKEY_CURRENT_USER" + std::string(below);
+  if (hive.size() == user_sid.size() + 8 &&
+      core::SameText(hive.substr(0, user_sid.size()), user_sid) &&
+      core::SameText(hive.substr(user_sid.size()), "_Classes"))
+    return "HKEY_CURRENT_USER\\Software\\Classes" + std::string(below);
+  return std::string(path);
+}
+
 std::string LongDateText(const core::DateTime& t) {
   static constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
@@ -48,6 +65,26 @@ std::string LongDateText(const core::DateTime& t) {
   const int hour = t.hour > 12 ? t.hour - 12 : t.hour;
   return Printf("%s,  %s %d, %d,  at %d:%d:%d %s", kDays[t.DayOfWeek()], kMonths[t.month - 1],
                 t.day, t.year, hour, t.minute, t.second, pm ? "PM" : "AM");
+}
+
+namespace {
+
+constexpr const char* kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+std::string ShortDayText(const core::DateTime& t) {
+  if (t.month < 1 || t.month > 12) return {};
+  return Printf("%s %d, %d", kShortMonths[t.month - 1], t.day, t.year);
+}
+
+std::string ShortDateTimeText(const core::DateTime& t) {
+  if (t.month < 1 || t.month > 12) return {};
+  const int hour = t.hour % 12 == 0 ? 12 : t.hour % 12;
+  return Printf("%s, %s, %d:%02d:%02d %s", kShortDays[t.DayOfWeek()], ShortDayText(t).c_str(),
+                hour, t.minute, t.second, t.hour >= 12 ? "PM" : "AM");
 }
 
 std::string FormatSize(uint64_t bytes) {

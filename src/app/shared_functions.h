@@ -72,7 +72,15 @@ std::string FindFileInTree(platform::FileSystem& fs, std::string_view folder, st
 // Display texts. `now` is the caller's Clock::Now().
 std::string TimeAgoText(const core::DateTime& then, const core::DateTime& now);
 std::string LongDateText(const core::DateTime& t);
+// The same moment in a list's narrow column: "Wed, Sep 30, 2026, 12:59:59 PM",
+// and its day alone: "Sep 30, 2026".
+std::string ShortDateTimeText(const core::DateTime& t);
+std::string ShortDayText(const core::DateTime& t);
 std::string FormatSize(uint64_t bytes);
+// A key path as the user knows it: under HKEY_USERS, the hive of the user
+// with `user_sid` (and its classes hive) reads as HKEY_CURRENT_USER; any
+// other path comes back as it is.
+std::string UserKnownKeyPath(std::string_view path, std::string_view user_sid);
 
 // The text helpers belong to this library too.
 using core::ContainsText;

@@ -244,7 +244,7 @@ int RunRegisterActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   }};
   const auto summary = utilities::RunRegistrations(m.processes, rows, options, hooks);
   io.out << utilities::RegisterSummaryMessage(summary) << "\n";
-  return summary.succeeded == summary.done ? kExitOk : kExitSomeFailed;
+  return summary.failed() == 0 ? kExitOk : kExitSomeFailed;
 }
 
 }  // namespace corvane::headless

@@ -23,6 +23,7 @@ void JunkResults::Apply(SearchEvent&& event) {
       current_folder_ = *event.folder;
       break;
     case SearchEventKind::Match:
+      if (!event.file.is_folder) total_bytes_ += event.file.size;
       rows_.push_back({std::move(event.file), true, {}});
       break;
     case SearchEventKind::Abort:
@@ -39,6 +40,24 @@ std::string JunkResults::FinishText(uint64_t elapsed_ms) const {
   std::snprintf(text, sizeof text, "%zu folder(s) searched and %zu file(s) found - %.3f second(s)",
                 folders_, rows_.size(), static_cast<double>(elapsed_ms) / 1000.0);
   return aborted_ ? "Search cancelled - " + std::string(text) : std::string(text);
+}
+
+std::string JunkResults::TotalText() const {
+  size_t files = 0, ticked = 0;
+  uint64_t ticked_bytes = 0;
+  for (const Row& r : rows_) {
+    if (r.file.is_folder) continue;
+    ++files;
+    if (r.ticked) {
+      ++ticked;
+      ticked_bytes += r.file.size;
+    }
+  }
+  std::string text = "Total size of the " + std::to_string(files) +
+                     (files == 1 ? " file" : " files") + " found: " + app::FormatSize(total_bytes_);
+  if (ticked != files)
+    text += " (" + std::to_string(ticked) + " ticked: " + app::FormatSize(ticked_bytes) + ")";
+  return text;
 }
 
 std::string JunkResults::Text(size_t i, int column) const {

@@ -35,6 +35,11 @@ class JunkResults {
   // "%d folder(s) searched and %d file(s) found - %.3f second(s)", after
   // "Search cancelled - " when the search was aborted.
   std::string FinishText(uint64_t elapsed_ms) const;
+  // What the rows found add up to: "Total size of the 3 files found: 1.50 MB"
+  // (folders count their files only as those are listed); the ticked part
+  // follows when not all are ticked.
+  std::string TotalText() const;
+  uint64_t total_bytes() const { return total_bytes_; }
 
   // A row's text in a column: "Folder" or the size as FormatSize gives it;
   // the modification time as "yyyy-mm-dd hh:nn:ss".
@@ -50,6 +55,7 @@ class JunkResults {
  private:
   std::vector<Row> rows_;
   size_t folders_ = 0;
+  uint64_t total_bytes_ = 0;
   std::string current_folder_;
   bool aborted_ = false;
 };

@@ -20,6 +20,25 @@ changes::ChangeOutcome StartUninstaller(platform::Machine& machine,
   return changes::PerformChange(machine, step);
 }
 
+std::string MissingUninstaller(platform::Machine& machine, const TUninstallRecord& record) {
+  const regclean::PathEnv env = regclean::PathEnv::For(machine, {});
+  const std::string command = UninstallCommand(env, machine.system, record);
+  if (command.empty())
+    return record.UninstallString.empty() ? "no uninstall command" : record.UninstallString;
+  // A command run whole (Windows Installer, rundll32, a vendor's own) starts
+  // a system tool that is there.
+  if (command.front() != '"' || command.size() < 2 || command.back() != '"') return {};
+  const std::string program = command.substr(1, command.size() - 2);
+  return machine.files.FileExists(program) ? std::string() : program;
+}
+
+std::string MissingUninstallerQuestion(const TUninstallRecord& record, std::string_view missing) {
+  return "The uninstaller of \"" + record.DisplayName + "\" is missing (" + std::string(missing) +
+         "), so the program cannot be uninstalled from here.\r\rRemove its entry from the list "
+         "of installed programs instead? Its registration is backed up first and can be put "
+         "back from Registry Backup.";
+}
+
 RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
                                               const TUninstallRecord& record) {
   RemoveProgramResult result;

@@ -11,6 +11,15 @@ namespace corvane::managers {
 // Starts the record's uninstaller, window shown, without waiting.
 changes::ChangeOutcome StartUninstaller(platform::Machine& machine, const TUninstallRecord& record);
 
+// The uninstaller a record names when it is not there: its program file, or
+// the uninstall string itself when it names no program. "" when the
+// uninstaller can be started (Windows Installer and rundll32 lines are taken
+// as they are).
+std::string MissingUninstaller(platform::Machine& machine, const TUninstallRecord& record);
+
+// What Uninstall offers when the uninstaller is missing: Remove instead.
+std::string MissingUninstallerQuestion(const TUninstallRecord& record, std::string_view missing);
+
 struct RemoveProgramResult {
   bool removed = false;  // the registration is gone
   std::string backup;    // the .reg file that puts it back

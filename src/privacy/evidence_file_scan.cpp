@@ -22,6 +22,26 @@ std::string Join(std::string_view folder, std::string_view name) {
   return platform::IncludeTrailingBackslash(folder) + std::string(name);
 }
 
+// What a folder cleaned whole frees: the sizes of the files below it. Links
+// (reparse points) are counted as entries but not followed.
+uint64_t BytesBelow(ItemScan& scan, const std::string& dir) {
+  uint64_t bytes = 0;
+  std::vector<std::string> pending{dir};
+  while (!pending.empty()) {
+    const std::string folder = std::move(pending.back());
+    pending.pop_back();
+    scan.machine().files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
+      if (e.is_directory()) {
+        if (!(e.attributes & platform::kAttrReparsePoint)) pending.push_back(Join(folder, e.name));
+      } else {
+        bytes += e.size;
+      }
+      return true;
+    });
+  }
+  return bytes;
+}
+
 // Adds a file record unless the exclusion list holds its path.
 void AddFileRecord(ItemScan& scan, const std::string& path, std::string value_name,
                    const platform::DirEntry& entry) {
@@ -29,7 +49,9 @@ void AddFileRecord(ItemScan& scan, const std::string& path, std::string value_na
   TResultContent r = scan.Record();
   r.ValueName = std::move(value_name);
   r.Location = path;
-  r.Size = entry.is_directory() ? 0 : entry.size;
+  r.Size = !entry.is_directory()                              ? entry.size
+           : (entry.attributes & platform::kAttrReparsePoint) ? 0
+                                                              : BytesBelow(scan, path);
   scan.Add(std::move(r));
 }
 

@@ -1,5 +1,6 @@
 #include "regclean/repair_pipeline.h"
 
+#include "app/shared_functions.h"
 #include "changes/perform_change.h"
 #include "regclean/program_files.h"
 #include "regclean/scan_result.h"
@@ -28,6 +29,9 @@ void RepairPipeline::Repair(core::ProgressSink& progress) {
   cancelled_ = false;
   if (!backup_.ok) return;
 
+  // Rows name the key as the user knows it (HKEY_CURRENT_USER, not the
+  // user's hive under HKEY_USERS).
+  const std::string sid = machine_.system.UserSid();
   for (const PlannedRepair& p : plan_) {
     progress.Tick();  // lets Cancel be pressed
     if (state_.value == core::kRepairCancelled) {
@@ -36,7 +40,7 @@ void RepairPipeline::Repair(core::ProgressSink& progress) {
     }
     progress.Current(p.step.name);
     TRepairRec& row = outcomes_.Items(outcomes_.Add()).Content;
-    row.Name = p.step.name;
+    row.Name = app::UserKnownKeyPath(p.step.name, sid);
     bool repaired = false;
     if (!p.backup_problem.empty()) {
       row.Status = "Error: not repaired, " + p.backup_problem + " for the backup";

@@ -29,6 +29,12 @@ void Gauge::SetPosition(int position) {
   Invalidate();
 }
 
+void Gauge::SetFigure(std::wstring figure) {
+  if (figure_ == figure) return;
+  figure_ = std::move(figure);
+  Invalidate();
+}
+
 void Gauge::SetShowPercent(bool show) {
   show_percent_ = show;
   Invalidate();
@@ -45,13 +51,15 @@ void Gauge::Paint(HDC dc, const RECT& client) {
     }
     FillSolid(dc, done, fill_);
   }
-  if (!show_percent_) return;
+  if (!show_percent_ && figure_.empty()) return;
   const int percent = max_ > 0 ? MulDiv(position_, 100, max_) : 0;
-  const std::wstring text = std::to_wstring(percent) + L"%";
+  const std::wstring text = figure_.empty() ? std::to_wstring(percent) + L"%" : figure_;
   RECT r = client;
-  Selected font(dc, GetStockObject(DEFAULT_GUI_FONT));
+  Selected font(dc, GetFont(UiFont(8, true), dpi()));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
+  // Black on a light bar, white on a dark one.
+  const int light = GetRValue(back_) * 3 + GetGValue(back_) * 6 + GetBValue(back_);
+  SetTextColor(dc, light >= 1280 ? RGB(0, 0, 0) : RGB(255, 255, 255));
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

@@ -15,6 +15,9 @@ class Gauge : public Window {
   void SetPosition(int position);
   // Writes the filled share as "42%" across the bar (a progress bar's look).
   void SetShowPercent(bool show);
+  // A figure written across the bar in place of the share ("" for none).
+  void SetFigure(std::wstring figure);
+  const std::wstring& figure() const { return figure_; }
   bool shows_percent() const { return show_percent_; }
   int position() const { return position_; }
   int max() const { return max_; }
@@ -30,6 +33,7 @@ class Gauge : public Window {
   COLORREF back_ = 0;
   Direction direction_ = Direction::kRight;
   bool show_percent_ = false;
+  std::wstring figure_;
 };
 
 }  // namespace corvane::ui

@@ -33,6 +33,7 @@ void Label::SetOnClick(std::function<void()> on_click, bool underline_on_hover) 
 LRESULT Label::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   // Plain labels let clicks through to what lies below (title areas drag).
   if (msg == WM_NCHITTEST && !on_click_ && !drags_window_) return HTTRANSPARENT;
+  if (msg == WM_GETFONT) return reinterpret_cast<LRESULT>(GetFont(font_, dpi()));
   return DefaultHandling(msg, wp, lp);
 }
 

@@ -17,6 +17,8 @@ class Label : public Window {
   void SetColor(COLORREF color);
   COLORREF color() const { return color_; }
   void SetFont(const FontSpec& font);
+  const FontSpec& font() const { return font_; }
+  UINT format() const { return format_; }
   void SetOnClick(std::function<void()> on_click, bool underline_on_hover = false);
 
  protected:

@@ -16,7 +16,36 @@ constexpr int kMargin = 8;
 constexpr int kTitleHeight = 18;
 constexpr int kLegendHeight = 16;
 constexpr int kLegendSquare = 8;
+constexpr COLORREF kGrid = RGB(225, 225, 225);
+
+HFONT ChartFont(int dpi) {
+  return GetFont(UiFont(8), dpi);
+}
+
 }  // namespace
+
+void LineChart::SetAxisText(std::function<std::wstring(double value)> text) {
+  axis_text_ = std::move(text);
+  Invalidate();
+}
+
+std::vector<std::wstring> LineChart::AxisLabels() const {
+  if (!axis_text_) return {};
+  return {axis_text_(0), axis_text_(axis_max_ / 2), axis_text_(axis_max_)};
+}
+
+int LineChart::LabelWidth() const {
+  if (!axis_text_ || !hwnd()) return 0;
+  WindowDc dc(hwnd());
+  Selected font(dc.get(), ChartFont(DpiOf(hwnd())));
+  int widest = 0;
+  for (const std::wstring& label : AxisLabels()) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc.get(), label.c_str(), static_cast<int>(label.size()), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  return widest + Scale(4, DpiOf(hwnd()));
+}
 
 bool LineChart::Create(HWND parent, const RECT& design, std::wstring title) {
   title_ = std::move(title);
@@ -62,7 +91,7 @@ RECT LineChart::PlotArea() const {
 RECT LineChart::PlotAreaOf(const RECT& client) const {
   const int dpi = hwnd() ? DpiOf(hwnd()) : 96;
   RECT plot = client;
-  plot.left += Scale(kMargin, dpi);
+  plot.left += Scale(kMargin, dpi) + LabelWidth();
   plot.right -= Scale(kMargin, dpi);
   plot.top += Scale(title_.empty() ? kMargin : kTitleHeight, dpi);
   plot.bottom -= Scale(HasLegend() ? kLegendHeight : kMargin, dpi);
@@ -95,10 +124,27 @@ void LineChart::DrawLegend(HDC dc, const RECT& client) const {
 
 void LineChart::Paint(HDC dc, const RECT& client) {
   FillSolid(dc, client, kBackground);
-  Selected font(dc, GetStockObject(DEFAULT_GUI_FONT));
+  Selected font(dc, ChartFont(DpiOf(hwnd())));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kAxis);
   const RECT plot = PlotAreaOf(client);
+  if (axis_text_ && plot.bottom > plot.top) {
+    // The scale: 0, half and the maximum beside the axis, a light line across.
+    const std::vector<std::wstring> labels = AxisLabels();
+    GdiObject<HPEN> grid(CreatePen(PS_SOLID, 1, kGrid));
+    Selected with(dc, grid.get());
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const int y = plot.bottom - 1 - static_cast<int>((plot.bottom - plot.top - 1) * i / 2);
+      if (i > 0) {
+        MoveToEx(dc, plot.left, y, nullptr);
+        LineTo(dc, plot.right, y);
+      }
+      const int half = Scale(7, DpiOf(hwnd()));
+      RECT text{client.left, y - half, plot.left - Scale(3, DpiOf(hwnd())), y + half};
+      DrawTextW(dc, labels[i].c_str(), static_cast<int>(labels[i].size()), &text,
+                DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    }
+  }
   if (!title_.empty()) {
     RECT title{client.left, client.top, client.right, plot.top};
     DrawTextW(dc, title_.c_str(), static_cast<int>(title_.size()), &title,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class LineChart : public Window {
 
   // Where the lines are drawn, in client pixels.
   RECT PlotArea() const;
+  // The scale: with a formatter, the left axis is labelled at 0, half and
+  // the maximum (light lines across the plot mark them).
+  void SetAxisText(std::function<std::wstring(double value)> text);
+  std::vector<std::wstring> AxisLabels() const;
 
  protected:
   bool PaintsItself() const override { return true; }
@@ -42,7 +47,9 @@ class LineChart : public Window {
   RECT PlotAreaOf(const RECT& client) const;
   void DrawLegend(HDC dc, const RECT& client) const;
 
+  int LabelWidth() const;
   std::wstring title_;
+  std::function<std::wstring(double)> axis_text_;
   double axis_max_ = 100;
   std::vector<Series> series_;
 };

@@ -5,6 +5,18 @@
 #include "ui/gdi.h"
 
 namespace corvane::ui {
+namespace {
+
+std::function<void(const DrawnText&)>& Recorder() {
+  static std::function<void(const DrawnText&)> recorder;
+  return recorder;
+}
+
+}  // namespace
+
+void SetTextRecorder(std::function<void(const DrawnText&)> recorder) {
+  Recorder() = std::move(recorder);
+}
 
 void PaintParentBackground(HWND child, HDC dc) {
   HWND parent = GetParent(child);
@@ -28,6 +40,7 @@ void FillSolid(HDC dc, const RECT& r, COLORREF color) {
 
 void DrawTextIn(HDC dc, std::wstring_view text, RECT r, const FontSpec& font, int dpi,
                 COLORREF color, UINT format) {
+  if (Recorder()) Recorder()(DrawnText{std::wstring(text), r, font, dpi, format});
   Selected sel(dc, GetFont(font, dpi));
   int old_mode = SetBkMode(dc, TRANSPARENT);
   COLORREF old_color = SetTextColor(dc, color);

@@ -2,6 +2,8 @@
 
 #include "platform/win32/win.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "ui/fonts.h"
@@ -15,5 +17,17 @@ void FillSolid(HDC dc, const RECT& r, COLORREF color);
 // Draws text with a transparent background; format is DrawText's.
 void DrawTextIn(HDC dc, std::wstring_view text, RECT r, const FontSpec& font, int dpi,
                 COLORREF color, UINT format);
+
+// A text as DrawTextIn was asked to draw it: what the window tests measure
+// against its room.
+struct DrawnText {
+  std::wstring text;
+  RECT rect;
+  FontSpec font;
+  int dpi;
+  UINT format;
+};
+// While set, every DrawTextIn call is handed to the recorder first (tests).
+void SetTextRecorder(std::function<void(const DrawnText&)> recorder);
 
 }  // namespace corvane::ui

@@ -28,6 +28,12 @@ void PictureButton::OnMouseEnter() {
   if (enabled()) LoadJpegResource(*this, base_name_ + L"1");
 }
 
+LRESULT PictureButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  // Disabled under the mouse: back to the plain picture, a selected one kept.
+  if (msg == WM_ENABLE && !wp && tag != 1) LoadJpegResource(*this, base_name_);
+  return ImageView::HandleMessage(msg, wp, lp);
+}
+
 void PictureButton::OnMouseLeave() {
   LoadJpegResource(*this, base_name_);
 }

@@ -27,6 +27,7 @@ class PictureButton : public ImageView {
  protected:
   void OnMouseEnter() override;
   void OnMouseLeave() override;
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
   std::wstring base_name_;

@@ -27,12 +27,29 @@ std::string RegistrationCommand(std::string_view tool, std::string_view file) {
   return "\"" + std::string(tool) + "\" /s \"" + std::string(file) + "\"";
 }
 
+RegisterOutcome OutcomeOfExitCode(uint32_t exit_code) {
+  if (exit_code == 0) return {RegisterOutcome::Kind::Registered, 0};
+  if (exit_code == kRegistrarNoEntryPoint) return {RegisterOutcome::Kind::NotAControl, exit_code};
+  return {RegisterOutcome::Kind::Failed, exit_code};
+}
+
 std::string RegisterStatusText(const RegisterOutcome& outcome, uint32_t time_limit_ms) {
   switch (outcome.kind) {
     case RegisterOutcome::Kind::Registered:
       return std::string(kStatusRegistered);
+    case RegisterOutcome::Kind::NotAControl:
+      return std::string(kStatusNotAControl);
     case RegisterOutcome::Kind::Failed:
-      return "Re-register failed (exit code " + std::to_string(outcome.code) + ")";
+      switch (outcome.code) {
+        case kRegistrarLoadFailed:
+          return "Re-register failed: the file could not be loaded (exit code 3)";
+        case kRegistrarOleFailed:
+          return "Re-register failed: OLE could not be started (exit code 2)";
+        case kRegistrarBadArguments:
+          return "Re-register failed: the tool refused its arguments (exit code 1)";
+        default:
+          return "Re-register failed (exit code " + std::to_string(outcome.code) + ")";
+      }
     case RegisterOutcome::Kind::NotStarted:
       return "Re-register could not start (" + changes::ErrorText(outcome.code) + ")";
     case RegisterOutcome::Kind::TimedOut:
@@ -73,23 +90,41 @@ RegisterSummary RunRegistrations(platform::Processes& processes, std::vector<Reg
       if (!exit_code) {
         process->Terminate();
         outcome.kind = RegisterOutcome::Kind::TimedOut;
-      } else if (*exit_code != 0) {
-        outcome = {RegisterOutcome::Kind::Failed, *exit_code};
+      } else {
+        outcome = OutcomeOfExitCode(*exit_code);
       }
     }
     rows[i].status = RegisterStatusText(outcome, options.time_limit_ms);
     ++summary.done;
     if (outcome.kind == RegisterOutcome::Kind::Registered) ++summary.succeeded;
+    if (outcome.kind == RegisterOutcome::Kind::NotAControl) ++summary.not_controls;
     if (hooks.row_done) hooks.row_done(i);
   }
   return summary;
 }
 
+namespace {
+
+std::string Files(size_t n) {
+  return std::to_string(n) + (n == 1 ? " file" : " files");
+}
+
+}  // namespace
+
 std::string RegisterSummaryMessage(const RegisterSummary& summary) {
   if (summary.succeeded == summary.done) return std::string(kRegisterDoneText);
-  return "Re-registering ActiveX and .Dll objects finished: " + std::to_string(summary.succeeded) +
-         " of " + std::to_string(summary.done) +
-         " files were registered again; the list shows what became of the others.";
+  std::string text =
+      "Re-registering ActiveX and .Dll objects finished: " + Files(summary.succeeded) +
+      " registered again";
+  if (summary.not_controls)
+    text += ", " + Files(summary.not_controls) +
+            (summary.not_controls == 1 ? " is not a control" : " are not controls") +
+            " (no registration entry point) and left as they were";
+  if (summary.failed())
+    text += ", " + Files(summary.failed()) + " failed; the list shows why.";
+  else
+    text += ". Nothing failed.";
+  return text;
 }
 
 }  // namespace corvane::utilities

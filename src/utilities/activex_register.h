@@ -52,14 +52,30 @@ struct RegisterOptions {
   uint32_t wait_slice_ms = 50;     // the window answers between slices
 };
 
+// regsvr32's exit codes: what it got to before it stopped.
+inline constexpr uint32_t kRegistrarBadArguments = 1;
+inline constexpr uint32_t kRegistrarOleFailed = 2;
+inline constexpr uint32_t kRegistrarLoadFailed = 3;
+inline constexpr uint32_t kRegistrarNoEntryPoint = 4;  // no DllRegisterServer in the file
+inline constexpr uint32_t kRegistrarEntryFailed = 5;   // DllRegisterServer returned an error
+
+inline constexpr std::string_view kStatusNotAControl =
+    "Not a control (no registration entry point); left as it is";
+
 // What became of one file.
 struct RegisterOutcome {
-  enum class Kind { Registered, Failed, NotStarted, TimedOut } kind = Kind::Registered;
+  // NotAControl: the file loaded but has nothing to register (most libraries
+  // of the system folder); it is not a failure.
+  enum class Kind { Registered, NotAControl, Failed, NotStarted, TimedOut } kind = Kind::Registered;
   uint32_t code = 0;  // the exit code (Failed) or the Win32 error (NotStarted)
 };
 
-// The row's status text: "Re-register successfully" for exit code 0, else
-// what went wrong with its code.
+// The outcome a finished registration's exit code stands for.
+RegisterOutcome OutcomeOfExitCode(uint32_t exit_code);
+
+// The row's status text: "Re-register successfully" for exit code 0, "Not a
+// control ..." for a file without a registration entry point, else what went
+// wrong with its code.
 std::string RegisterStatusText(const RegisterOutcome& outcome, uint32_t time_limit_ms);
 
 struct RegisterHooks {
@@ -73,6 +89,8 @@ struct RegisterSummary {
   size_t done = 0;  // rows whose registration ran
   size_t succeeded = 0;
   bool stopped = false;
+  size_t not_controls = 0;  // files without a registration entry point
+  size_t failed() const { return done - succeeded - not_controls; }
 };
 
 // Registers the rows' files one after another, each waited for up to the
@@ -82,7 +100,9 @@ struct RegisterSummary {
 RegisterSummary RunRegistrations(platform::Processes& processes, std::vector<RegisterRow>& rows,
                                  const RegisterOptions& options, const RegisterHooks& hooks);
 
-// The message after a run that was not stopped.
+// The message after a run that was not stopped: the registered files, those
+// that are not controls and those that failed, each counted apart. A run
+// without failures is not called one.
 std::string RegisterSummaryMessage(const RegisterSummary& summary);
 
 }  // namespace corvane::utilities

@@ -62,6 +62,14 @@ TEST(LongDateText, HoursAndNames) {
   for (const auto& c : cases) EXPECT_EQ(LongDateText(c.t), c.text);
 }
 
+TEST(ShortDateTimeText, NarrowColumnForms) {
+  EXPECT_EQ(ShortDateTimeText({2026, 9, 30, 12, 5, 9}), "Wed, Sep 30, 2026, 12:05:09 PM");
+  EXPECT_EQ(ShortDateTimeText({2026, 5, 20, 0, 30, 0}), "Wed, May 20, 2026, 12:30:00 AM");
+  EXPECT_EQ(ShortDateTimeText({2025, 8, 3, 23, 1, 2}), "Sun, Aug 3, 2025, 11:01:02 PM");
+  EXPECT_EQ(ShortDayText({2026, 1, 3, 9, 0, 0}), "Jan 3, 2026");
+  EXPECT_EQ(ShortDayText({2026, 0, 3, 9, 0, 0}), "");
+}
+
 TEST(FormatSize, UnitsAndTrimming) {
   struct Case {
     uint64_t bytes;

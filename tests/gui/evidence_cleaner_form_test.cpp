@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/gui/main_form.h"
+#include "app/gui/palette.h"
 #include "gui_fixture.h"
 #include "privacy/gui/evidence_cleaner_form.h"
 #include "ui/bitmap.h"
@@ -174,7 +175,7 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   ASSERT_EQ(w->results().rows().size(), 2u);
   EXPECT_TRUE(w->results().rows()[1].Cleaned);
   // "Deleted" is drawn green, the status of a row left alone black.
-  EXPECT_EQ(w->ResultListView.color_of(1, 3), RGB(0, 128, 0));
+  EXPECT_EQ(w->ResultListView.color_of(1, 3), app::kDoneGreen);
   EXPECT_EQ(w->ResultListView.color_of(0, 3), RGB(0, 0, 0));
   EXPECT_EQ(w->ResultListView.color_of(1, 0), CLR_DEFAULT);
 

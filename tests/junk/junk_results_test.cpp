@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/shared_functions.h"
 #include "junk/drive_tree.h"
 #include "junk/junk_patterns.h"
 #include "regclean/test_machine.h"
@@ -58,6 +59,19 @@ TEST(JunkResultsTest, FinishLineCountsFoldersAndFiles) {
   r.Apply({SearchEventKind::Abort, nullptr, {}});
   EXPECT_EQ(r.FinishText(50),
             "Search cancelled - 2 folder(s) searched and 1 file(s) found - 0.050 second(s)");
+}
+
+TEST(JunkResultsTest, TotalSizeOfWhatWasFound) {
+  JunkResults r;
+  EXPECT_EQ(r.TotalText(), "Total size of the 0 files found: " + app::FormatSize(0));
+  r.Apply(Match("a.tmp", 1024, {}));
+  r.Apply(Match("dir.old", 4096, {}, true));  // a folder's own entry adds nothing
+  r.Apply(Match("b.tmp", 512 * 1024, {}));
+  EXPECT_EQ(r.total_bytes(), 513u * 1024);
+  EXPECT_EQ(r.TotalText(), "Total size of the 2 files found: " + app::FormatSize(513 * 1024));
+  r.row(2).ticked = false;
+  EXPECT_EQ(r.TotalText(), "Total size of the 2 files found: " + app::FormatSize(513 * 1024) +
+                               " (1 ticked: " + app::FormatSize(1024) + ")");
 }
 
 TEST(JunkResultsTest, OnlyTickedRowsAreDeleted) {

@@ -236,6 +236,27 @@ TEST_F(UninstallTest, UninstallStartsTheCommandShown) {
   EXPECT_FALSE(m_.sim().processes().calls()[0].wait);
 }
 
+// Uninstall tells a missing uninstaller from one it can start, and offers
+// Remove in its place.
+TEST_F(UninstallTest, AMissingUninstallerIsNamed) {
+  m_.PlantFile("C:\\Apps\\here\\unins000.exe");
+  Program("Here", "Here", "\"C:\\Apps\\here\\unins000.exe\" /silent");
+  Program("Gone", "Gone", "\"C:\\Apps\\gone\\unins000.exe\"");
+  Program("Msi", "Msi", "MsiExec.exe /X{AB}");
+  Program("Blank", "Blank", "");
+  const auto list = List();
+  EXPECT_EQ(MissingUninstaller(m_.machine(), *Find(list, "Here")), "");
+  EXPECT_EQ(MissingUninstaller(m_.machine(), *Find(list, "Gone")), "C:\\Apps\\gone\\unins000.exe");
+  EXPECT_EQ(MissingUninstaller(m_.machine(), *Find(list, "Msi")), "");
+  EXPECT_EQ(MissingUninstaller(m_.machine(), *Find(list, "Blank")), "no uninstall command");
+  const std::string question =
+      MissingUninstallerQuestion(*Find(list, "Gone"), "C:\\Apps\\gone\\unins000.exe");
+  EXPECT_NE(question.find("The uninstaller of \"Gone\" is missing (C:\\Apps\\gone\\unins000.exe)"),
+            std::string::npos)
+      << question;
+  EXPECT_NE(question.find("Remove its entry"), std::string::npos) << question;
+}
+
 TEST_F(UninstallTest, RemoveWritesABackupThatBringsTheEntryBack) {
   Program("Narrow", "Thirty-two", "C:\\n.exe", RootKey::LocalMachine, kUninstall32)
       .ExpandString("DisplayIcon", "%SystemRoot%\\n.ico")

@@ -94,6 +94,49 @@ TEST_F(RegisterTest, StopTakesEffectBetweenFiles) {
   EXPECT_EQ(RegisterSummaryMessage(all), kRegisterDoneText);
 }
 
+// regsvr32's exit codes tell a file that is no control (no entry point, 4)
+// from a registration that failed; they are counted apart, and a run whose
+// only misses are files that are not controls is not called a failure.
+TEST_F(RegisterTest, ExitCodesTellNotAControlFromAFailure) {
+  struct Case {
+    const char* name;
+    uint32_t code;
+    std::string_view status;
+  };
+  const Case cases[] = {
+      {"ok.dll", 0, kStatusRegistered},
+      {"args.dll", 1, "Re-register failed: the tool refused its arguments (exit code 1)"},
+      {"ole.dll", 2, "Re-register failed: OLE could not be started (exit code 2)"},
+      {"load.dll", 3, "Re-register failed: the file could not be loaded (exit code 3)"},
+      {"plain.dll", 4, kStatusNotAControl},
+      {"entry.ocx", 5, "Re-register failed (exit code 5)"},
+      {"odd.dll", 9, "Re-register failed (exit code 9)"},
+  };
+  std::vector<RegisterRow> rows;
+  for (const Case& c : cases) {
+    rows.push_back({std::string(kSys) + "\\" + c.name, std::string(kStatusReady)});
+    m_.sim().processes().ScriptExitCode(c.name, c.code);
+  }
+  const auto summary = RunRegistrations(m_.machine().processes, rows, options_, {});
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i].status, cases[i].status) << cases[i].name;
+  EXPECT_EQ(summary.done, 7u);
+  EXPECT_EQ(summary.succeeded, 1u);
+  EXPECT_EQ(summary.not_controls, 1u);
+  EXPECT_EQ(summary.failed(), 5u);
+  const std::string mixed = RegisterSummaryMessage(summary);
+  EXPECT_NE(mixed.find("1 file registered again"), std::string::npos) << mixed;
+  EXPECT_NE(mixed.find("1 file is not a control"), std::string::npos) << mixed;
+  EXPECT_NE(mixed.find("5 files failed"), std::string::npos) << mixed;
+
+  // Registered and not-controls only: a normal run, nothing failed.
+  const RegisterSummary normal{.done = 300, .succeeded = 40, .not_controls = 260};
+  const std::string message = RegisterSummaryMessage(normal);
+  EXPECT_NE(message.find("40 files registered again"), std::string::npos) << message;
+  EXPECT_NE(message.find("260 files are not controls"), std::string::npos) << message;
+  EXPECT_EQ(message.find("fail"), message.find("Nothing failed") + 8) << message;
+}
+
 TEST_F(RegisterTest, TheToolIsTheSystemFoldersRegsvr32) {
   EXPECT_EQ(DefaultRegistrationTool(m_.machine().system), "C:\\Windows\\system32\\regsvr32.exe");
 }

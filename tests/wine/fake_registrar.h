@@ -3,8 +3,9 @@
 // The test programs stand in for the registration tool: started the way
 // regsvr32 is ("<program> /s <file>"), they act by the file's name instead
 // of registering anything. A name holding "hang" never ends, one holding
-// "fail" exits with 5 (regsvr32's "the registration entry failed"), any
-// other exits with 0; one holding "mark" leaves "<file>.registered" beside
+// "fail" exits with 5 (regsvr32's "the registration entry failed"), one
+// holding "noentry" with 4 (a library without a registration entry point),
+// any other exits with 0; one holding "mark" leaves "<file>.registered" beside
 // it first, so a test sees that its registration ran.
 #include "platform/win32/win.h"
 
@@ -23,6 +24,7 @@ inline int ActAsRegistrar(const char* file) {
     for (;;) Sleep(INFINITE);
   }
   if (name.find("fail") != std::string::npos) return 5;
+  if (name.find("noentry") != std::string::npos) return 4;
   if (name.find("mark") == std::string::npos) return 0;
   const std::string marker = name + ".registered";
   HANDLE h = CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

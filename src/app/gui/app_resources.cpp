@@ -1,5 +1,10 @@
 #include "app/gui/app_resources.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "app/gui/tool_table.h"
 #include "ui/caption_fit.h"
 #include "ui/dpi.h"
 #include "ui/fonts.h"
@@ -77,10 +82,26 @@ void AppResources::ToolButtonPicture(bool active, int index, ui::ImageView& imag
   image.Show(true);
 }
 
+int AppResources::ToolCaptionPoints(SIZE button, int dpi) {
+  // Measured once per button size and DPI: the largest size all captions fit.
+  static std::map<std::tuple<LONG, LONG, int>, int> known;
+  const auto key = std::make_tuple(button.cx, button.cy, dpi);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  const RECT area = CaptionRect(button, dpi);
+  const SIZE box{area.right - area.left, area.bottom - area.top};
+  int points = kToolCaptionFont.points;
+  for (const ToolRow& row : Tools())
+    points = std::min(points, ui::FitCaption(row.caption, kToolCaptionFont, dpi, box).font.points);
+  known[key] = points;
+  return points;
+}
+
 ui::FittedCaption AppResources::ToolCaptionLayout(std::wstring_view caption, SIZE button, int dpi) {
   const RECT area = CaptionRect(button, dpi);
-  return ui::FitCaption(caption, kToolCaptionFont, dpi,
-                        SIZE{area.right - area.left, area.bottom - area.top});
+  ui::FontSpec font = kToolCaptionFont;
+  font.points = ToolCaptionPoints(button, dpi);
+  return ui::FitCaption(caption, font, dpi, SIZE{area.right - area.left, area.bottom - area.top},
+                        font.points);
 }
 
 SIZE AppResources::ToolCaptionArea(SIZE button, int dpi) {

@@ -51,8 +51,10 @@ class AppResources {
   // A caption too long for the button is drawn smaller or on two lines.
   void ToolButtonPicture(bool active, int index, ui::ImageView& image, std::wstring_view caption);
   // How a caption is laid out on a tool button of `button` pixels at a DPI,
-  // and the area (pixels) it has to fit in.
+  // in the one size every caption of the tool table fits in
+  // (ToolCaptionPoints), and the area (pixels) it has to fit in.
   static ui::FittedCaption ToolCaptionLayout(std::wstring_view caption, SIZE button, int dpi);
+  static int ToolCaptionPoints(SIZE button, int dpi);
   static SIZE ToolCaptionArea(SIZE button, int dpi);
   // Pictures 11 (section clean) and 12 (section has faults) of the status list.
   std::shared_ptr<const ui::Bitmap> StatPicture(int index) const;

@@ -17,5 +17,11 @@ inline constexpr COLORREF kLinkOnDark = RGB(150, 220, 220);
 // Open faults on the home page and in the registry cleaner: colour 219.
 inline constexpr COLORREF kFaultRed = RGB(219, 0, 0);
 inline constexpr COLORREF kBlack = RGB(0, 0, 0);
+// One colour per state in every tool: a done row or item (repaired, cleaned,
+// deleted, restored) and a failed one.
+inline constexpr COLORREF kDoneGreen = RGB(0, 140, 60);
+inline constexpr COLORREF kFailedRed = kFaultRed;
+// Links drawn on the light pages.
+inline constexpr COLORREF kLink = RGB(0, 0, 255);
 
 }  // namespace corvane::app

@@ -49,11 +49,13 @@ bool TRegBackupForm::CreateIn(HWND host) {
   HWND h = hwnd();
   const ui::FontSpec bold = ui::UiFont(9, true);
   LabelCategory.Create(h, R(kListLeft + 48, 8, 200, 18), L"Category", bold, app::kText, kHeader);
-  LabelSize.Create(h, R(330, 8, 62, 18), L"Size", bold, app::kText, kHeader);
+  // The columns end short of the list's scroll bar; each fits its widest
+  // text ("1023.99 KB", "Uninstall Manager", a restore's day).
+  LabelSize.Create(h, R(312, 8, 64, 18), L"Size", bold, app::kText, kHeader);
   LabelSize.set_name(L"LabelSize");
-  LabelType.Create(h, R(392, 8, 106, 18), L"Backup Type", bold, app::kText, kHeader);
+  LabelType.Create(h, R(376, 8, 130, 18), L"Backup Type", bold, app::kText, kHeader);
   LabelType.set_name(L"LabelType");
-  LabelStatus.Create(h, R(498, 8, 124, 18), L"Status", bold, app::kText, kHeader);
+  LabelStatus.Create(h, R(506, 8, 98, 18), L"Status", bold, app::kText, kHeader);
   LabelStatus.set_name(L"LabelStatus");
 
   RestoreListBox.Create(h, R(kListLeft, kListTop, kWidth - 2 * kListLeft, 344), 40);
@@ -181,18 +183,18 @@ void TRegBackupForm::RestoreListBoxDrawItem(HDC dc, const RECT& r, int index, bo
   const ui::FontSpec bold = ui::UiFont(9, true), plain = ui::UiFont(9);
   const UINT left = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
   const UINT centre = DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-  const RECT date{r.left + px(48), r.top + px(6), r.left + px(320), r.top + px(20)};
-  ui::DrawTextIn(dc, W(e.DateText), date, bold, d, app::kBlack, left);
+  // The date in its short form: the long one is wider than its column.
+  const RECT date{r.left + px(48), r.top + px(6), r.left + px(308), r.top + px(20)};
+  ui::DrawTextIn(dc, W(app::ShortDateTimeText(e.Created)), date, bold, d, app::kBlack, left);
   ui::DrawTextIn(dc, W(e.SizeText), Under(LabelSize, r, 6, 14), bold, d, app::kBlack, centre);
   ui::DrawTextIn(dc, W(e.TypeText), Under(LabelType, r, 6, 14), bold, d, app::kBlack, centre);
-  const RECT folder{r.left + px(48), r.top + px(20), r.left + px(320), r.top + px(36)};
+  const RECT folder{r.left + px(48), r.top + px(20), r.left + px(308), r.top + px(36)};
   ui::DrawTextIn(dc, W(e.Folder), folder, plain, d, app::kBlack, DT_PATH_ELLIPSIS | left);
   if (e.WasRestored) {
-    // The long date is wider than its column: a size smaller, cut if need be.
-    ui::DrawTextIn(dc, W(app::LongDateText(e.Restored)), Under(LabelStatus, r, 6, 14),
-                   ui::UiFont(7), d, app::kBlack, centre);
-    ui::DrawTextIn(dc, L"already restored", Under(LabelStatus, r, 20, 14), plain, d, app::kBlack,
-                   centre);
+    // "Restored" in the colour of done, on the day it was.
+    ui::DrawTextIn(dc, L"Restored", Under(LabelStatus, r, 6, 14), bold, d, app::kDoneGreen, centre);
+    ui::DrawTextIn(dc, W(app::ShortDayText(e.Restored)), Under(LabelStatus, r, 20, 14), plain, d,
+                   app::kBlack, centre);
   }
 }
 

@@ -164,9 +164,12 @@ void TSysDiskCleanerForm::CreatePages() {
   HWND p3 = results_page_.hwnd();
   Image1.Create(p3, R(16, 8, 60, 60));
   Image1.set_name(L"Image1");
-  LabelMessage.Create(p3, R(86, 16, 528, 48), L"", bold, app::kText,
+  LabelMessage.Create(p3, R(86, 8, 528, 36), L"", bold, app::kText,
                       DT_LEFT | DT_TOP | DT_WORDBREAK | DT_PATH_ELLIPSIS);
   LabelMessage.set_name(L"LabelMessage");
+  LabelTotal.Create(p3, R(86, 48, 528, 18), L"", plain, app::kText,
+                    DT_LEFT | DT_TOP | DT_SINGLELINE);
+  LabelTotal.set_name(L"LabelTotal");
   auto text = [this](int column) {
     return [this, column](int row) { return W(results_.Text(row, column)); };
   };
@@ -188,10 +191,21 @@ void TSysDiskCleanerForm::CreatePages() {
     return row >= 0 && static_cast<size_t>(row) < results_.rows().size() &&
            results_.rows()[row].ticked;
   };
+  // The status in the colours every tool gives done and failed.
+  FoundFiles.color_of = [this](int row, int column) -> COLORREF {
+    if (column != JunkResults::kStatus || row < 0 ||
+        static_cast<size_t>(row) >= results_.rows().size())
+      return CLR_DEFAULT;
+    const std::string& status = results_.rows()[row].status;
+    return status == kDeletedStatus ? app::kDoneGreen
+           : status == kFailStatus  ? app::kFailedRed
+                                    : CLR_DEFAULT;
+  };
   FoundFiles.on_check_clicked = [this](int row) {
     if (row < 0 || static_cast<size_t>(row) >= results_.rows().size()) return;
     results_.row(row).ticked = !results_.row(row).ticked;
     FoundFiles.RedrawRows();
+    LabelTotal.SetText(W(results_.TotalText()));
   };
   FoundFiles.may_sort = [this] {
     if (!search_.running()) return true;
@@ -304,6 +318,7 @@ void TSysDiskCleanerForm::FindBtnClick() {
   FoundFiles.ClearSort();
   FoundFiles.SetRows(0);
   LabelMessage.SetText(L"");
+  LabelTotal.SetText(L"");
   SetButtonMode(kModeAbort);
   ShowPage(3);
   ctx_.scan_state.value = core::kScanning;
@@ -358,6 +373,7 @@ void TSysDiskCleanerForm::TakeSearchEvents() {
   if (now - last_refresh_ < kRefreshMs) return;
   last_refresh_ = now;
   FoundFiles.SetRows(static_cast<int>(results_.rows().size()));
+  LabelTotal.SetText(W(results_.TotalText()));
   if (!results_.aborted()) LabelMessage.SetText(W(results_.current_folder()));
 }
 
@@ -369,6 +385,7 @@ void TSysDiskCleanerForm::SearchFinished() {
   SetButtonMode(results_.rows().empty() ? kModeFinish : kModeDelete);
   ui::LoadJpegResource(Image1, L"BigFastScan1");
   LabelMessage.SetText(W(results_.FinishText(ctx_.machine.clock.TickCountMs() - start_tick_)));
+  LabelTotal.SetText(W(results_.TotalText()));
 }
 
 void TSysDiskCleanerForm::DeleteBtnClick() {

@@ -56,6 +56,7 @@ class TSysDiskCleanerForm : public app::ToolWindow {
   ui::CheckedResultsList JunkFilesListView;
   FoundFilesListView FoundFiles;
   ui::Label LabelMessage;
+  ui::Label LabelTotal;  // the total size of what was found
   ui::ImageView Image1;
   ui::PictureButton BackBtn, NextBtn, FindBtn, AbortBtn, DeleteBtn, FinishBtn;
 

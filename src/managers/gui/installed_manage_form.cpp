@@ -227,8 +227,21 @@ void TInstalledManageForm::UninstallBtnClick() {
     ui::ShowMessage(MainWindow(), W(kSelectOneText), MB_OK | MB_ICONWARNING);
     return;
   }
+  // A missing uninstaller is said so, with Remove offered in its place.
+  const std::string missing = MissingUninstaller(ctx_.machine, records_[row]);
+  if (!missing.empty()) {
+    if (ui::ShowMessage(MainWindow(), W(MissingUninstallerQuestion(records_[row], missing)),
+                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
+      RemoveRow(row);
+    return;
+  }
   // Started and not waited for; the list stays as it is.
-  StartUninstaller(ctx_.machine, records_[row]);
+  const changes::ChangeOutcome started = StartUninstaller(ctx_.machine, records_[row]);
+  if (!started.succeeded())
+    ui::ShowMessage(MainWindow(),
+                    L"The uninstaller of \"" + W(records_[row].DisplayName) +
+                        L"\" could not be started: " + W(started.text),
+                    MB_OK | MB_ICONWARNING);
 }
 
 void TInstalledManageForm::RemoveBtnClick() {
@@ -240,6 +253,10 @@ void TInstalledManageForm::RemoveBtnClick() {
   if (ui::ShowMessage(MainWindow(), W(RemoveProgramQuestion(records_[row].DisplayName)),
                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
     return;
+  RemoveRow(row);
+}
+
+void TInstalledManageForm::RemoveRow(int row) {
   const auto result = RemoveProgramRegistration(ctx_.machine, records_[row]);
   if (!result.removed) {
     // Without its backup nothing was removed: say why, as the row stays.

@@ -55,6 +55,8 @@ class TInstalledManageForm : public app::ToolWindow {
   void Paint(HDC dc, const RECT& client) override;
 
  private:
+  // Backs up and removes a row's registration (the question was answered).
+  void RemoveRow(int row);
   void ReadList();
   void ShowList();
   void ClearDetails();

@@ -1,5 +1,7 @@
 #include "managers/gui/memory_savior_form.h"
 
+#include <cmath>
+
 #include "app/gui/palette.h"
 #include "core/wide.h"
 #include "managers/memory_figures.h"
@@ -83,6 +85,12 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
     b.gauge.set_name(b.name);
   }
   Gauge_CPU.SetMax(100);
+  // Figures on the bars and a scale on the charts.
+  Gauge_CPU.SetShowPercent(true);
+  Gauge_Mem.SetShowPercent(true);
+  Chart_CPUs.SetAxisText([](double value) { return std::to_wstring(std::lround(value)) + L"%"; });
+  Chart_PhyMem.SetAxisText(
+      [](double megabytes) { return W(MegabyteText(std::llround(megabytes))); });
 
   const auto caption = ui::UiFont(9, true);
   const auto plain = ui::UiFont(9);
@@ -96,24 +104,24 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
        text, centred},
       {abVirtualMemory, L"abVirtualMemory", Kind::kLabel, R(512, 30, 116, 18), L"Virtual Memory",
        caption, text, kSingleLine},
-      {abVmTotal, L"", Kind::kLabel, R(512, 52, 50, 18), L"Total:", plain, text},
+      {abVmTotal, L"", Kind::kLabel, R(512, 52, 42, 18), L"Total:", plain, text},
       {Label_vmTotal, L"Label_vmTotal", Kind::kLabel, R(556, 52, 66, 18), L"0 MB", plain, text,
        right},
-      {abVmFree, L"", Kind::kLabel, R(512, 72, 50, 18), L"Free:", plain, text},
+      {abVmFree, L"", Kind::kLabel, R(512, 72, 42, 18), L"Free:", plain, text},
       {Label_vmFree, L"Label_vmFree", Kind::kLabel, R(556, 72, 66, 18), L"0 MB", plain, text,
        right},
-      {abVmUsage, L"", Kind::kLabel, R(512, 92, 50, 18), L"Usage:", plain, text},
+      {abVmUsage, L"", Kind::kLabel, R(512, 92, 42, 18), L"Usage:", plain, text},
       {Label_vmUsage, L"Label_vmUsage", Kind::kLabel, R(556, 92, 66, 18), L"0 MB", plain, text,
        right},
       {abPhysicalMemory, L"abPhysicalMemory", Kind::kLabel, R(512, 228, 116, 18),
        L"Physical Memory", caption, text, kSingleLine},
-      {abPmTotal, L"", Kind::kLabel, R(512, 250, 50, 18), L"Total:", plain, text},
+      {abPmTotal, L"", Kind::kLabel, R(512, 250, 42, 18), L"Total:", plain, text},
       {Label_pmTotal, L"Label_pmTotal", Kind::kLabel, R(556, 250, 66, 18), L"0 MB", plain, text,
        right},
-      {abPmFree, L"", Kind::kLabel, R(512, 270, 50, 18), L"Free:", plain, text},
+      {abPmFree, L"", Kind::kLabel, R(512, 270, 42, 18), L"Free:", plain, text},
       {Label_pmFree, L"Label_pmFree", Kind::kLabel, R(556, 270, 66, 18), L"0 MB", plain, text,
        right},
-      {abPmUsage, L"", Kind::kLabel, R(512, 290, 50, 18), L"Usage:", plain, text},
+      {abPmUsage, L"", Kind::kLabel, R(512, 290, 42, 18), L"Usage:", plain, text},
       {Label_pmUsage, L"Label_pmUsage", Kind::kLabel, R(556, 290, 66, 18), L"0 MB", plain, text,
        right},
       {.control = OptimizeBtn,

@@ -26,6 +26,7 @@ constexpr wchar_t kIntro[] =
     L"clicking on Next button.";
 constexpr wchar_t kChooseFirst[] = L"You have to choose options from the list at first";
 constexpr int kTweakRowHeight = 24;
+constexpr int kServiceRowHeight = 32;
 
 std::wstring W(std::string_view text) {
   return core::ToWide(text);
@@ -145,36 +146,42 @@ bool TOptimizeForm::BuildPages() {
 
   // Page 2: the 22 services, two columns, their descriptions on hover.
   const ui::ControlRow service_rows[] = {
-      {abServices, L"abServices", Kind::kLabel, R(10, 6, 610, 18), L"Select the optimization model",
-       bold, text},
-      {MemoSer, L"MemoSer", Kind::kLabel, R(10, 286, 610, 84), L"", plain, text},
+      {abServices, L"abServices", Kind::kLabel, R(10, 6, 610, 18),
+       L"Tick the services to keep running; the others are switched off", bold, text},
+      {MemoSer, L"MemoSer", Kind::kLabel, R(10, 316, 610, 54), L"", plain, text},
   };
   if (!ui::BuildControls(page2, service_rows)) return false;
-  if (!ServiceBox.Create(page2, R(10, 26, 610, 254), back)) return false;
+  if (!ServiceBox.Create(page2, R(10, 26, 610, 284), back)) return false;
   ServiceBox.set_name(L"ServiceBox");
   const auto services = ServiceTable(ctx_.machine.system.Version().major);
   for (size_t i = 0; i < kServiceCount; ++i) {
     const int n = static_cast<int>(i) + 1;
-    const RECT rect = n <= 11 ? R(10, 27 * n - 20, 300, 20) : R(311, 27 * (n - 11) - 20, 280, 20);
-    if (!ServiceBoxes[i].Create(ServiceBox.hwnd(), rect, W(services[i].caption), back))
+    // Two columns inside the scroll bar; a caption too long for its column
+    // wraps to a second line rather than running into the next.
+    const int row = (n - 1) % 11;
+    const RECT rect = n <= 11 ? R(8, 4 + kServiceRowHeight * row, 290, kServiceRowHeight - 2)
+                              : R(304, 4 + kServiceRowHeight * row, 282, kServiceRowHeight - 2);
+    if (!ServiceBoxes[i].CreateStyled(ServiceBox.hwnd(), rect, W(services[i].caption), back,
+                                      WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE))
       return false;
     ServiceBoxes[i].set_name(L"ServiceBox" + std::to_wstring(n));
     ServiceBoxes[i].on_change = [this, i] { wizard_.services[i] = ServiceBoxes[i].checked(); };
   }
-  ServiceBox.SetContentHeight(27 * 11 + 10);
+  ServiceBox.SetContentHeight(kServiceRowHeight * 11 + 8);
   ServiceBox.on_hover = [this, services](HWND over) {
     for (size_t i = 0; i < kServiceCount; ++i)
       if (ServiceBoxes[i].hwnd() == over) MemoSer.SetText(W(services[i].description));
   };
 
-  // Page 3: the XP and Vista tweak boxes, one set shown, and the help panel.
+  // Page 3: the XP and Vista tweak boxes, one set shown, across the page's
+  // width (their captions are long), and the help under them as on page 2.
   const ui::ControlRow help_rows[] = {
-      {LabelTitle, L"LabelTitle", Kind::kLabel, R(420, 8, 200, 40), L"", bold, text},
-      {MemoReg, L"MemoReg", Kind::kLabel, R(420, 52, 200, 318), L"", plain, text},
+      {LabelTitle, L"LabelTitle", Kind::kLabel, R(10, 282, 610, 18), L"", bold, text},
+      {MemoReg, L"MemoReg", Kind::kLabel, R(10, 302, 610, 68), L"", plain, text},
   };
   if (!ui::BuildControls(page3, help_rows)) return false;
-  if (!ScrollBoxXP.Create(page3, R(10, 8, 400, 362), back) ||
-      !ScrollBoxVista.Create(page3, R(10, 8, 400, 362), back))
+  if (!ScrollBoxXP.Create(page3, R(10, 8, 610, 268), back) ||
+      !ScrollBoxVista.Create(page3, R(10, 8, 610, 268), back))
     return false;
   ScrollBoxXP.set_name(L"ScrollBoxXP");
   ScrollBoxVista.set_name(L"ScrollBoxVista");
@@ -203,7 +210,7 @@ bool TOptimizeForm::BuildTweakBoxes(ScrollBox& box, bool vista) {
         vista && !row.vista_caption.empty() ? row.vista_caption : row.caption;
     // A box hidden on the XP page still exists: a model may check it.
     const int top = hidden ? 4 : 4 + kTweakRowHeight * shown++;
-    if (!check.Create(box.hwnd(), R(8, top, 370, 22), W(caption), app::kPage)) return false;
+    if (!check.Create(box.hwnd(), R(8, top, 572, 22), W(caption), app::kPage)) return false;
     check.set_name(W(vista ? row.vista_box : row.box));
     if (hidden) check.Show(false);
     check.on_change = [this, i, vista] {

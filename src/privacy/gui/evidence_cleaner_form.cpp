@@ -9,6 +9,7 @@
 #include "core/wide.h"
 #include "privacy/gui/exclude_data_form.h"
 #include "regclean/program_files.h"
+#include "ui/caption_fit.h"
 #include "ui/dpi.h"
 #include "ui/fonts.h"
 #include "ui/layout.h"
@@ -20,11 +21,13 @@
 namespace corvane::privacy {
 namespace {
 
+constexpr int kResultTreeWidth = 236;
+constexpr int kResultListLeft = 12 + kResultTreeWidth + 8;
+constexpr int kResultListWidth = 618 - kResultListLeft;
+
 using ui::R;
 
 constexpr int kWidth = 630, kHeight = 426;
-constexpr COLORREF kHintRed = RGB(219, 0, 0);
-constexpr COLORREF kStatusGreen = RGB(0, 128, 0);
 constexpr COLORREF kGaugeFill = RGB(20, 160, 160);
 constexpr COLORREF kGaugeBack = RGB(226, 236, 241);
 constexpr UINT kExcludeCommand = 1;
@@ -130,7 +133,8 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   HWND page = tabs_.page(kResultsPage).hwnd();
   const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
   const UINT line = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-  ResultTreeView.Create(page, R(12, 8, 200, 300));
+  // Wide enough for the longest item name two levels in, with its count.
+  ResultTreeView.Create(page, R(12, 8, kResultTreeWidth, 300));
   ResultTreeView.set_name(L"ResultTreeView");
   ResultTreeView.on_select = [this](HTREEITEM item) {
     const int position = PositionOf(ResultTreeView, item);
@@ -146,7 +150,8 @@ void TEvidenceCleanerForm::CreateResultsPage() {
     ShowRows();
     ShowSelectionSummary();
   };
-  panResultItemName.Create(page, R(220, 8, 398, 18), L"", bold, app::kText, line);
+  panResultItemName.Create(page, R(kResultListLeft, 8, kResultListWidth, 18), L"", bold, app::kText,
+                           line);
   panResultItemName.set_name(L"panResultItemName");
   auto text = [this](int column) {
     return [this, column](int row) -> std::wstring {
@@ -170,9 +175,10 @@ void TEvidenceCleanerForm::CreateResultsPage() {
       }
     };
   };
-  ResultListView.Create(page, R(220, 30, 398, 278),
-                        {{L"Item", 110, text(0)},
-                         {L"Name", 156, text(1)},
+  // "Item" holds the longest item name ("Start Menu Order History").
+  ResultListView.Create(page, R(kResultListLeft, 30, kResultListWidth, 278),
+                        {{L"Item", 150, text(0)},
+                         {L"Name", kResultListWidth - 150 - 50 - 62 - 6, text(1)},
                          {L"Size", 50, text(2)},
                          {L"Status", 62, text(3)},
                          {L"", 0, text(4)},
@@ -193,7 +199,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   ResultListView.color_of = [this](int row, int column) -> COLORREF {
     const bool cleaned = row >= 0 && static_cast<size_t>(row) < results_.rows().size() &&
                          results_.rows()[static_cast<size_t>(row)].Cleaned;
-    return column != 3 ? CLR_DEFAULT : cleaned ? kStatusGreen : RGB(0, 0, 0);
+    return column != 3 ? CLR_DEFAULT : cleaned ? app::kDoneGreen : app::kBlack;
   };
   ResultListView.on_check_clicked = [this](int row) {
     if (row < 0) return;
@@ -201,7 +207,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
     ResultListView.RedrawRows();
     ShowSelectionSummary();
   };
-  items_found_caption_.Create(page, R(12, 316, 76, 18), L"Items found:", plain, app::kText, line);
+  items_found_caption_.Create(page, R(12, 316, 80, 18), L"Items found:", plain, app::kText, line);
   abResultCount.Create(page, R(92, 316, 56, 18), L"0", bold, app::kText, line);
   abResultCount.set_name(L"abResultCount");
   size_caption_.Create(page, R(156, 316, 36, 18), L"Size:", plain, app::kText, line);
@@ -209,7 +215,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   abResultSpace.set_name(L"abResultSpace");
   panResultSpace.Create(page, R(242, 316, 30, 18), L"B", plain, app::kText, line);
   panResultSpace.set_name(L"panResultSpace");
-  abHintStr.Create(page, R(12, 338, 480, 18), L"", bold, kHintRed, line);
+  abHintStr.Create(page, R(12, 338, 480, 18), L"", bold, app::kFaultRed, line);
   abHintStr.set_name(L"abHintStr");
   cdGauge.Create(page, R(12, 360, 380, 18), kGaugeFill, kGaugeBack);
   cdGauge.set_name(L"cdGauge");
@@ -464,6 +470,15 @@ void TEvidenceCleanerForm::ShowRows() {
   const SizeDisplay space = results_.SpaceText();
   abResultSpace.SetText(W(space.number));
   panResultSpace.SetText(W(space.unit));
+  // The unit follows the figure a space apart, however wide the figure is.
+  const RECT figure = abResultSpace.design_rect();
+  const int d = abResultSpace.dpi();
+  const int width =
+      (ui::MeasureLine(W(space.number), ui::UiFont(9, true), d).cx * ui::kDesignDpi + d - 1) / d;
+  abResultSpace.MoveTo(ui::R(figure.left, figure.top, width, figure.bottom - figure.top));
+  const RECT unit = panResultSpace.design_rect();
+  panResultSpace.MoveTo(
+      ui::R(figure.left + width + 4, unit.top, unit.right - unit.left, unit.bottom - unit.top));
   ResultListView.SetRows(static_cast<int>(results_.rows().size()));
   ResultListView.RedrawRows();
 }

@@ -17,7 +17,8 @@ TContent* CheckContext::RecordAlways(std::string_view key_path, std::string_view
   TContent& rec = contents.Items(contents.Add()).Content;
   rec.KeyPath = key_path;
   rec.ValueName = value_name;
-  rec.Title = "The Key: " + rec.KeyPath;
+  if (!shared.user_sid) shared.user_sid = machine.system.UserSid();
+  rec.Title = "The Key: " + app::UserKnownKeyPath(rec.KeyPath, *shared.user_sid);
   progress.Count(static_cast<size_t>(contents.Count()));
   return &rec;
 }

@@ -52,6 +52,9 @@ struct ScanShared {
   std::vector<std::string> extensions;   // subkeys of the classes root starting with "."
   // File answers remembered for the length of the scan (file_cache.h).
   std::shared_ptr<CachedFileSystem> file_cache;
+  // The user's security identifier, read once: records under its hive are
+  // titled with HKEY_CURRENT_USER.
+  std::optional<std::string> user_sid;
 };
 
 // Everything a scan entry works with. One context per call of a scan entry;

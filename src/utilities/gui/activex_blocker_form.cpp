@@ -12,6 +12,8 @@ namespace {
 
 using ui::R;
 
+constexpr UINT kLoadListMessage = WM_APP + 31;
+
 constexpr int kWidth = 630, kHeight = 426;
 constexpr int kListWidth = kWidth - 16;
 constexpr int kNameWidth = 180, kStatusWidth = 80;
@@ -75,9 +77,41 @@ bool TFormMalignant::CreateIn(HWND host) {
                           [this] { UnLockActiveXBtnClick(); });
   UnLockActiveXBtn.set_name(L"UnLockActiveXBtn");
 
+  // Under the list when the download failed: what happened and a retry.
+  LabelNotice.Create(h, R(8, 354, 330, 20), L"", ui::UiFont(9, true), app::kFailedRed,
+                     DT_LEFT | DT_TOP | DT_SINGLELINE);
+  LabelNotice.set_name(L"LabelNotice");
+  LabelNotice.Show(false);
+  RetryLink.Create(h, R(342, 354, 90, 20), L"Try again", ui::UiFont(9, true), app::kLink,
+                   DT_LEFT | DT_TOP | DT_SINGLELINE);
+  RetryLink.set_name(L"RetryLink");
+  RetryLink.SetOnClick([this] { LoadList(); }, true);
+  RetryLink.Show(false);
+
+  // The list is fetched once the window is up, so a download's wait and its
+  // error show over this tool, not over the one before it.
+  PostMessageW(h, kLoadListMessage, 0, 0);
+  return true;
+}
+
+LRESULT TFormMalignant::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == kLoadListMessage) {
+    LoadList();
+    return 0;
+  }
+  return ToolWindow::HandleMessage(msg, wp, lp);
+}
+
+void TFormMalignant::LoadList() {
+  LabelNotice.Show(false);
+  RetryLink.Show(false);
   FormCreate();
   FormShow();
-  return true;
+  if (rows_.empty() && !download_error_.empty()) {
+    LabelNotice.SetText(L"The list could not be downloaded.");
+    LabelNotice.Show(true);
+    RetryLink.Show(true);
+  }
 }
 
 void TFormMalignant::Paint(HDC dc, const RECT& client) {
@@ -99,6 +133,7 @@ void TFormMalignant::FormCreate() {
       hint = app::ShowWaitHint(MainWindow(), W(kDownloadWaitText));
     download = EnsureCodeList(ctx_.machine, ctx_.http, ctx_.config);
   }
+  download_error_ = download.ok ? std::string() : download.error;
   if (!download.ok)
     ui::ShowMessage(MainWindow(), W(std::string(kDownloadFailedText) + ":\r" + download.error),
                     MB_OK | MB_ICONWARNING);

@@ -25,6 +25,11 @@ class TFormMalignant : public app::ToolWindow {
 
   void FormCreate();  // fetches the list when it is not there
   void FormShow();    // loads the list
+  // Fetches (when needed) and loads the list. The window calls it once it is
+  // up, and again from the notice's "Try again" after a failed download.
+  void LoadList();
+  // The download failed and left no list: the notice and its retry show.
+  bool shows_download_notice() const { return LabelNotice.visible(); }
   void LockActiveXBtnClick();
   void UnLockActiveXBtnClick();
   void ChkListClick();
@@ -33,11 +38,13 @@ class TFormMalignant : public app::ToolWindow {
   void SetChecked(int row, bool checked);
 
   ui::Label abHeading, abExplanation, LabelWarning;
+  ui::Label LabelNotice, RetryLink;
   ui::ListView ListActiveX;
   ui::CheckBox ChkList;
   ui::PictureButton LockActiveXBtn, UnLockActiveXBtn;
 
  protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   bool PaintsItself() const override { return true; }
   void Paint(HDC dc, const RECT& client) override;
 
@@ -48,6 +55,7 @@ class TFormMalignant : public app::ToolWindow {
 
   app::AppContext& ctx_;
   std::vector<ActiveXRow> rows_;
+  std::string download_error_;  // why the last download failed ("" when it did not)
 };
 
 std::unique_ptr<app::ToolWindow> MakeFormMalignant(app::AppContext& ctx);

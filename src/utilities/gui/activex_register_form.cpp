@@ -16,6 +16,7 @@ constexpr int kWidth = 630, kHeight = 426;
 constexpr int kListWidth = kWidth - 16;
 constexpr int kStatusWidth = 200;
 constexpr int kButtonsTop = 386;
+constexpr int kMemoHeight = 100;
 
 std::wstring W(std::string_view text) {
   return core::ToWide(text);
@@ -48,10 +49,11 @@ bool TFormRegDll::CreateIn(HWND host) {
   set_name(L"TFormRegDll");
   HWND h = hwnd();
 
-  MemoTxt.Create(h, R(8, 4, kListWidth, 76), W(kRegisterExplanation));
+  // Tall enough for the whole explanation, its advice to back up last.
+  MemoTxt.Create(h, R(8, 4, kListWidth, kMemoHeight), W(kRegisterExplanation));
   MemoTxt.set_name(L"MemoTxt");
 
-  lvActivexDLL.Create(h, R(8, 86, kListWidth, 250));
+  lvActivexDLL.Create(h, R(8, kMemoHeight + 10, kListWidth, 336 - kMemoHeight - 10));
   lvActivexDLL.set_name(L"lvActivexDLL");
   // The first column takes the width the status leaves.
   lvActivexDLL.AddColumn(L"ActiveX and .dll objects", kListWidth - kStatusWidth - 20);
@@ -91,7 +93,11 @@ HWND TFormRegDll::MainWindow() const {
 }
 
 void TFormRegDll::FormCreate() {
-  rows_ = ListRegistrationFiles(ctx_.machine.files, ctx_.machine.system.SystemDirectory());
+  ListFolder(ctx_.machine.system.SystemDirectory());
+}
+
+void TFormRegDll::ListFolder(std::string_view folder) {
+  rows_ = ListRegistrationFiles(ctx_.machine.files, folder);
   lvActivexDLL.SetRowCount(static_cast<int>(rows_.size()));
   lvActivexDLL.RedrawRows();
 }
@@ -134,9 +140,8 @@ void TFormRegDll::ReRegisterBtnClick() {
   const bool stopped = summary.stopped || !running_;
   running_ = false;
   if (!stopped) {
-    ui::ShowMessage(
-        MainWindow(), W(RegisterSummaryMessage(summary)),
-        MB_OK | (summary.succeeded == summary.done ? MB_ICONINFORMATION : MB_ICONWARNING));
+    ui::ShowMessage(MainWindow(), W(RegisterSummaryMessage(summary)),
+                    MB_OK | (summary.failed() == 0 ? MB_ICONINFORMATION : MB_ICONWARNING));
   }
 }
 

@@ -28,6 +28,8 @@ class TFormRegDll : public app::ToolWindow {
   void RequestStop() override { running_ = false; }
 
   void FormCreate();
+  // Lists another folder's files instead of the system folder's (tests).
+  void ListFolder(std::string_view folder);
   void ReRegisterBtnClick();
   void StopBtnClick() { running_ = false; }
 

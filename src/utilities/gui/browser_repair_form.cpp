@@ -15,7 +15,6 @@ using ui::R;
 constexpr int kWidth = 630, kHeight = 426;
 constexpr int kListLeft = 8, kListTop = 8, kListWidth = kWidth - 16, kListHeight = 340;
 constexpr int kCheckColumn = 24, kStatusColumn = 200;
-constexpr COLORREF kGreen = RGB(0, 140, 60);
 
 std::wstring W(std::string_view text) {
   return core::ToWide(text);
@@ -71,9 +70,9 @@ bool TBrowserRepairForm::CreateIn(HWND host) {
     if (column != 2 || row < 0 || row >= static_cast<int>(model_.rows().size())) return app::kBlack;
     switch (BrowserRepairStatusColor(model_.rows()[row].status)) {
       case StatusColor::Red:
-        return app::kFaultRed;
+        return app::kFailedRed;
       case StatusColor::Green:
-        return kGreen;
+        return app::kDoneGreen;
       default:
         return app::kBlack;
     }

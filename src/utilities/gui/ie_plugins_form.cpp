@@ -44,15 +44,15 @@ bool TFormIePlugins::CreateIn(HWND host) {
     ui::CheckBox& box;
     const wchar_t* name;
     const wchar_t* caption;
-    int x;
+    int x, width;  // the boxes lie side by side, none over the next
   };
   const Category categories[] = {
-      {CkMenuExtension, L"CkMenuExtension", L"Menu Extensions", 8},
-      {CkToolBar, L"CkToolBar", L"Toolbar", 160},
-      {CkExplorerBars, L"CkExplorerBars", L"Explorer Bars", 280},
+      {CkMenuExtension, L"CkMenuExtension", L"Menu Extensions", 8, 140},
+      {CkToolBar, L"CkToolBar", L"Toolbar", 160, 100},
+      {CkExplorerBars, L"CkExplorerBars", L"Explorer Bars", 280, 140},
   };
   for (const Category& c : categories) {
-    c.box.Create(h, R(c.x, 6, 140, 20), c.caption, app::kPage);
+    c.box.Create(h, R(c.x, 6, c.width, 20), c.caption, app::kPage);
     c.box.set_name(c.name);
     c.box.SetChecked(true);
     c.box.on_change = [this] { CategoryClick(); };

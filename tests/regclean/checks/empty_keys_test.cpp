@@ -61,5 +61,33 @@ TEST_F(EmptyKeys, IgnoreAbortAndRepair) {
   EXPECT_TRUE(tm.registry().KeyExists(RootKey::Users, "S-1-5-18"));
 }
 
+// The user's own classes hive is named as the user knows it, in the
+// problems list and in the rows of the repair (a hive itself is never
+// deleted: the row says so under the name the user knows).
+TEST_F(EmptyKeys, TheUsersOwnHiveReadsAsCurrentUser) {
+  const std::string sid = tm.machine().system.UserSid();
+  ASSERT_FALSE(sid.empty());
+  Users(sid + "_Classes");
+  Users(std::string(kLongSid) + "_Classes");
+  std::vector<std::string> titles;
+  for (const TContent& rec : Scan(kEmptyKeys)) titles.push_back(rec.Title);
+  EXPECT_EQ(titles, (std::vector<std::string>{
+                        "The Key: HKEY_USERS\\" + std::string(kLongSid) + "_Classes",
+                        "The Key: HKEY_CURRENT_USER\\Software\\Classes",
+                    }));
+  const auto rows = Repair();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].rfind("HKEY_USERS\\" + std::string(kLongSid) + "_Classes -> ", 0), 0u)
+      << rows[0];
+  EXPECT_EQ(rows[1].rfind("HKEY_CURRENT_USER\\Software\\Classes -> ", 0), 0u) << rows[1];
+
+  EXPECT_EQ(app::UserKnownKeyPath("HKEY_USERS\\" + sid + "\\Software\\X", sid),
+            "HKEY_CURRENT_USER\\Software\\X");
+  EXPECT_EQ(app::UserKnownKeyPath("hkey_users\\" + sid, sid), "HKEY_CURRENT_USER");
+  EXPECT_EQ(app::UserKnownKeyPath("HKEY_USERS\\S-1-5-18\\X", sid), "HKEY_USERS\\S-1-5-18\\X");
+  EXPECT_EQ(app::UserKnownKeyPath("HKEY_USERS\\" + sid + "1\\X", sid),
+            "HKEY_USERS\\" + sid + "1\\X");
+}
+
 }  // namespace
 }  // namespace corvane::regclean
