@@ -12,6 +12,9 @@ namespace corvane::ui {
 // transparent (labels on pictures, GIF frames with clear pixels).
 void PaintParentBackground(HWND child, HDC dc);
 void FillSolid(HDC dc, const RECT& r, COLORREF color);
+// The focus ring of the kit's own controls (pictures, links): a dark line
+// inside a light one just within the control's edge, seen on any picture.
+void DrawFocusRing(HDC dc, const RECT& client);
 // Draws text with a transparent background; format is DrawText's.
 void DrawTextIn(HDC dc, std::wstring_view text, RECT r, const FontSpec& font, int dpi,
                 COLORREF color, UINT format);

@@ -25,6 +25,9 @@ class RadioGroup : public Panel {
   std::function<void(int index)> on_change;
 
  private:
+  // Tab reaches the group at its chosen item.
+  void MoveTabStop();
+
   std::unique_ptr<CheckBox> frame_;
   std::vector<std::unique_ptr<CheckBox>> items_;
 };
