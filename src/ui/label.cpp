@@ -46,7 +46,7 @@ void Label::Paint(HDC dc, const RECT& client) {
   FontSpec f = font_;
   if (underline_on_hover_ && (hot() || focused())) f.underline = true;
   DrawTextIn(dc, text(), client, f, dpi(), color_, format_);
-  if (on_click_ && focused()) DrawFocusRing(dc, client);
+  if (on_click_ && focused()) DrawLinkFocusRing(dc, client, color_);
 }
 
 }  // namespace corvane::ui

@@ -39,6 +39,11 @@ void DrawFocusRing(HDC dc, const RECT& client) {
   FrameRect(dc, &inner, light.get());
 }
 
+void DrawLinkFocusRing(HDC dc, const RECT& client, COLORREF color) {
+  const Brush brush(CreateSolidBrush(color));
+  FrameRect(dc, &client, brush.get());
+}
+
 void DrawTextIn(HDC dc, std::wstring_view text, RECT r, const FontSpec& font, int dpi,
                 COLORREF color, UINT format) {
   Selected sel(dc, GetFont(font, dpi));

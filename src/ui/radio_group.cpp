@@ -1,13 +1,19 @@
 #include "ui/radio_group.h"
 
+#include <algorithm>
 #include <string>
+
+#include "ui/dpi.h"
+#include "ui/gdi.h"
+#include "ui/paint.h"
 
 namespace corvane::ui {
 
 bool RadioGroup::Create(HWND parent, const RECT& design, std::wstring_view caption,
                         std::span<const std::wstring_view> items, COLORREF background) {
+  caption_.assign(caption);
   if (!Panel::Create(parent, design, background)) return false;
-  const int width = design.right - design.left, height = design.bottom - design.top;
+  const int width = design.right - design.left;
   constexpr int kTop = 20, kRow = 20;
   for (size_t i = 0; i < items.size(); ++i) {
     auto item = std::make_unique<CheckBox>();
@@ -25,16 +31,31 @@ bool RadioGroup::Create(HWND parent, const RECT& design, std::wstring_view capti
     };
     items_.push_back(std::move(item));
   }
-  // The frame lies under its items: above them it would hide them (each
-  // clips its siblings above it). It starts a group of its own, so the arrow
-  // keys stay on the items.
-  frame_ = std::make_unique<CheckBox>();
-  if (!frame_->CreateStyled(hwnd(), RECT{0, 0, width, height}, caption, background,
-                            BS_GROUPBOX | WS_GROUP))
-    return false;
-  SetWindowPos(frame_->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetIndex(0);
   return true;
+}
+
+void RadioGroup::Paint(HDC dc, const RECT& client) {
+  // The frame and its caption are drawn here, not by a group box window: a
+  // group box over the items would hide them, and one under them would leave
+  // its inside unpainted (the panel does not paint under its children).
+  Panel::Paint(dc, client);
+  const int d = dpi();
+  const FontSpec font = UiFont();
+  SIZE text{};
+  {
+    Selected sel(dc, GetFont(font, d));
+    GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text);
+  }
+  RECT frame = client;
+  frame.top = text.cy / 2;
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+  const int left = Scale(8, d), gap = Scale(2, d);
+  RECT label{left, 0, std::min<LONG>(left + text.cx + 2 * gap, client.right - left), text.cy};
+  FillSolid(dc, label, color());
+  label.left += gap;
+  DrawTextIn(dc, caption_, label, font, d, GetSysColor(COLOR_WINDOWTEXT),
+             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 void RadioGroup::MoveTabStop() {
