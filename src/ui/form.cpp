@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/dpi.h"
+#include "ui/message_loop.h"
 #include "ui/paint.h"
 
 namespace corvane::ui {
@@ -54,7 +55,10 @@ void Form::ApplyRegion() {
 
 int Form::ShowModal() {
   HWND owner = owner_;
-  if (owner) EnableWindow(owner, FALSE);
+  // An owner a long operation has disabled stays so after the form: only
+  // what this form took is given back.
+  const bool took_owner = owner && IsWindowEnabled(owner);
+  if (took_owner) EnableWindow(owner, FALSE);
   ShowWindow(hwnd(), SW_SHOW);
   SetForegroundWindow(hwnd());
   modal_ = true;
@@ -66,16 +70,11 @@ int Form::ShowModal() {
       quit = true;
       break;
     }
-    if (!IsDialogMessageW(hwnd(), &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    DispatchLoopMessage(hwnd(), msg);
   }
   modal_ = false;
-  if (owner) {
-    EnableWindow(owner, TRUE);
-    SetActiveWindow(owner);
-  }
+  if (took_owner) EnableWindow(owner, TRUE);
+  if (owner) SetActiveWindow(owner);
   Destroy();
   // What the form covered is drawn again at once, not at the next input.
   if (owner) {
@@ -125,11 +124,16 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       OnCloseRequest();
       return 0;
-    case WM_COMMAND:
+    case WM_COMMAND: {
       // Enter or Escape turned into IDOK / IDCANCEL by the dialog manager, not
       // a control's own notification: no control of ours is told it was clicked.
-      if (lp && GetDlgCtrlID(reinterpret_cast<HWND>(lp)) != static_cast<int>(LOWORD(wp))) return 0;
-      break;
+      const HWND from = reinterpret_cast<HWND>(lp);
+      const int id = LOWORD(wp);
+      if (from && GetDlgCtrlID(from) == id) break;
+      if (id == IDOK) OnEnterKey();
+      if (id == IDCANCEL) OnEscapeKey();
+      return 0;
+    }
     default:
       break;
   }

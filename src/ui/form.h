@@ -27,6 +27,11 @@ class Form : public Window {
   void Paint(HDC dc, const RECT& client) override;
   // The close box of the system (Alt+F4) asks here; the default closes.
   virtual void OnCloseRequest() { Close(0); }
+  // Enter where the focused control does not take it: a dialog confirms
+  // (its OK or default button); the default does nothing.
+  virtual void OnEnterKey() {}
+  // Escape: a dialog closes as its Cancel or close box would.
+  virtual void OnEscapeKey() { OnCloseRequest(); }
   // After every child moved to the new DPI.
   virtual void OnDpiChanged(int /*dpi*/) {}
 

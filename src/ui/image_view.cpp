@@ -50,50 +50,7 @@ void ImageView::SetOnClick(std::function<void()> on_click) {
 }
 
 void ImageView::UpdateTabStop() {
-  if (!hwnd()) return;
-  LONG style = GetWindowLongW(hwnd(), GWL_STYLE);
-  LONG wanted = on_click_ ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
-  if (wanted != style) SetWindowLongW(hwnd(), GWL_STYLE, wanted);
-}
-
-namespace {
-bool IsClickKey(WPARAM key) {
-  return key == VK_RETURN || key == VK_SPACE;
-}
-}  // namespace
-
-LRESULT ImageView::KeyboardMessage(UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
-  *handled = true;
-  switch (msg) {
-    case WM_GETDLGCODE: {
-      // Enter and Space come to the picture instead of the dialog manager,
-      // which would otherwise turn Enter into the window's default command.
-      const MSG* key = reinterpret_cast<const MSG*>(lp);
-      if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
-          IsClickKey(key->wParam)) {
-        return DLGC_WANTMESSAGE;
-      }
-      return 0;
-    }
-    case WM_KEYDOWN:
-      // Auto-repeat (bit 30: the key was already down) clicks once only.
-      if (IsClickKey(wp) && !(lp & (1 << 30))) {
-        if (IsWindowEnabled(hwnd())) OnClick();
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (IsClickKey(wp)) return 0;
-      break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Invalidate();
-      break;
-    default:
-      break;
-  }
-  *handled = false;
-  return 0;
+  SetTabStop(static_cast<bool>(on_click_));
 }
 
 LRESULT ImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -104,11 +61,8 @@ LRESULT ImageView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   if (msg == WM_NCHITTEST && !on_click_ && !drags_window_) return HTTRANSPARENT;
-  if (on_click_) {
-    bool handled = false;
-    LRESULT r = KeyboardMessage(msg, wp, lp, &handled);
-    if (handled) return r;
-  }
+  LRESULT result = 0;
+  if (on_click_ && ClickKeyMessage(msg, wp, lp, &result)) return result;
   return DefaultHandling(msg, wp, lp);
 }
 
@@ -120,13 +74,7 @@ void ImageView::Paint(HDC dc, const RECT& client) {
     uint8_t opacity = IsWindowEnabled(hwnd()) ? 255 : kDisabledOpacity;
     pic->Draw(dc, 0, 0, client.right, client.bottom, opacity);
   }
-  if (on_click_ && GetFocus() == hwnd()) {
-    RECT mark = client;
-    InflateRect(&mark, -2, -2);
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, RGB(255, 255, 255));
-    DrawFocusRect(dc, &mark);
-  }
+  if (on_click_ && focused()) DrawFocusRing(dc, client);
 }
 
 bool LoadJpegResource(ImageView& image, std::wstring_view name) {

@@ -42,7 +42,6 @@ class ImageView : public Window {
  private:
   void StopAnimation();
   void UpdateTabStop();
-  LRESULT KeyboardMessage(UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 
   std::shared_ptr<const Bitmap> picture_;
   std::shared_ptr<const Animation> animation_;

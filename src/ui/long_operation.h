@@ -16,7 +16,8 @@ namespace corvane::ui {
 // A window's long operation (a repair, a backup, a restore). It keeps the
 // window's busy state (a busy tool window is not destroyed under its loop,
 // and refuses a second start), takes input away from the main window while
-// the work runs if asked, and hands the work a progress sink that shows the
+// the work runs if asked (and gives it back when the busy scope that took it
+// ends, however it ends), and hands the work a progress sink that shows the
 // progress and handles waiting messages, so the windows keep painting and an
 // Abort or Cancel button keeps working. Closing the program while it runs
 // asks the work to stop through the scan state.
@@ -32,20 +33,29 @@ class LongOperation {
   LongOperation(core::ScanState& state, uint8_t stop_value) : state_(&state), stop_(stop_value) {}
   LongOperation(const LongOperation&) = delete;
   LongOperation& operator=(const LongOperation&) = delete;
+  ~LongOperation() { EnableDown(0); }
 
   bool busy() const { return busy_ > 0; }
 
   // Keeps the owner busy for a scope: the questions and dialogs around the
-  // work belong to the operation too.
+  // work belong to the operation too. What was disabled inside the scope
+  // takes input again when it ends.
   class BusyScope {
    public:
-    explicit BusyScope(LongOperation& operation) : operation_(operation) { ++operation_.busy_; }
-    ~BusyScope() { --operation_.busy_; }
+    explicit BusyScope(LongOperation& operation)
+        : operation_(operation), mark_(operation.disabled_.size()) {
+      ++operation_.busy_;
+    }
+    ~BusyScope() {
+      operation_.EnableDown(mark_);
+      --operation_.busy_;
+    }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
    private:
     LongOperation& operation_;
+    size_t mark_;
   };
 
   struct Options {
@@ -72,11 +82,15 @@ class LongOperation {
   // A close while busy: asks the work to stop, unless a stop is asked already.
   void RequestStop();
 
-  // Takes input away from a window from now until the running work ends (a
-  // step of the work that first asks questions, then runs long).
+  // Takes input away from a window from now until the innermost busy scope
+  // (or Run) ends (a step of the work that first asks questions, then runs
+  // long). Outside a busy scope nothing would give it back: refused.
   void DisableUntilDone(HWND window);
 
  private:
+  // Enables again what was disabled after the first `mark` windows.
+  void EnableDown(size_t mark);
+
   void RunOnWindowThread(const Options& options, const std::function<void(PumpingProgress&)>& work);
 
   std::vector<HWND> disabled_;  // by the running work, in order

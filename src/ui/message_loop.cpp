@@ -1,9 +1,16 @@
 #include "ui/message_loop.h"
 
+#include "ui/window.h"
+
 namespace corvane::ui {
 
 void DispatchLoopMessage(HWND main_window, MSG& msg) {
-  if (main_window && IsWindow(main_window) && IsDialogMessageW(main_window, &msg)) return;
+  // The top-level window the message is for: the main window, or another of
+  // the kit's windows (a dialog, the progress window of a repair), so Tab,
+  // the arrow keys, Enter and Escape work in each of them.
+  HWND dialog = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (dialog && dialog != main_window && !Window::FromHandle(dialog)) dialog = nullptr;
+  if (dialog && IsWindow(dialog) && IsDialogMessageW(dialog, &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }

@@ -4,10 +4,11 @@
 
 namespace corvane::ui {
 
-// Hands one message of the program's loop on. Keys meant for `main_window`
-// or a control inside it go through the dialog manager first: Tab and
-// Shift+Tab move the focus between its controls, Enter and Space reach the
-// focused picture button.
+// Hands one message of the program's loop on. Keys meant for `main_window`,
+// another of the kit's top-level windows (a dialog) or a control inside one
+// go through the dialog manager first: Tab and Shift+Tab move the focus
+// between its controls, the arrow keys within a group, Enter and Space reach
+// the focused picture button or link, Enter confirms and Escape cancels.
 void DispatchLoopMessage(HWND main_window, MSG& msg);
 
 // The program's message loop: runs until WM_QUIT and returns its exit code.

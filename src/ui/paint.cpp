@@ -38,6 +38,24 @@ void FillSolid(HDC dc, const RECT& r, COLORREF color) {
   SetBkColor(dc, old);
 }
 
+void DrawFocusRing(HDC dc, const RECT& client) {
+  RECT outer = client;
+  InflateRect(&outer, -1, -1);
+  RECT inner = outer;
+  InflateRect(&inner, -1, -1);
+  const Brush light(CreateSolidBrush(RGB(255, 255, 255)));
+  const Brush dark(CreateSolidBrush(RGB(0, 0, 0)));
+  FrameRect(dc, &outer, light.get());
+  FrameRect(dc, &inner, dark.get());
+  InflateRect(&inner, -1, -1);
+  FrameRect(dc, &inner, light.get());
+}
+
+void DrawLinkFocusRing(HDC dc, const RECT& client, COLORREF color) {
+  const Brush brush(CreateSolidBrush(color));
+  FrameRect(dc, &client, brush.get());
+}
+
 void DrawTextIn(HDC dc, std::wstring_view text, RECT r, const FontSpec& font, int dpi,
                 COLORREF color, UINT format) {
   if (Recorder()) Recorder()(DrawnText{std::wstring(text), r, font, dpi, format});

@@ -1,7 +1,5 @@
 #include "ui/popup_menu.h"
 
-#include <string>
-
 namespace corvane::ui {
 
 PopupMenu::PopupMenu(std::span<const MenuRow> rows) : menu_(CreatePopupMenu()) {
@@ -13,8 +11,7 @@ PopupMenu::PopupMenu(std::span<const MenuRow> rows) : menu_(CreatePopupMenu()) {
     }
     UINT flags = MF_STRING | (row.enabled ? MF_ENABLED : MF_GRAYED) |
                  (row.checked ? MF_CHECKED : MF_UNCHECKED);
-    std::wstring caption(row.caption);
-    AppendMenuW(menu_.get(), flags, row.id, caption.c_str());
+    AppendMenuW(menu_.get(), flags, row.id, row.caption.c_str());
   }
 }
 

@@ -3,16 +3,18 @@
 #include "platform/win32/win.h"
 
 #include <span>
-#include <string_view>
+#include <string>
 
 #include "core/unique_resource.h"
 
 namespace corvane::ui {
 
-// One row of a pop-up menu. A separator row needs no id or caption.
+// One row of a pop-up menu. A separator row needs no id or caption. The row
+// owns its caption: a table of rows is often built from texts made on the
+// spot, which are gone by the time the menu is made.
 struct MenuRow {
   UINT id = 0;
-  std::wstring_view caption;
+  std::wstring caption;
   bool enabled = true;
   bool checked = false;
   bool separator = false;

@@ -1,5 +1,7 @@
 #include "ui/pumping_progress.h"
 
+#include "ui/message_loop.h"
+
 namespace corvane::ui {
 
 void PumpMessages() {
@@ -9,8 +11,7 @@ void PumpMessages() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    DispatchLoopMessage(nullptr, msg);
   }
 }
 

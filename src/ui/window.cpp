@@ -239,6 +239,50 @@ LRESULT Window::DefaultHandling(UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(h, msg, wp, lp);
 }
 
+void Window::SetTabStop(bool on) {
+  if (!hwnd_) return;
+  const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+  const LONG wanted = on ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+  if (wanted != style) SetWindowLongW(hwnd_, GWL_STYLE, wanted);
+}
+
+namespace {
+bool IsClickKey(WPARAM key) {
+  return key == VK_RETURN || key == VK_SPACE;
+}
+}  // namespace
+
+bool Window::ClickKeyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  *result = 0;
+  switch (msg) {
+    case WM_GETDLGCODE: {
+      // Enter and Space come to the control instead of the dialog manager,
+      // which would otherwise turn Enter into the window's default command.
+      const MSG* key = reinterpret_cast<const MSG*>(lp);
+      if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+          IsClickKey(key->wParam)) {
+        *result = DLGC_WANTMESSAGE;
+      }
+      return true;
+    }
+    case WM_KEYDOWN:
+      // Auto-repeat (bit 30: the key was already down) clicks once only.
+      if (IsClickKey(wp) && !(lp & (1 << 30))) {
+        if (IsWindowEnabled(hwnd_)) OnClick();
+        return true;
+      }
+      return false;
+    case WM_CHAR:
+      return IsClickKey(wp);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate();
+      return false;
+    default:
+      return false;
+  }
+}
+
 void Window::TrackMouse(UINT msg, LPARAM) {
   if (msg == WM_MOUSEMOVE && !hot_) {
     hot_ = true;

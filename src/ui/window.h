@@ -73,6 +73,12 @@ class Window {
   virtual void OnClick() {}
   virtual void OnLeftButtonDown(POINT /*pt*/) {}
   bool hot() const { return hot_; }
+  // A clickable control by keyboard: a Tab stop (when clickable) whose Enter
+  // or Space clicks it, redrawn as it gains and loses the focus so it can
+  // show its focus ring. ClickKeyMessage handles those messages and says so.
+  void SetTabStop(bool on);
+  bool ClickKeyMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+  bool focused() const { return hwnd_ && GetFocus() == hwnd_; }
   // Hand cursor over clickable pictures and links.
   bool hand_cursor_ = false;
   bool drags_window_ = false;

@@ -65,7 +65,7 @@ TEST_F(AdvancedShredFormTest, ShredsAPlantedFileAtTheChosenLevel) {
   shredder->AddPath(file);
   EXPECT_EQ(shredder->listAdd.count(), 1);
   EXPECT_EQ(shredder->level(), privacy::ShredLevel::Quick);  // the first is preselected
-  SendMessageW(Find(host.hwnd(), L"RG1")->hwnd(), BM_CLICK, 0, 0);
+  Click(Find(host.hwnd(), L"RG1")->hwnd());
   EXPECT_EQ(shredder->level(), privacy::ShredLevel::Safe);
 
   // No to the question leaves the file and the list.
@@ -86,6 +86,81 @@ TEST_F(AdvancedShredFormTest, ShredsAPlantedFileAtTheChosenLevel) {
   EXPECT_TRUE(live.files().List(dir).empty());  // no numbered name left behind
   EXPECT_EQ(shredder->listAdd.count(), 0);
   EXPECT_EQ(ctx.scan_state.value, core::kIdle);
+}
+
+// The Add and Remove buttons open pop-up menus: their rows read back from
+// Windows carry their captions, and a row chosen by keys does its work.
+TEST_F(AdvancedShredFormTest, AddAndRemoveMenusShowTheirCaptionsAndChooseByKeys) {
+  std::vector<std::wstring> shown;
+  WhileModal([&] {
+    if (HMENU menu = ShownPopupMenu()) shown = MenuTexts(menu);
+    PostKey(FindWindowW(L"#32768", nullptr), VK_ESCAPE);
+  });
+  Click(shredder->btnAdd.hwnd());
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"Add Files...", L"Add All Recycle Files..."}));
+  EXPECT_EQ(shredder->listAdd.count(), 0);
+
+  shredder->AddPath(Plant("one.txt"));
+  shredder->AddPath(Plant("two.txt"));
+  ClickAt(shredder->listAdd.hwnd(), POINT{20, 4});  // the first row
+  ASSERT_EQ(shredder->listAdd.selected(), 0);
+  shown.clear();
+  WhileModal([&] {
+    HWND menu_window = FindWindowW(L"#32768", nullptr);
+    if (HMENU menu = ShownPopupMenu()) shown = MenuTexts(menu);
+    // Down to the first row, Enter chooses it.
+    PostKey(menu_window, VK_DOWN);
+    PostKey(menu_window, VK_RETURN);
+  });
+  Click(shredder->RemoveBtn.hwnd());
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"Remove Selected Files from the list",
+                                              L"Remove All Files from the list"}));
+  ASSERT_EQ(shredder->paths().size(), 1u);
+  EXPECT_EQ(platform::ExtractFileName(shredder->paths()[0]), "two.txt");
+}
+
+// The three shred levels are on screen with their captions inside their
+// group; Tab reaches the chosen one, the arrow keys choose another.
+TEST_F(AdvancedShredFormTest, ShredLevelChoicesAreShownAndChosenByKeys) {
+  const wchar_t* captions[] = {L"Quick (1 overwrite pass)",
+                               L"Safe (DOD 5220.22-M: 3 overwrite passes)",
+                               L"Thorough (7 overwrite passes)"};
+  HWND items[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::wstring name = L"RG" + std::to_wstring(i);
+    ui::Window* item = Find(host.hwnd(), name.c_str());
+    ASSERT_NE(item, nullptr) << i;
+    items[i] = item->hwnd();
+    EXPECT_EQ(item->text(), captions[i]);
+    EXPECT_TRUE(IsWindowVisible(items[i])) << i;
+    // What of it can be drawn on screen: all of it, nothing lies over it.
+    RECT client, drawn;
+    GetClientRect(items[i], &client);
+    HDC dc = GetDC(items[i]);
+    const int region = GetClipBox(dc, &drawn);
+    ReleaseDC(items[i], dc);
+    EXPECT_EQ(region, SIMPLEREGION) << i;
+    EXPECT_TRUE(EqualRect(&client, &drawn)) << i;
+  }
+
+  // From the list, Tab goes on to the chosen level (the first), Shift+Tab back.
+  ClickAt(shredder->listAdd.hwnd(), POINT{20, 4});
+  ASSERT_EQ(GetFocus(), shredder->listAdd.hwnd());
+  HWND reached = nullptr;
+  for (int i = 0; i < 8 && reached != items[0]; ++i) reached = TabFocus();
+  ASSERT_EQ(reached, items[0]);
+  Key(VK_DOWN);
+  EXPECT_EQ(GetFocus(), items[1]);
+  EXPECT_EQ(shredder->level(), privacy::ShredLevel::Safe);
+  Key(VK_DOWN);
+  EXPECT_EQ(shredder->level(), privacy::ShredLevel::Thorough);
+  Key(VK_UP);
+  EXPECT_EQ(shredder->level(), privacy::ShredLevel::Safe);
+  // Away and back: Tab comes back to the chosen level, not the first.
+  const HWND away = TabFocus();
+  EXPECT_NE(away, items[1]);
+  EXPECT_EQ(TabFocus(true), items[1]);
+  EXPECT_EQ(shredder->level(), privacy::ShredLevel::Safe);
 }
 
 // The Evidence Cleaner makes the shredder the first time its "Advanced" page

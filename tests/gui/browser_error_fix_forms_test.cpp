@@ -23,8 +23,12 @@ constexpr const char* kFixKey = "Software\\CorvaneGuiErrorFix";
 class FixFormsTest : public GuiTest {
  protected:
   void SetUp() override {
-    ui::SetMessageHook([this](std::wstring_view text, std::wstring_view, UINT type) {
+    ui::SetMessageHook([this](std::wstring_view text, std::wstring_view title, UINT type) {
       messages.emplace_back(text);
+      if ((type & MB_YESNO) && answer == kPressEnter) {
+        answers.push_back(AnswerWithEnter(form.hwnd(), text, title, type));
+        return answers.back();
+      }
       return (type & MB_YESNO) ? answer : IDOK;
     });
     repair_backup = regclean::BesideProgram(live.system(), regclean::kRepairBackupFolder);
@@ -63,8 +67,12 @@ class FixFormsTest : public GuiTest {
     return found;
   }
 
+  // A question is shown for real and Enter pressed in it.
+  static constexpr int kPressEnter = -1;
+
   app::TCorvaneMainForm form{ctx};
   std::vector<std::wstring> messages;
+  std::vector<int> answers;
   int answer = IDYES;
   std::string repair_backup, error_list;
   bool had_repair_backup = false;
@@ -139,6 +147,35 @@ TEST_F(FixFormsTest, ErrorFixOpensFromTheUtilitiesPageAndRepairsThePlantedList) 
   EXPECT_EQ(after->Read("On"), RawValue::Dword(1));
   EXPECT_FALSE(after->ValueExists("Five"));
   EXPECT_TRUE(BackupWritten("ErrorFix_"));
+}
+
+// A question that warns of a loss has No as its default: Enter pressed on
+// the real message box keeps what the user has.
+TEST_F(FixFormsTest, QuestionsThatWarnOfALossAnswerNoToEnter) {
+  auto typed = live.registry().OpenWrite(RootKey::CurrentUser, kTyped, true);
+  ASSERT_TRUE(typed->Write("url1", RawValue::String("http://corvane-gui-test")).ok());
+  auto* repair = Open<utilities::TBrowserRepairForm>(L"btnIERestore");
+  ASSERT_NE(repair, nullptr);
+  Click(repair->abSelectAll.hwnd());     // none
+  repair->model().SetChecked(11, true);  // "Delete IE Typed URL History"
+  answer = kPressEnter;
+  Click(repair->DeleteItemBtn.hwnd());
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], IDNO);
+  EXPECT_EQ(repair->model().rows()[11].status, "");
+  EXPECT_TRUE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
+
+  const std::string list =
+      std::string("IE 6.x reinstall)HKEY_CURRENT_USER\\") + kFixKey + "||Six#1$1@0##six\r\n";
+  ASSERT_TRUE(
+      live.files().WriteFile(error_list, std::vector<uint8_t>(list.begin(), list.end())).ok());
+  auto* fix = Open<utilities::TErrorFixForm>(L"btnErrorUtilities");
+  ASSERT_NE(fix, nullptr);
+  fix->listerrorMouseDown(0);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1], IDNO);
+  EXPECT_FALSE(fix->model().rows()[0].checked);
+  ExpectProgramAnswers(form.hwnd());
 }
 
 }  // namespace

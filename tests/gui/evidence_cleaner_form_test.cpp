@@ -139,18 +139,29 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   EXPECT_EQ(w->tvItemsList.Text(paint_node), L"Paint");
   EXPECT_EQ(w->selection().TickedCount(), 1);
 
-  w->ScanNowBtn.Click();
-  Pump();
+  Click(w->ScanNowBtn.hwnd());
   EXPECT_EQ(w->page(), TEvidenceCleanerForm::kResultsPage);
   ASSERT_EQ(w->results().rows().size(), 3u);
   EXPECT_EQ(w->abResultCount.text(), L"3");
   EXPECT_EQ(w->abHintStr.text(), L"3 items found.");
   EXPECT_EQ(w->tvItemsList.Count(paint_node), L"3");
 
-  // Exclude the second row.
+  // Exclude the second row, through the list's pop-up menu (the keyboard's
+  // menu key on the list); its one row reads "Exclude".
   ASSERT_EQ(w->results().rows()[1].DisplayName, "C:\\two.bmp");
   w->ResultListView.Select(w->ResultListView.PositionOf(1));
-  w->Exclude1Click();
+  std::vector<std::wstring> menu;
+  WhileModal([&] {
+    HWND menu_window = FindWindowW(L"#32768", nullptr);
+    if (HMENU shown = ShownPopupMenu()) menu = MenuTexts(shown);
+    PostKey(menu_window, VK_DOWN);
+    PostKey(menu_window, VK_RETURN);
+  });
+  PostMessageW(w->hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->ResultListView.hwnd()),
+               MAKELPARAM(-1, -1));
+  Pump();
+  ExpectProgramAnswers(form.hwnd());
+  EXPECT_EQ(menu, std::vector<std::wstring>{L"Exclude"});
   ASSERT_EQ(w->results().rows().size(), 2u);
   EXPECT_EQ(w->abResultCount.text(), L"2");
   EXPECT_EQ(w->ResultTreeView.Count(w->ResultTreeView.Root()), L"2");
@@ -162,8 +173,7 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   // Untick the first row's record, clean the rest.
   w->ResultListView.on_check_clicked(0);
   EXPECT_EQ(w->abHintStr.text(), L"1 items found.");
-  w->CleanBtn.Click();
-  Pump();
+  Click(w->CleanBtn.hwnd());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"Evidences were successfully cleaned!");
   EXPECT_TRUE(w->finish_showing());
@@ -179,8 +189,7 @@ TEST_F(EvidenceCleanerFormTest, ScanTickExcludeCleanFinish) {
   EXPECT_EQ(w->ResultListView.color_of(0, 3), RGB(0, 0, 0));
   EXPECT_EQ(w->ResultListView.color_of(1, 0), CLR_DEFAULT);
 
-  w->FinishBtn.Click();
-  Pump();
+  Click(w->FinishBtn.hwnd());
   EXPECT_EQ(w->page(), TEvidenceCleanerForm::kScanPage);
   EXPECT_FALSE(w->finish_showing());
   EXPECT_EQ(w->selection().node(paint).Count, 1) << "the cleaned record is dropped";

@@ -1,5 +1,6 @@
 // The Temporary Files Cleaner: its three pages, a search of a planted folder
-// on Wine's C:, Delete of the ticked rows and Finish.
+// on Wine's C:, Delete of the ticked rows and Finish, clicked as a user does;
+// after each click (Delete too) the program answers and takes input.
 #include <string>
 #include <vector>
 
@@ -49,8 +50,8 @@ TEST_F(JunkFilesFormTest, PagesSearchDeleteAndFinish) {
   Plant(root + "\\Sub\\b.bak");
   Plant(root + "\\keep.txt");
 
-  form.PageButtonClick(app::Navigation::kScan);
-  ClickOn(Find(form.hwnd(), L"btnJunkFilesCleaner")->hwnd());
+  Click(form.page_button(app::Navigation::kScan).hwnd());
+  Click(Find(form.hwnd(), L"btnJunkFilesCleaner")->hwnd());
   Pump();
   auto* w = Find<TSysDiskCleanerForm>(form.hwnd(), L"TSysDiskCleanerForm");
   ASSERT_NE(w, nullptr);
@@ -77,14 +78,14 @@ TEST_F(JunkFilesFormTest, PagesSearchDeleteAndFinish) {
   ASSERT_NE(planted, nullptr);
   tree.SetChecked(planted, true);
 
-  w->NextBtn.Click();
+  Click(w->NextBtn.hwnd());
   EXPECT_EQ(w->page(), 2);
   EXPECT_EQ(w->location_text(), root + "\\;");
   EXPECT_EQ(w->JunkFilesListView.row_count(), 44);
   EXPECT_TRUE(w->FindBtn.visible());
   EXPECT_TRUE(w->BackBtn.visible());
 
-  w->FindBtn.Click();
+  Click(w->FindBtn.hwnd());
   EXPECT_EQ(w->page(), 3);
   for (int i = 0; i < 500 && w->searching(); ++i) {
     Pump();
@@ -102,8 +103,7 @@ TEST_F(JunkFilesFormTest, PagesSearchDeleteAndFinish) {
   // b.bak stays: its tick is taken away.
   size_t bak = w->results().rows()[0].file.name == "b.bak" ? 0 : 1;
   w->results().row(bak).ticked = false;
-  w->DeleteBtn.Click();
-  Pump();
+  Click(w->DeleteBtn.hwnd());
   EXPECT_EQ(w->results().rows()[1 - bak].status, "Deleted");
   EXPECT_EQ(w->results().rows()[bak].status, "");
   EXPECT_FALSE(live.files().Exists(root + "\\a.tmp"));
@@ -112,7 +112,7 @@ TEST_F(JunkFilesFormTest, PagesSearchDeleteAndFinish) {
   EXPECT_TRUE(w->FinishBtn.visible());
   EXPECT_EQ(scan_state.value, core::kIdle);
 
-  w->FinishBtn.Click();
+  Click(w->FinishBtn.hwnd());
   EXPECT_EQ(w->page(), 1);
   EXPECT_EQ(w->button_mode(), TSysDiskCleanerForm::kModeNext);
   EXPECT_TRUE(w->results().rows().empty());

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 #include "app/gui/wait_hint.h"
 #include "gui_fixture.h"
@@ -151,6 +154,120 @@ TEST_F(KitTest, LongOperationPumpsWhileBusyAndACloseRequestCancelsTheWork) {
   }
 }
 
+// However a long operation ends (done, stopped, failed) and wherever its
+// window was disabled (by Run, inside the work, or in the busy scope before
+// the work, between its question and its run), the window takes input again
+// and answers once the operation is over.
+TEST_F(KitTest, LongOperationGivesTheWindowBackHoweverItEnds) {
+  ShowWindow(host.hwnd(), SW_SHOWNOACTIVATE);
+  enum class Where { kRun, kInsideWork, kScopeBeforeRun };
+  enum class End { kDone, kStopped, kFailed };
+  struct Case {
+    Where where;
+    End end;
+  };
+  const Case cases[] = {{Where::kRun, End::kDone},
+                        {Where::kRun, End::kStopped},
+                        {Where::kRun, End::kFailed},
+                        {Where::kInsideWork, End::kDone},
+                        {Where::kInsideWork, End::kFailed},
+                        {Where::kScopeBeforeRun, End::kDone},
+                        {Where::kScopeBeforeRun, End::kStopped},
+                        {Where::kScopeBeforeRun, End::kFailed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "where " << static_cast<int>(c.where) << ", end " << static_cast<int>(c.end));
+    core::ScanState state;
+    ui::LongOperation operation(state, core::kRepairCancelled);
+    bool disabled_inside = false;
+    const auto work = [&](ui::PumpingProgress& progress) {
+      if (c.where == Where::kInsideWork) operation.DisableUntilDone(host.hwnd());
+      disabled_inside = !IsWindowEnabled(host.hwnd());
+      progress.Tick();
+      if (c.end == End::kStopped) operation.RequestStop();
+      if (c.end == End::kFailed) throw std::runtime_error("the disk is gone");
+    };
+    ui::LongOperation::Options run;
+    if (c.where == Where::kRun) run.disabled_window = host.hwnd();
+    try {
+      const ui::LongOperation::BusyScope busy(operation);
+      if (c.where == Where::kScopeBeforeRun) operation.DisableUntilDone(host.hwnd());
+      operation.Run(run, work);
+    } catch (const std::runtime_error&) {
+      EXPECT_EQ(c.end, End::kFailed);
+    }
+    EXPECT_TRUE(disabled_inside);
+    EXPECT_FALSE(operation.busy());
+    EXPECT_TRUE(IsWindowEnabled(host.hwnd()));
+    ExpectProgramAnswers(host.hwnd());
+  }
+  // Outside a busy scope nothing would give the window back: refused.
+  ui::LongOperation idle;
+  idle.DisableUntilDone(host.hwnd());
+  EXPECT_TRUE(IsWindowEnabled(host.hwnd()));
+}
+
+// A focused picture button shows a ring all round inside its edge, drawn
+// solid in a light and a dark line, so it shows on any picture.
+TEST_F(KitTest, AFocusedPictureButtonShowsASolidRing) {
+  ui::PictureButton button;
+  ASSERT_TRUE(button.Create(host.hwnd(), RECT{10, 100, 110, 130}, L"Start", [] {}));
+  ShowWindow(host.hwnd(), SW_SHOWNOACTIVATE);
+  RECT rc;
+  GetClientRect(button.hwnd(), &rc);
+  const int w = rc.right, h = rc.bottom;
+  // The button as it paints itself, pixel by pixel.
+  const auto render = [&] {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    SendMessageW(button.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+  };
+  const std::vector<COLORREF> plain = render();
+  SetFocus(host.hwnd());
+  EXPECT_EQ(TabFocus(), button.hwnd());
+  const std::vector<COLORREF> focused = render();
+  // Along each side, some line a pixel or three in is changed nearly all
+  // the way, and the ring has both a light and a dark pixel.
+  const auto changed = [&](int x, int y) { return plain[y * w + x] != focused[y * w + x]; };
+  const auto side_ring = [&](bool horizontal, bool at_end) {
+    int best = 0;
+    for (int inset = 1; inset <= 3; ++inset) {
+      int n = 0;
+      const int length = horizontal ? w : h;
+      for (int i = 4; i < length - 4; ++i) {
+        const int x = horizontal ? i : (at_end ? w - 1 - inset : inset);
+        const int y = horizontal ? (at_end ? h - 1 - inset : inset) : i;
+        n += changed(x, y) ? 1 : 0;
+      }
+      best = std::max(best, n * 100 / (length - 8));
+    }
+    return best;
+  };
+  EXPECT_GE(side_ring(true, false), 90) << "top";
+  EXPECT_GE(side_ring(true, true), 90) << "bottom";
+  EXPECT_GE(side_ring(false, false), 90) << "left";
+  EXPECT_GE(side_ring(false, true), 90) << "right";
+  bool light = false, dark = false;
+  for (size_t i = 0; i < focused.size(); ++i) {
+    if (focused[i] == plain[i]) continue;
+    const int sum = GetRValue(focused[i]) + GetGValue(focused[i]) + GetBValue(focused[i]);
+    light = light || sum > 600;
+    dark = dark || sum < 150;
+  }
+  EXPECT_TRUE(light);
+  EXPECT_TRUE(dark);
+}
+
 TEST_F(KitTest, LayoutTableBuildsNamedScaledControlsWithTheirHandlers) {
   using Kind = ui::ControlKind;
   ui::Panel panel;
@@ -162,7 +279,7 @@ TEST_F(KitTest, LayoutTableBuildsNamedScaledControlsWithTheirHandlers) {
       {.control = panel,
        .name = L"Area",
        .kind = Kind::kPanel,
-       .rect = RECT{10, 110, 190, 190},
+       .rect = RECT{100, 10, 190, 90},  // beside the others: it would lie over them
        .color = RGB(1, 2, 3),
        .drags_window = true},
       {.control = label, .name = L"Caption", .rect = RECT{12, 112, 100, 130}, .content = L"Hello"},
@@ -203,6 +320,8 @@ TEST_F(KitTest, LayoutTableBuildsNamedScaledControlsWithTheirHandlers) {
   EXPECT_EQ(r.left, ui::Scale(120, dpi));
   EXPECT_EQ(r.bottom, ui::Scale(180, dpi));
 
+  ShowWindow(host.hwnd(), SW_SHOWNOACTIVATE);
+  link.Show(true);  // a user clicks only what is shown
   ClickOn(button.hwnd());
   ClickOn(link.hwnd());
   EXPECT_EQ(clicks, 1);
@@ -257,6 +376,7 @@ TEST_F(KitTest, WizardPageShowsItsStepAndRightAlignsItsButtons) {
   EXPECT_GT(n.right, client.right - ui::Scale(20, wizard.page().dpi()));
   EXPECT_LE(n.right, client.right);
 
+  ShowWindow(host.hwnd(), SW_SHOWNOACTIVATE);
   ClickOn(next.hwnd());
   EXPECT_EQ(nexts, 1);
   EXPECT_EQ(backs, 0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "app/gui/main_form.h"
@@ -153,6 +154,45 @@ TEST_F(MainFormTest, TabWalksThroughThePanelsAndSpaceOrEnterPressesAPageButton) 
   keys[VK_SHIFT] = 0;
   SetKeyboardState(keys);
   EXPECT_EQ(GetFocus(), form.page_button(Navigation::kBackup).hwnd());
+}
+
+// The Options and Help links and the footer's address are in the Tab
+// order; Enter on the Options link opens the options window, whose Escape
+// closes it and gives the main window back.
+TEST_F(MainFormTest, TheLinksAreTabStopsAndEnterFollowsOne) {
+  SetFocus(form.hwnd());
+  std::vector<HWND> walked;
+  for (int i = 0; i < 100; ++i) {
+    HWND focus = TabFocus();
+    if (!focus || (!walked.empty() && focus == walked.front())) break;
+    walked.push_back(focus);
+  }
+  for (const wchar_t* name : {L"OptionsBtn", L"HelpBtn", L"FooterLink"}) {
+    HWND link = Find(form.hwnd(), name)->hwnd();
+    EXPECT_NE(std::find(walked.begin(), walked.end(), link), walked.end()) << name;
+  }
+
+  HWND options_link = Find(form.hwnd(), L"OptionsBtn")->hwnd();
+  for (int i = 0; i < 100 && GetFocus() != options_link; ++i) TabFocus();
+  ASSERT_EQ(GetFocus(), options_link);
+  bool options_shown = false;
+  WhileModal([&] {
+    HWND options = FindWindowW(ui::KitClassName(), L"Options");
+    options_shown = options && IsWindowVisible(options);
+    if (options) PostKey(options, VK_ESCAPE);
+  });
+  Key(VK_RETURN);
+  EXPECT_TRUE(options_shown);
+  EXPECT_EQ(FindWindowW(ui::KitClassName(), L"Options"), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(form.hwnd()));
+}
+
+// Escape in the main window ends nothing.
+TEST_F(MainFormTest, EscapeDoesNotEndTheProgram) {
+  SetFocus(form.page_button(Navigation::kScan).hwnd());
+  Key(VK_ESCAPE);
+  EXPECT_EQ(terminated, 0);
+  EXPECT_TRUE(form.exists());
 }
 
 TEST_F(MainFormTest, PrivateMessageAndCloseButtonEndTheProgram) {

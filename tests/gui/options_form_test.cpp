@@ -56,6 +56,7 @@ TEST_F(OptionsFormTest, OkStoresTheThreeSettings) {
   const auto window = app::OptionsWindowFor(ctx);
   app::TFormOptions& options = *window;
   ASSERT_TRUE(options.Create(nullptr));
+  ShowWindow(options.hwnd(), SW_SHOWNOACTIVATE);
   SendMessageW(options.ChkRun.hwnd(), BM_CLICK, 0, 0);
   SendMessageW(options.ChkAutoBackup.hwnd(), BM_CLICK, 0, 0);
   SendMessageW(options.cbCheckUpdate.hwnd(), BM_CLICK, 0, 0);
@@ -71,6 +72,7 @@ TEST_F(OptionsFormTest, OkStoresTheThreeSettings) {
   const auto again_window = app::OptionsWindowFor(ctx);
   app::TFormOptions& again = *again_window;
   ASSERT_TRUE(again.Create(nullptr));
+  ShowWindow(again.hwnd(), SW_SHOWNOACTIVATE);
   EXPECT_TRUE(again.ChkRun.checked());
   SendMessageW(again.ChkRun.hwnd(), BM_CLICK, 0, 0);
   ClickOn(again.OKBtn.hwnd());
@@ -83,6 +85,7 @@ TEST_F(OptionsFormTest, CancelAndTheCloseBoxLeaveEverything) {
     const auto window = app::OptionsWindowFor(ctx);
     app::TFormOptions& options = *window;
     ASSERT_TRUE(options.Create(nullptr));
+    ShowWindow(options.hwnd(), SW_SHOWNOACTIVATE);
     SendMessageW(options.ChkRun.hwnd(), BM_CLICK, 0, 0);
     SendMessageW(options.cbCheckUpdate.hwnd(), BM_CLICK, 0, 0);
     ClickOn(Find(options.hwnd(), button)->hwnd());

@@ -222,11 +222,12 @@ TEST_F(RegistryFixerTest, AbortIsHandledWhileTheScanRuns) {
   PlantBroken(0);
   TRegistryFixerForm* f = OpenCleaner();
   ASSERT_NE(f, nullptr);
-  // The click on Abort waits in the queue; only the scan's own message
-  // handling can deliver it before the scan ends.
-  PostMessageW(f->AbortScanBtn.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  PostMessageW(f->AbortScanBtn.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  ClickOn(f->ScanNowBtn.hwnd());
+  // The click on Abort waits in the queue behind Scan Now's; only the scan's
+  // own message handling can deliver it before the scan ends.
+  PostClick(f->ScanNowBtn.hwnd());
+  PostClick(f->AbortScanBtn.hwnd());
+  Pump();
+  ExpectProgramAnswers(form.hwnd());
   EXPECT_EQ(scan_state.value, core::kIdle);
   // Stopped in section 1: Application Paths was never reached.
   EXPECT_EQ(f->driver().mark(2), regclean::SectionMark::kNone);

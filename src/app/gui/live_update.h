@@ -18,6 +18,10 @@ class TShowLiveUpdateForm : public ui::Form {
   bool Create(HWND main_window);
   std::wstring text() const { return text_.text(); }
 
+ protected:
+  // The note goes when the check ends, not at a key.
+  void OnEscapeKey() override {}
+
  private:
   ui::Panel title_panel_;
   ui::Label title_;

@@ -54,6 +54,8 @@ class TCorvaneMainForm : public ui::Form {
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnCloseRequest() override { Terminate(); }
+  // Escape does not end the program.
+  void OnEscapeKey() override {}
 
  private:
   void Terminate();

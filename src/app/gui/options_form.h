@@ -48,6 +48,10 @@ class TFormOptions : public ui::Form {
   // The interactive update check (the button is disabled without one).
   std::function<void()> on_check_update;
 
+ protected:
+  void OnEnterKey() override { OKBtnClick(); }
+  void OnEscapeKey() override { CancelBtnClick(); }
+
  private:
   void FormShow();
 

@@ -14,6 +14,10 @@ class TExHintForm : public ui::Form {
   bool Create(HWND main_window, std::wstring_view text);
   std::wstring text() const { return label_.text(); }
 
+ protected:
+  // The note goes when the operation ends, not at a key.
+  void OnEscapeKey() override {}
+
  private:
   ui::Label label_;
 };

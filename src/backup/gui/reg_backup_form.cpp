@@ -144,7 +144,9 @@ void TRegBackupForm::RemoveBtnClick() {
     ui::ShowMessage(MainWindow(), W(kSelectFirstText));
     return;
   }
-  if (ui::ShowMessage(MainWindow(), W(kRemoveQuestion), MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  if (ui::ShowMessage(MainWindow(), W(kRemoveQuestion),
+                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+    return;
   switch (RemoveBackup(ctx_.machine.files, entries_[index].FilePath)) {
     case RemoveOutcome::Removed:
       FormShow();

@@ -150,13 +150,14 @@ void TSysRestoreForm::RestoreButtonClick() {
     ui::ShowMessage(MainWindow(), W(kNothingToRestoreText), MB_OK, L"");
     return;
   }
-  if (ui::ShowMessage(MainWindow(), W(kRestorePointQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (ui::ShowMessage(MainWindow(), W(kRestorePointQuestion),
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
   const auto outcome = RestoreToPoint(*points_, rows_[row].sequence_number);
   if (!outcome.ok) {
     ui::ShowMessage(MainWindow(), W(outcome.message), MB_OK | MB_ICONWARNING);
-  } else if (ui::ShowMessage(MainWindow(), W(kRebootQuestion), MB_YESNO | MB_ICONWARNING, L"") ==
-             IDYES) {
+  } else if (ui::ShowMessage(MainWindow(), W(kRebootQuestion),
+                             MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, L"") == IDYES) {
     if (!points_->Reboot().ok())
       ui::ShowMessage(MainWindow(), L"Windows could not be restarted; please restart it yourself.",
                       MB_OK | MB_ICONWARNING);
@@ -166,7 +167,8 @@ void TSysRestoreForm::RestoreButtonClick() {
 
 void TSysRestoreForm::DeleteButtonClick() {
   if (!available_ || !points_) return;
-  if (ui::ShowMessage(MainWindow(), W(kRemovePointQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (ui::ShowMessage(MainWindow(), W(kRemovePointQuestion),
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
   const int row = RestoreListView.selected();
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;

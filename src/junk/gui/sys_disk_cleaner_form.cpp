@@ -397,9 +397,11 @@ void TSysDiskCleanerForm::DeleteBtnClick() {
   const std::vector<std::string> paths = results_.PathsOf(rows);
 
   regclean::TRepairDialogForm dialog(ctx_.scan_state);
-  operation_.DisableUntilDone(main);
   dialog.Create(main);
   ui::LongOperation::Options run;
+  // The progress window is the only one that takes input while the files go;
+  // the main window takes it again as soon as the run ends.
+  run.disabled_window = main;
   run.on_progress = [&](const ui::PumpingProgress& progress) {
     dialog.SetRepairText(W(progress.current()));
     FoundFiles.RedrawRows();

@@ -635,10 +635,10 @@ void TEvidenceCleanerForm::ModifyBtnClick() {
 
 LRESULT TEvidenceCleanerForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_CONTEXTMENU && reinterpret_cast<HWND>(wp) == ResultListView.hwnd()) {
-    static constexpr ui::MenuRow kRows[] = {{kExcludeCommand, L"Exclude"}};
+    const ui::MenuRow rows[] = {{kExcludeCommand, L"Exclude"}};
     POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     if (at.x == -1 && at.y == -1) GetCursorPos(&at);
-    if (ui::PopupMenu(kRows).Show(hwnd(), at) == kExcludeCommand) Exclude1Click();
+    if (ui::PopupMenu(rows).Show(hwnd(), at) == kExcludeCommand) Exclude1Click();
     return 0;
   }
   return ToolWindow::HandleMessage(msg, wp, lp);

@@ -69,6 +69,12 @@ class TExcludeDataForm : public ui::Form {
   EditField edTextName;
   ui::PictureButton OKBtn, CancelBtn;
 
+ protected:
+  void OnEnterKey() override {
+    if (OKBtn.enabled()) Finish(true);
+  }
+  void OnCloseRequest() override { Finish(false); }
+
  private:
   void Update() {
     OKBtn.Enable(ExcludeDataCanAccept(cbSection.selected(), core::FromWide(edTextName.text())));

@@ -32,6 +32,8 @@ class TFirstFullBackupDialog : public ui::Form {
   void OnCloseRequest() override {
     if (!exporting_) Close(IDOK);
   }
+  // Enter presses the one button: Backup Now, then OK.
+  void OnEnterKey() override { ButtonClick(); }
 
  private:
   FirstBackupDialogModel::Exporter exporter_;

@@ -121,7 +121,8 @@ void TBrowserRepairForm::DeleteItemBtnClick() {
     ui::ShowMessage(MainWindow(), W(kBrowserRepairSelectMessage), MB_OK | MB_ICONWARNING);
     return;
   }
-  if (ui::ShowMessage(MainWindow(), W(kBrowserRepairQuestion), MB_YESNO | MB_ICONWARNING) != IDYES)
+  if (ui::ShowMessage(MainWindow(), W(kBrowserRepairQuestion),
+                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
     return;
   std::string error;
   if (!model_.Prepare(ctx_.machine, error)) {

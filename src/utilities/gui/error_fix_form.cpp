@@ -145,8 +145,8 @@ void TErrorFixForm::listerrorMouseDown(int row) {
   if (row < 0 || row >= static_cast<int>(model_.rows().size())) return;
   const bool checking = !model_.rows()[row].checked;
   if (model_.NeedsWarning(row, checking) &&
-      ui::ShowMessage(MainWindow(), W(kBrowserReinstallWarning), MB_YESNO | MB_ICONWARNING) !=
-          IDYES)
+      ui::ShowMessage(MainWindow(), W(kBrowserReinstallWarning),
+                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
     return;
   model_.SetChecked(row, checking);
   listerror.RedrawRows();
