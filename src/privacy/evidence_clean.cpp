@@ -49,6 +49,7 @@ struct PlannedClean {
   std::string left;          // why it is left alone ("" when step is performed)
   std::vector<size_t> with;  // the other records the step removes (a file or key gone whole)
   bool follower = false;     // removed, or left, with another record of its file or key
+  bool performed() const { return left.empty() && !follower && step.refused.empty(); }
 };
 
 // The change that removes only the record's own value or subkey of a key
