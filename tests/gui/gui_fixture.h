@@ -180,7 +180,7 @@ class GuiTest : public testing::Test, protected app::LiveSession {
             wchar_t name[16] = {};
             GetClassNameW(w, name, 16);
             if (std::wstring(name) == L"#32770") PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
-            if (ui::Window::FromHandle(w) && GetWindow(w, GW_OWNER) && IsWindowVisible(w))
+            if (ui::Window::FromHandle(w) && w != program_window_ && IsWindowVisible(w))
               PostMessageW(w, WM_CLOSE, 0, 0);
             return TRUE;
           },
