@@ -83,8 +83,8 @@ std::string ShortDayText(const core::DateTime& t) {
 std::string ShortDateTimeText(const core::DateTime& t) {
   if (t.month < 1 || t.month > 12) return {};
   const int hour = t.hour % 12 == 0 ? 12 : t.hour % 12;
-  return Printf("%s, %s, %d:%02d:%02d %s", kShortDays[t.DayOfWeek()], ShortDayText(t).c_str(),
-                hour, t.minute, t.second, t.hour >= 12 ? "PM" : "AM");
+  return Printf("%s, %s, %d:%02d:%02d %s", kShortDays[t.DayOfWeek()], ShortDayText(t).c_str(), hour,
+                t.minute, t.second, t.hour >= 12 ? "PM" : "AM");
 }
 
 std::string FormatSize(uint64_t bytes) {
