@@ -42,7 +42,8 @@ bool ContainsText(std::string_view haystack, std::string_view needle) {
 }
 
 std::string Trim(std::string_view s) {
-  // Control characters and blanks, as the classic Trim does.
+  // Strips every byte up to and including the space (control characters and
+  // blanks) from both ends; bytes above 0x7F are text and stay.
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;

@@ -22,29 +22,34 @@ void AppendCodePoint(std::string& out, uint32_t cp) {
   }
 }
 
-size_t Utf8SequenceLength(std::string_view s, size_t i) {
-  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = at(i);
-  if (c < 0x80) return 1;
-  size_t len;
+Utf8Sequence DecodeUtf8(std::string_view text, size_t i, Utf8Rules rules) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = at(i);
+  if (lead < 0x80) return {lead, 1};
+  size_t length;
   uint32_t min;
   uint32_t cp;
-  if ((c & 0xE0) == 0xC0) {
-    len = 2, min = 0x80, cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    len = 3, min = 0x800, cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    len = 4, min = 0x10000, cp = c & 0x07;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, min = 0x80, cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, min = 0x800, cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, min = 0x10000, cp = lead & 0x07;
   } else {
-    return 0;
+    return {};
   }
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  if (i + length > text.size()) return {};
+  for (size_t k = 1; k < length; ++k) {
+    if ((at(i + k) & 0xC0) != 0x80) return {};
     cp = (cp << 6) | (at(i + k) & 0x3F);
   }
-  if (cp < min || cp > 0x10FFFF) return 0;
-  return len;
+  if (rules != Utf8Rules::Shape && (cp < min || cp > 0x10FFFF)) return {};
+  if (rules == Utf8Rules::Scalar && cp >= 0xD800 && cp <= 0xDFFF) return {};
+  return {cp, length};
+}
+
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  return DecodeUtf8(s, i, Utf8Rules::WellFormed).length;
 }
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -89,54 +94,35 @@ std::string Utf16BytesToUtf8(const uint8_t* data, size_t size, bool big_endian) 
   return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view s) {
+void AppendUtf16(std::u16string& out, uint32_t cp) {
+  if (cp >= 0x10000) {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
+std::u16string Utf8ToUtf16(std::string_view s, BadByte bad, Utf8Rules rules) {
   std::u16string out;
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp;
-    size_t len;
+    const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      cp = c;
-      len = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      len = 4;
-    } else {
-      out.push_back(0xFFFD);
+      out.push_back(c);
       ++i;
       continue;
     }
-    if (i + len > s.size()) {
-      out.push_back(0xFFFD);
-      break;
-    }
-    bool bad = false;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) bad = true;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (bad) {
-      out.push_back(0xFFFD);
+    const Utf8Sequence seq = DecodeUtf8(s, i, rules);
+    if (seq.length == 0) {
+      out.push_back(bad == BadByte::Replace ? char16_t{0xFFFD} : char16_t{c});
       ++i;
       continue;
     }
-    i += len;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
+    AppendUtf16(out, seq.code_point);
+    i += seq.length;
   }
   return out;
 }

@@ -34,7 +34,8 @@ std::string SingleLine(std::string_view text) {
   return out;
 }
 
-// Decimal, or hex with "$" or "0x" as Delphi's integer reader takes it.
+// Decimal, or hexadecimal after a "$" or "0x" prefix, with an optional sign
+// before either; blanks around the number are ignored.
 std::optional<int64_t> ParseInteger(std::string_view text) {
   text = Trim(text);
   bool negative = false;

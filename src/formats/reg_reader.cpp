@@ -82,8 +82,8 @@ bool IsLineEnd(std::string_view rest) {
   return rest.empty() || rest[0] == ';';
 }
 
-// Appends UTF-8 text as UTF-16LE bytes. Encoded surrogates come back as the
-// lone code unit they stand for, matching core::Utf8ToUtf16.
+// Appends UTF-8 text as UTF-16LE bytes, as core::Utf8ToUtf16 decodes it:
+// encoded surrogates come back as the lone code unit they stand for.
 void AppendUtf16Le(std::string_view s, std::vector<uint8_t>& out) {
   auto unit = [&out](uint32_t u) {
     out.push_back(static_cast<uint8_t>(u & 0xFF));
@@ -91,31 +91,20 @@ void AppendUtf16Le(std::string_view s, std::vector<uint8_t>& out) {
   };
   size_t i = 0;
   while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
+    const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       unit(c);
       ++i;
       continue;
     }
-    size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
+    const core::Utf8Sequence seq = core::DecodeUtf8(s, i, core::Utf8Rules::Shape);
+    if (seq.length == 0) {
       unit(0xFFFD);
       ++i;
       continue;
     }
-    uint32_t cp = c & (0x7F >> len);
-    bool bad = false;
-    for (size_t k = 1; k < len; ++k) {
-      auto cc = static_cast<unsigned char>(s[i + k]);
-      bad |= (cc & 0xC0) != 0x80;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (bad) {
-      unit(0xFFFD);
-      ++i;
-      continue;
-    }
-    i += len;
+    i += seq.length;
+    uint32_t cp = seq.code_point;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       unit(0xD800 + (cp >> 10));

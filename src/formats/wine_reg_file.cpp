@@ -32,30 +32,16 @@ std::string_view TrimRight(std::string_view s) {
 }
 
 // Appends one UTF-8 sequence from text[i] as UTF-16 units; a byte that does
-// not start a valid sequence is taken as the code point of the same number.
+// not start a well-formed sequence is taken as the code unit of the same number.
 void AppendUtf8Char(std::string_view text, size_t& i, std::u16string& out) {
-  auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(i);
-  const size_t extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-  uint32_t cp = lead & (0x3F >> extra);
-  bool valid = lead >= 0x80 && extra > 0 && i + extra < text.size();
-  for (size_t k = 1; valid && k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) valid = false;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (!valid) {
-    out.push_back(static_cast<char16_t>(lead));
+  const core::Utf8Sequence seq = core::DecodeUtf8(text, i, core::Utf8Rules::WellFormed);
+  if (seq.length == 0) {
+    out.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[i])));
     ++i;
     return;
   }
-  i += extra + 1;
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    out.push_back(static_cast<char16_t>(cp));
-  }
+  core::AppendUtf16(out, seq.code_point);
+  i += seq.length;
 }
 
 // Decodes an escaped string up to the unescaped end character. Returns the

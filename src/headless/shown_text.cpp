@@ -4,35 +4,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/utf.h"
+
 namespace corvane::headless {
 namespace {
 
 // The length of the UTF-8 sequence at text[i] and its code point; 0 when the
-// bytes there are no well-formed sequence.
+// bytes there are no well-formed sequence of a character.
 size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(i);
-  size_t length;
-  uint32_t min;
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
+  const core::Utf8Sequence seq = core::DecodeUtf8(text, i, core::Utf8Rules::Scalar);
+  cp = seq.code_point;
+  return seq.length;
 }
 
 // Line and paragraph separators, and the marks that turn text around

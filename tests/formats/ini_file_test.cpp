@@ -1,6 +1,7 @@
 #include "formats/ini_file.h"
 #include "platform/ini_files.h"
-#include "platform/sim/link_target.h"
+#include "platform/sim/scratch_dir.h"
+#include "platform/sim/sim_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -15,76 +16,6 @@ using platform::Status;
 std::vector<uint8_t> Bytes(std::string_view s) {
   return {s.begin(), s.end()};
 }
-
-// Just enough of a file system for load and save: files in a map, with
-// switches that make writes fail half-way (disk full) or renames fail.
-class MemoryFileSystem : public platform::FileSystem {
- public:
-  std::map<std::string, std::vector<uint8_t>> files;
-  bool fail_writes = false;
-  bool fail_moves = false;
-
-  std::optional<uint32_t> GetAttributes(std::string_view path) override {
-    if (files.count(std::string(path))) return platform::kAttrArchive;
-    return std::nullopt;
-  }
-  Status SetAttributes(std::string_view, uint32_t) override { return Status::Ok(); }
-  bool ForEachEntry(std::string_view,
-                    const std::function<bool(const platform::DirEntry&)>&) override {
-    return false;
-  }
-  std::optional<uint64_t> FileSize(std::string_view path) override {
-    auto it = files.find(std::string(path));
-    if (it == files.end()) return std::nullopt;
-    return it->second.size();
-  }
-  std::optional<std::vector<uint8_t>> ReadLimited(std::string_view path, uint64_t,
-                                                  Status*) override {
-    auto it = files.find(std::string(path));
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  Status WriteFile(std::string_view path, const std::vector<uint8_t>& data) override {
-    if (fail_writes) {
-      files[std::string(path)].assign(data.begin(), data.begin() + data.size() / 2);
-      return Status::Error(platform::kErrorDiskFull);
-    }
-    files[std::string(path)] = data;
-    return Status::Ok();
-  }
-  Status AppendFile(std::string_view path, const std::vector<uint8_t>& data) override {
-    auto& f = files[std::string(path)];
-    f.insert(f.end(), data.begin(), data.end());
-    return Status::Ok();
-  }
-  Status CopyFile(std::string_view, std::string_view, bool) override {
-    return Status::Error(platform::kErrorAccessDenied);
-  }
-  Status MoveFile(std::string_view from, std::string_view to) override {
-    auto it = files.find(std::string(from));
-    if (it == files.end()) return Status::Error(platform::kErrorFileNotFound);
-    if (fail_moves) return Status::Error(platform::kErrorAccessDenied);
-    files[std::string(to)] = std::move(it->second);
-    files.erase(std::string(from));
-    return Status::Ok();
-  }
-  Status DeleteFile(std::string_view path) override {
-    return files.erase(std::string(path)) ? Status::Ok()
-                                          : Status::Error(platform::kErrorFileNotFound);
-  }
-  Status CreateDirectory(std::string_view) override { return Status::Ok(); }
-  Status RemoveDirectory(std::string_view) override { return Status::Ok(); }
-  Status DeleteToRecycleBin(std::string_view path) override { return DeleteFile(path); }
-  Status OverwriteFile(std::string_view, uint64_t, const std::vector<uint8_t>&) override {
-    return Status::Error(platform::kErrorAccessDenied);
-  }
-  std::optional<platform::FileVersionInfo> VersionInfo(std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ShortcutTarget(std::string_view path) override {
-    return platform::ReadLinkTarget(*this, path);
-  }
-};
 
 TEST(IniFile, ParsesTolerantlyAndReadsWithDefaults) {
   IniFile ini =
@@ -164,26 +95,34 @@ TEST(IniFile, WritesEditsAndRoundTripsInOrder) {
 }
 
 TEST(IniFile, SaveReplacesTheFileOnlyWhenTheWriteSucceeds) {
-  MemoryFileSystem fs;
+  platform::sim::ScratchDir dir;
+  platform::sim::SimFileSystem fs;
+  fs.MountDrive('C', dir.path());
   const std::string path = "C:\\Corvane\\ScanSection.ini";
+  ASSERT_TRUE(fs.CreateDirectory("C:\\Corvane").ok());
   IniFile ini;
   ini.WriteString("S", "k", "old");
   ASSERT_TRUE(platform::SaveIniFile(fs, path, ini).ok());
   EXPECT_EQ(platform::LoadIniFile(fs, path).ReadString("S", "k"), "old");
   EXPECT_FALSE(fs.Exists(path + ".tmp"));
 
-  ini.WriteString("S", "k", "new");
-  fs.fail_writes = true;
+  // The disk fills half-way through the write: the old file stays whole.
+  ini.WriteString("S", "k", std::string(64, 'n'));
+  fs.SetFreeSpace('C', 8);
   EXPECT_EQ(platform::SaveIniFile(fs, path, ini).error, platform::kErrorDiskFull);
-  fs.fail_writes = false;
-  fs.fail_moves = true;
-  EXPECT_EQ(platform::SaveIniFile(fs, path, ini).error, platform::kErrorAccessDenied);
+  fs.SetDiskFull('C', false);
   EXPECT_EQ(platform::LoadIniFile(fs, path).ReadString("S", "k"), "old");
   EXPECT_FALSE(fs.Exists(path + ".tmp"));
 
-  fs.fail_moves = false;
+  // The written file cannot take the old one's place.
+  fs.DenyAccess(path);
+  EXPECT_EQ(platform::SaveIniFile(fs, path, ini).error, platform::kErrorAccessDenied);
+  fs.DenyAccess(path, false);
+  EXPECT_EQ(platform::LoadIniFile(fs, path).ReadString("S", "k"), "old");
+  EXPECT_FALSE(fs.Exists(path + ".tmp"));
+
   ASSERT_TRUE(platform::SaveIniFile(fs, path, ini).ok());
-  EXPECT_EQ(platform::LoadIniFile(fs, path).ReadString("S", "k"), "new");
+  EXPECT_EQ(platform::LoadIniFile(fs, path).ReadString("S", "k"), std::string(64, 'n'));
   EXPECT_TRUE(platform::LoadIniFile(fs, "C:\\missing.ini").Sections().empty());
 }
 

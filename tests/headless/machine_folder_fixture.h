@@ -14,37 +14,13 @@
 #include <vector>
 
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 #include "platform/sim/folder_lock.h"
 #include "platform/sim/offline_target.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_machine.h"
 
 namespace corvane::headless::test {
-
-class FolderHandle final : public MachineHandle {
- public:
-  FolderHandle(std::unique_ptr<platform::sim::OfflineTarget> target, bool save_fails)
-      : target_(std::move(target)), m_(target_->sim.get()), save_fails_(save_fails) {}
-  platform::Machine& machine() override { return m_->machine(); }
-  std::vector<std::string> Notes() override { return target_->notes; }
-  platform::Status Save() override {
-    if (save_fails_) return platform::Status::Error(platform::kErrorDiskFull);
-    std::string error;
-    return m_->SaveRegistry(error) ? platform::Status::Ok()
-                                   : platform::Status::Error(platform::kErrorAccessDenied);
-  }
-  platform::RestorePoints* restore_points() override { return &m_->restore_points(); }
-  platform::Status SaveRestorePoints() override {
-    std::string error;
-    return m_->SaveRestorePoints(error) ? platform::Status::Ok()
-                                        : platform::Status::Error(platform::kErrorAccessDenied);
-  }
-
- private:
-  std::unique_ptr<platform::sim::OfflineTarget> target_;
-  platform::sim::SimMachine* m_;
-  bool save_fails_;
-};
 
 // A copy of the "broken_app_paths" machine folder in a scratch folder.
 class MachineFolderTest : public ::testing::Test {
@@ -65,8 +41,21 @@ class MachineFolderTest : public ::testing::Test {
     CliIo io{out, err, false};
     auto opener = [this](const std::optional<std::string>& dir,
                          std::string& error) -> std::unique_ptr<MachineHandle> {
-      auto target = platform::sim::LoadOfflineMachineFolder(*dir, error);
-      return target ? std::make_unique<FolderHandle>(std::move(target), save_fails_) : nullptr;
+      std::shared_ptr<platform::sim::OfflineTarget> target =
+          platform::sim::LoadOfflineMachineFolder(*dir, error);
+      if (!target) return nullptr;
+      auto handle = std::make_unique<SimHandle>(target);
+      platform::sim::SimMachine* sim = target->sim.get();
+      handle->notes = target->notes;
+      handle->restore = &sim->restore_points();
+      handle->save_restore = [sim] {
+        std::string error;
+        return sim->SaveRestorePoints(error)
+                   ? platform::Status::Ok()
+                   : platform::Status::Error(platform::kErrorAccessDenied);
+      };
+      if (save_fails_) handle->save = FullDisk;
+      return handle;
     };
     // As corvane-cli runs: a command that writes holds the folder. A folder
     // that cannot be written gives a hold of nothing with the reason.

@@ -9,6 +9,7 @@
 #include "app/navigation.h"
 #include "headless/cli_args.h"
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 #include "regclean/test_machine.h"
 
 namespace corvane::headless {
@@ -68,20 +69,10 @@ TEST(ToolCatalog, RefusesNtOnlyToolsElsewhere) {
 
 class ToolsCommand : public ::testing::Test {
  protected:
-  class Handle final : public MachineHandle {
-   public:
-    explicit Handle(regclean::test::TestMachine& tm) : tm_(tm) {}
-    platform::Machine& machine() override { return tm_.machine(); }
-    platform::Status Save() override { return platform::Status::Ok(); }
-
-   private:
-    regclean::test::TestMachine& tm_;
-  };
-
   int Run(const std::vector<std::string>& args) {
     CliIo io{out, err, false};
     auto opener = [this](const std::optional<std::string>&, std::string&) {
-      return std::unique_ptr<MachineHandle>(new Handle(tm));
+      return std::unique_ptr<MachineHandle>(new test::SimHandle(tm.machine()));
     };
     return RunCli(args, opener, io);
   }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_http.h"
 #include "platform/sim/sim_machine.h"
@@ -12,18 +13,6 @@ namespace corvane::headless {
 namespace {
 
 // A machine whose vendor server is a folder (as a machine folder's "web").
-class WebHandle final : public MachineHandle {
- public:
-  explicit WebHandle(platform::sim::SimHttp& http) : http_(http) {}
-  platform::Machine& machine() override { return sim_.machine(); }
-  platform::Status Save() override { return platform::Status::Ok(); }
-  platform::Http* http() override { return &http_; }
-
- private:
-  platform::sim::SimMachine sim_;
-  platform::sim::SimHttp& http_;
-};
-
 class UpdateCliTest : public testing::Test {
  protected:
   UpdateCliTest() { std::filesystem::create_directories(scratch.path() / "update"); }
@@ -32,7 +21,9 @@ class UpdateCliTest : public testing::Test {
     CliIo io{out, err, false};
     auto opener = [this](const std::optional<std::string>&,
                          std::string&) -> std::unique_ptr<MachineHandle> {
-      return std::make_unique<WebHandle>(http);
+      auto handle = std::make_unique<test::SimHandle>(sim.machine());
+      handle->web = &http;
+      return handle;
     };
     const int code = RunCli(args, opener, io);
     return {code, out.str() + err.str()};
@@ -42,6 +33,7 @@ class UpdateCliTest : public testing::Test {
   }
   platform::sim::ScratchDir scratch{"update-cli"};
   platform::sim::SimHttp http{scratch.path()};
+  platform::sim::SimMachine sim;
 };
 
 TEST_F(UpdateCliTest, CheckPrintsBothVersionsAndNeverInstalls) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 #include "platform/sim/sim_machine.h"
 
 namespace corvane::headless {
@@ -14,16 +15,6 @@ using platform::sim::SimProcessRights;
 constexpr uint64_t kMB = 1048576;
 constexpr int64_t kSecond = 10'000'000;
 
-class SimHandle final : public MachineHandle {
- public:
-  explicit SimHandle(platform::sim::SimMachine& sim) : sim_(sim) {}
-  platform::Machine& machine() override { return sim_.machine(); }
-  platform::Status Save() override { return platform::Status::Ok(); }
-
- private:
-  platform::sim::SimMachine& sim_;
-};
-
 class CliMemory : public ::testing::Test {
  protected:
   std::pair<int, std::string> Run(std::vector<std::string> args) {
@@ -31,7 +22,7 @@ class CliMemory : public ::testing::Test {
     CliIo io{out, err, false};
     auto opener = [this](const std::optional<std::string>&,
                          std::string&) -> std::unique_ptr<MachineHandle> {
-      return std::make_unique<SimHandle>(sim);
+      return std::make_unique<test::SimHandle>(sim.machine());
     };
     const int code = RunCli(args, opener, io);
     return {code, out.str() + err.str()};

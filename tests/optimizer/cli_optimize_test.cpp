@@ -5,23 +5,11 @@
 #include <sstream>
 
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 #include "optimizer_test_machine.h"
 
 namespace corvane::optimizer {
 namespace {
-
-class SimHandle final : public headless::MachineHandle {
- public:
-  SimHandle(platform::sim::SimMachine& sim, bool save_fails) : sim_(sim), save_fails_(save_fails) {}
-  platform::Machine& machine() override { return sim_.machine(); }
-  platform::Status Save() override {
-    return save_fails_ ? platform::Status::Error(platform::kErrorDiskFull) : platform::Status::Ok();
-  }
-
- private:
-  platform::sim::SimMachine& sim_;
-  bool save_fails_;
-};
 
 class CliOptimize : public ::testing::Test {
  protected:
@@ -37,7 +25,9 @@ class CliOptimize : public ::testing::Test {
     headless::CliIo io{out, err, false};
     auto opener = [this](const std::optional<std::string>&,
                          std::string&) -> std::unique_ptr<headless::MachineHandle> {
-      return std::make_unique<SimHandle>(m.sim(), save_fails);
+      auto handle = std::make_unique<headless::test::SimHandle>(m.sim().machine());
+      if (save_fails) handle->save = headless::test::FullDisk;
+      return handle;
     };
     return headless::RunCli(args, opener, io);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 #include "regclean/test_machine.h"
 
 namespace corvane::headless {
@@ -12,22 +13,12 @@ namespace {
 
 class ShredCommand : public ::testing::Test {
  protected:
-  class Handle final : public MachineHandle {
-   public:
-    explicit Handle(regclean::test::TestMachine& tm) : tm_(tm) {}
-    platform::Machine& machine() override { return tm_.machine(); }
-    platform::Status Save() override { return platform::Status::Ok(); }
-
-   private:
-    regclean::test::TestMachine& tm_;
-  };
-
   int Run(const std::vector<std::string>& args) {
     out.str("");
     err.str("");
     CliIo io{out, err, false};
     auto opener = [this](const std::optional<std::string>&, std::string&) {
-      return std::unique_ptr<MachineHandle>(new Handle(tm));
+      return std::unique_ptr<MachineHandle>(new test::SimHandle(tm.machine()));
     };
     return RunCli(args, opener, io);
   }

@@ -18,7 +18,7 @@ constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App 
 constexpr char kAppPathsKey[] =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 
-class AppPaths : public ::testing::Test {
+class AppPaths : public test::SectionFixture {
  protected:
   // Plants an App Paths entry with the given default value and "Path".
   void Entry(const std::string& name, const RawValue& def, const char* path = nullptr) {
@@ -32,19 +32,10 @@ class AppPaths : public ::testing::Test {
 
   // Scans section 2 alone; returns KeyName -> ValueData of the records.
   std::map<std::string, std::string> Scan(core::ProgressSink* sink = nullptr) {
-    driver.SetAllSelected(false);
-    driver.SetSelected(2, true);
-    core::NullProgress null;
-    driver.ScanNow(sink ? *sink : null);
     std::map<std::string, std::string> found;
-    for (const auto& item : driver.contents().Section(2))
-      found[item.Content.KeyName] = item.Content.ValueData;
+    for (const TContent& rec : Found(2, sink)) found[rec.KeyName] = rec.ValueData;
     return found;
   }
-
-  test::TestMachine tm;
-  core::ScanState state;
-  ScanDriver driver{tm.machine(), state, {}};
 };
 
 TEST_F(AppPaths, ResolvesAndReportsMissingFiles) {
@@ -78,8 +69,8 @@ TEST_F(AppPaths, ResolvesAndReportsMissingFiles) {
 TEST_F(AppPaths, RecordFields) {
   Entry("Tool.exe", "tool.exe", "C:\\Tools");
   Scan();
-  ASSERT_EQ(driver.contents().Section(2).Count(), 1);
-  const TContent& rec = driver.contents().Section(2).Items(0).Content;
+  ASSERT_EQ(driver().contents().Section(2).Count(), 1);
+  const TContent& rec = driver().contents().Section(2).Items(0).Content;
   const std::string key_path = std::string(kAppPathsKey) + "\\Tool.exe";
   EXPECT_EQ(rec.Selected, 1);
   EXPECT_EQ(rec.KeyPath, key_path);
@@ -119,7 +110,7 @@ TEST_F(AppPaths, AbortEndsTheWalkAfterTheItemAtHandAndKeepsRecords) {
   EXPECT_TRUE(found.count("c.exe"));
   EXPECT_FALSE(found.count("d.exe"));
   EXPECT_EQ(state.value, core::kIdle);
-  EXPECT_EQ(driver.step(), ScanStep::kResults);
+  EXPECT_EQ(driver().step(), ScanStep::kResults);
 }
 
 TEST_F(AppPaths, RecentlyCleanedReportsNothing) {
@@ -131,13 +122,13 @@ TEST_F(AppPaths, RecentlyCleanedReportsNothing) {
   };
   stamp(2);
   EXPECT_TRUE(Scan().empty());
-  EXPECT_TRUE(driver.recently_cleaned());
-  EXPECT_EQ(driver.outcomes().Count(), 1);
-  EXPECT_EQ(driver.outcomes().Items(0).Content.Name, "Faults Found: 0");
+  EXPECT_TRUE(driver().recently_cleaned());
+  EXPECT_EQ(driver().outcomes().Count(), 1);
+  EXPECT_EQ(driver().outcomes().Items(0).Content.Name, "Faults Found: 0");
 
   stamp(5);
   EXPECT_EQ(Scan().size(), 1u);
-  EXPECT_FALSE(driver.recently_cleaned());
+  EXPECT_FALSE(driver().recently_cleaned());
 }
 
 }  // namespace

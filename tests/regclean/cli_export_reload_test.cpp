@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 #include "platform/shared_hives.h"
 #include "platform/sim/hive_file.h"
 #include "platform/sim/offline_target.h"
@@ -34,23 +35,6 @@ constexpr char kSid[] = "S-1-5-21-1111111111-2222222222-3333333333-1001";
 // machine is kept in memory only (hive files are never written); this lets
 // the optimizer run on it as on the exported copy, to compare where each
 // writes.
-class KeptHandle final : public MachineHandle {
- public:
-  explicit KeptHandle(std::shared_ptr<platform::sim::OfflineTarget> target)
-      : target_(std::move(target)) {}
-  platform::Machine& machine() override { return target_->sim->machine(); }
-  platform::Status Save() override {
-    if (!target_->hives.empty()) return platform::Status::Ok();
-    std::string error;
-    return target_->sim->SaveRegistry(error)
-               ? platform::Status::Ok()
-               : platform::Status::Error(platform::kErrorAccessDenied);
-  }
-
- private:
-  std::shared_ptr<platform::sim::OfflineTarget> target_;
-};
-
 struct CliRun {
   int code = 0;
   std::string out, err;
@@ -71,7 +55,7 @@ CliRun RunOn(const fs::path& dir, std::vector<std::string> args,
         loaded ? loaded : platform::sim::LoadOfflineMachineFolder(*folder, error);
     if (!target) return nullptr;
     run.machine = target;
-    return std::make_unique<KeptHandle>(target);
+    return std::make_unique<test::SimHandle>(target);
   };
   run.code = RunCli(args, opener, io);
   run.out = out.str();

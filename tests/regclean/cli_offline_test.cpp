@@ -4,6 +4,7 @@
 
 #include "headless/cli_args.h"
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 #include "regclean/test_machine.h"
 
 namespace corvane::headless {
@@ -12,22 +13,6 @@ namespace {
 using core::RootKey;
 
 // A machine that must not be changed, as a hive-backed folder or a Wine prefix is.
-class ReadOnlyHandle final : public MachineHandle {
- public:
-  ReadOnlyHandle(regclean::test::TestMachine& tm, int& saves) : tm_(tm), saves_(saves) {}
-  platform::Machine& machine() override { return tm_.machine(); }
-  platform::Status Save() override {
-    ++saves_;
-    return platform::Status::Error(platform::kErrorAccessDenied);
-  }
-  std::string ReadOnlyReason() override { return "HKEY_USERS\\S-1 is read from a hive file"; }
-  std::vector<std::string> Notes() override { return {"a wineserver is running"}; }
-
- private:
-  regclean::test::TestMachine& tm_;
-  int& saves_;
-};
-
 class CliOffline : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,16 +26,26 @@ class CliOffline : public ::testing::Test {
     auto folder = [&](const std::optional<std::string>& dir,
                       std::string&) -> std::unique_ptr<MachineHandle> {
       opened = dir.value_or("(live)");
-      return std::make_unique<ReadOnlyHandle>(tm, saves);
+      return ReadOnlyHandle();
     };
     auto wine = [&](const std::string& prefix, std::string&) -> std::unique_ptr<MachineHandle> {
       opened = "wine:" + prefix;
-      return std::make_unique<ReadOnlyHandle>(tm, saves);
+      return ReadOnlyHandle();
     };
     const int code = with_wine_opener ? RunCli(args, folder, io, wine) : RunCli(args, folder, io);
     this->out = out.str();
     this->err = err.str();
     return code;
+  }
+
+  // A machine read from a hive file, which a save would not keep.
+  std::unique_ptr<MachineHandle> ReadOnlyHandle() {
+    auto handle = std::make_unique<test::SimHandle>(tm.machine());
+    handle->saves = &saves;
+    handle->save = [] { return platform::Status::Error(platform::kErrorAccessDenied); };
+    handle->read_only_reason = "HKEY_USERS\\S-1 is read from a hive file";
+    handle->notes = {"a wineserver is running"};
+    return handle;
   }
 
   regclean::test::TestMachine tm;

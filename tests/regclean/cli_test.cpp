@@ -1,4 +1,5 @@
 #include "headless/cli_runner.h"
+#include "headless/sim_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,6 @@ namespace corvane::headless {
 namespace {
 
 using core::RootKey;
-
-class TestHandle final : public MachineHandle {
- public:
-  TestHandle(regclean::test::TestMachine& tm, int& saves) : tm_(tm), saves_(saves) {}
-  platform::Machine& machine() override { return tm_.machine(); }
-  platform::Status Save() override {
-    ++saves_;
-    return platform::Status::Ok();
-  }
-
- private:
-  regclean::test::TestMachine& tm_;
-  int& saves_;
-};
 
 struct CliRun {
   int code;
@@ -46,7 +33,9 @@ CliRun RunWith(const std::vector<std::string>& args, regclean::test::TestMachine
       error = "no machine";
       return nullptr;
     }
-    return std::make_unique<TestHandle>(*tm, saves);
+    auto handle = std::make_unique<test::SimHandle>(tm->machine());
+    handle->saves = &saves;
+    return handle;
   };
   const int code = RunCli(args, opener, io);
   return {code, out.str(), err.str(), saves};

@@ -122,7 +122,7 @@ TEST(ScheduledJobs, AFailedCreationStoresNoSections) {
 
 TEST(ScheduledJobs, AJobWhoseSectionsCannotBeStoredIsTakenBack) {
   ScheduleMachine m;
-  m.files.fail_writes = true;
+  m.files.SetDiskFull('C');
   const AddResult added =
       m.jobs.Add({ScheduleType::Daily, 7, 5, 1, 0}, {true, false, true}, {2024, 3, 15, 16, 45, 10});
   EXPECT_FALSE(added.ok);

@@ -11,31 +11,10 @@ namespace {
 // sequence stands for itself in a private range, so distinct garbage names
 // stay distinct.
 char32_t NextCodePoint(std::string_view s, size_t& i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  size_t len = c < 0x80             ? 1
-               : (c & 0xE0) == 0xC0 ? 2
-               : (c & 0xF0) == 0xE0 ? 3
-               : (c & 0xF8) == 0xF0 ? 4
-                                    : 0;
-  if (len == 1) {
-    ++i;
-    return c;
-  }
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return 0xDC00 + c;
-  }
-  char32_t cp = c & (0x7F >> len);
-  for (size_t k = 1; k < len; ++k) {
-    auto cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc & 0xC0) != 0x80) {
-      ++i;
-      return 0xDC00 + c;
-    }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  i += len;
-  return cp;
+  const core::Utf8Sequence seq = core::DecodeUtf8(s, i, core::Utf8Rules::Shape);
+  if (seq.length == 0) return 0xDC00 + static_cast<unsigned char>(s[i++]);
+  i += seq.length;
+  return seq.code_point;
 }
 
 char32_t Upper(char32_t c) {

@@ -13,7 +13,7 @@
 
 #include "app/shared_functions.h"
 #include "formats/shell_link_builder.h"
-#include "regclean/checks/value_check_fixture.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -118,7 +118,7 @@ TEST_P(AbsentDrive, AFileOnADriveLeftOutIsNeverMissing) {
   ASSERT_TRUE(tm.files().CreateDirectory("C:\\Program Files\\Common Files").ok());
   plant.plant(tm, drive);
 
-  Scan({plant.section});
+  ScanSections({plant.section});
   int gone = 0;
   for (const auto& item : Section(plant.section)) {
     const TContent& rec = item.Content;

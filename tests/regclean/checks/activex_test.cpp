@@ -186,7 +186,7 @@ TEST_F(ActiveX, RepairDeletesTheOffendingKeysAndNamesThemWithoutTheRoot) {
   EXPECT_TRUE(Exists(RootKey::ClassesRoot, "CLSID\\{G}"));
   EXPECT_TRUE(Exists(RootKey::ClassesRoot, "TypeLib\\{L}\\1.0"));
   EXPECT_TRUE(Exists(RootKey::ClassesRoot, "AppID\\{X}\\InprocServer32"));
-  EXPECT_FALSE(backup_file.empty());
+  EXPECT_FALSE(backup.file.empty());
 }
 
 TEST(ActiveXRepair, StepDeletesBelowTheClassesRoot) {

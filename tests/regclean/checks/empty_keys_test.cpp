@@ -1,5 +1,5 @@
-#include "regclean/checks/scan_repair_fixture.h"
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -15,7 +15,7 @@ class EmptyKeys : public test::ScanRepairFixture {
   platform::sim::KeyPlanter Users(const std::string& path) { return tm.Key(RootKey::Users, path); }
   std::vector<std::string> Found(core::ProgressSink* sink = nullptr) {
     std::vector<std::string> found;
-    for (const TContent& rec : Scan(kEmptyKeys, sink)) found.push_back(rec.KeyName);
+    for (const TContent& rec : Found(kEmptyKeys, sink)) found.push_back(rec.KeyName);
     return found;
   }
 };
@@ -55,7 +55,7 @@ TEST_F(EmptyKeys, IgnoreAbortAndRepair) {
 
   ASSERT_EQ(Found().size(), 3u);
   const auto rows = Repair();
-  EXPECT_EQ(rows.front(), "HKEY_USERS\\S-1-5-18\\A -> Repaired Successfully");
+  EXPECT_EQ(rows.front(), "HKEY_USERS\\S-1-5-18\\A => Repaired Successfully");
   EXPECT_FALSE(tm.registry().KeyExists(RootKey::Users, "S-1-5-18\\A"));
   EXPECT_TRUE(tm.registry().KeyExists(RootKey::Users, "S-1-5-18\\B"));
   EXPECT_TRUE(tm.registry().KeyExists(RootKey::Users, "S-1-5-18"));
@@ -70,16 +70,16 @@ TEST_F(EmptyKeys, TheUsersOwnHiveReadsAsCurrentUser) {
   Users(sid + "_Classes");
   Users(std::string(kLongSid) + "_Classes");
   std::vector<std::string> titles;
-  for (const TContent& rec : Scan(kEmptyKeys)) titles.push_back(rec.Title);
+  for (const TContent& rec : Found(kEmptyKeys)) titles.push_back(rec.Title);
   EXPECT_EQ(titles, (std::vector<std::string>{
                         "The Key: HKEY_USERS\\" + std::string(kLongSid) + "_Classes",
                         "The Key: HKEY_CURRENT_USER\\Software\\Classes",
                     }));
   const auto rows = Repair();
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].rfind("HKEY_USERS\\" + std::string(kLongSid) + "_Classes -> ", 0), 0u)
+  EXPECT_EQ(rows[0].rfind("HKEY_USERS\\" + std::string(kLongSid) + "_Classes => ", 0), 0u)
       << rows[0];
-  EXPECT_EQ(rows[1].rfind("HKEY_CURRENT_USER\\Software\\Classes -> ", 0), 0u) << rows[1];
+  EXPECT_EQ(rows[1].rfind("HKEY_CURRENT_USER\\Software\\Classes => ", 0), 0u) << rows[1];
 
   EXPECT_EQ(app::UserKnownKeyPath("HKEY_USERS\\" + sid + "\\Software\\X", sid),
             "HKEY_CURRENT_USER\\Software\\X");

@@ -225,7 +225,7 @@ class FileAssociationsScan : public FileAssociations {
   }
   std::vector<std::string> KeyPaths() {
     std::vector<std::string> paths;
-    for (const auto& item : driver.contents().Section(kSection))
+    for (const auto& item : driver().contents().Section(kSection))
       paths.push_back(item.Content.KeyPath + " " + item.Content.RepairAction);
     return paths;
   }
@@ -264,7 +264,7 @@ TEST_F(FileAssociationsScan, RecentlyCleanedStillReportsUserShellKeys) {
   EXPECT_EQ(
       KeyPaths(),
       (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Classes\\dclass\\shell deluser"}));
-  EXPECT_TRUE(driver.recently_cleaned());
+  EXPECT_TRUE(driver().recently_cleaned());
 }
 
 TEST_F(FileAssociationsScan, AbortStopsTheSectionAfterTheKeyAtHand) {
@@ -313,9 +313,9 @@ TEST_F(FileAssociationsScan, RepairActsOnEachTag) {
   EXPECT_TRUE(Exists(RootKey::CurrentUser, "Software\\Classes\\dclass"));
 
   // The backup brings back everything the repair removed.
-  auto backup = tm.machine().files.ReadFile(backup_file);
-  ASSERT_TRUE(backup.has_value());
-  tm.Import(*backup);
+  auto saved = tm.machine().files.ReadFile(backup.file);
+  ASSERT_TRUE(saved.has_value());
+  tm.Import(*saved);
   auto foo = tm.machine().registry.OpenRead(RootKey::ClassesRoot, ".foo");
   ASSERT_TRUE(foo);
   EXPECT_EQ(foo->ReadString(""), "foofile");

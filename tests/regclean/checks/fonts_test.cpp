@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "regclean/checks/value_check_fixture.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -27,7 +27,7 @@ TEST_F(Fonts, FontFilesAreLookedForInTheFontsFolder) {
       .String("App (TrueType)", "C:\\Program Files\\App\\app.ttf")
       .String("App Gone (TrueType)", "C:\\Program Files\\App\\gone.ttf")
       .String("CD (TrueType)", "D:\\Fonts\\cd.ttf");
-  Scan({kFonts});
+  ScanSections({kFonts});
 
   std::map<std::string, std::string> found;
   for (const auto& [name, rec] : ByValueName(kFonts)) found[name] = rec.ValueData;
@@ -49,7 +49,7 @@ TEST_F(Fonts, IgnoredFontIsSkippedAndRepairRemovesTheOthers) {
       .String("B", "b.ttf")
       .String("C", "c.ttf");
   IgnoreList({"Font Entries|" + kKeyPath + "|B"});
-  Scan({kFonts});
+  ScanSections({kFonts});
   auto found = ByValueName(kFonts);
   EXPECT_EQ(found.size(), 2u);
   EXPECT_FALSE(found.count("B"));

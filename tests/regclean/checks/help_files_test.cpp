@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "regclean/checks/value_check_fixture.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(HelpFiles, ReportsHelpFilesMissingFromTheirFolder) {
       .String("floppy.hlp", "a:\\help")
       .Dword("number.hlp", 1);
   tm.Key(RootKey::LocalMachine, kHtmlHelpKey).String("x.chm", "C:\\Docs");
-  Scan({kHelp});
+  ScanSections({kHelp});
 
   std::vector<std::pair<std::string, std::string>> found;  // KeyPath, ValueData
   for (const auto& item : Section(kHelp))
@@ -47,7 +47,7 @@ TEST_F(HelpFiles, ReportsHelpFilesMissingFromTheirFolder) {
 
 TEST_F(HelpFiles, SecondKeyIsExaminedWhenTheFirstIsMissing) {
   tm.Key(RootKey::LocalMachine, kHtmlHelpKey).String("x.chm", "C:\\Docs");
-  Scan({kHelp});
+  ScanSections({kHelp});
   EXPECT_EQ(Section(kHelp).Count(), 1);
 }
 
@@ -57,7 +57,7 @@ TEST_F(HelpFiles, IgnoredValueIsSkippedAndTheNextStillReported) {
       .String("b.hlp", "C:\\Help")
       .String("c.hlp", "C:\\Help");
   IgnoreList({"Help Section|" + kHelpPath + "|b.hlp", "Help Section|" + kHelpPath + "|C.HLP"});
-  Scan({kHelp});
+  ScanSections({kHelp});
   auto found = ByValueName(kHelp);
   EXPECT_EQ(found.size(), 2u);
   EXPECT_FALSE(found.count("b.hlp"));
@@ -69,7 +69,7 @@ TEST_F(HelpFiles, RepairRemovesTheValueAndNamesTheKeyWithoutItsRoot) {
   tm.Key(RootKey::LocalMachine, kHelpKey)
       .String("old\\foo.hlp", "C:\\Gone")
       .String("foo.hlp", "C:\\Help");
-  Scan({kHelp});
+  ScanSections({kHelp});
   ASSERT_EQ(Section(kHelp).Count(), 1);
   EXPECT_EQ(Section(kHelp).Items(0).Content.KeyName, "foo.hlp");
 

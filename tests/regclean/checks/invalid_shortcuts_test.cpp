@@ -2,8 +2,8 @@
 #include <map>
 
 #include "formats/shell_link_builder.h"
-#include "regclean/checks/scan_repair_fixture.h"
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -23,7 +23,7 @@ class InvalidShortcuts : public test::ScanRepairFixture {
   // Shortcut path -> target of the records.
   std::map<std::string, std::string> Found(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Scan(kShortcuts, sink)) found[rec.KeyPath] = rec.ValueName;
+    for (const TContent& rec : Found(kShortcuts, sink)) found[rec.KeyPath] = rec.ValueName;
     return found;
   }
 };
@@ -78,7 +78,7 @@ TEST_F(InvalidShortcuts, LinksToFoldersAreNotEntered) {
   const std::map<std::string, std::string> expected = {
       {"C:\\ProgramData\\Menu\\Gone.lnk", "C:\\Apps\\gone.exe"}};
   EXPECT_EQ(Found(), expected);
-  EXPECT_EQ(Scan(kShortcuts).size(), 1u);
+  EXPECT_EQ(Found(kShortcuts).size(), 1u);
 }
 
 TEST_F(InvalidShortcuts, SkipsRecentFoldersAndFoldersWithOtherAttributes) {
@@ -130,15 +130,15 @@ TEST_F(InvalidShortcuts, AbortEndsTheWalk) {
 TEST_F(InvalidShortcuts, RepairDeletesTheShortcutFileOnly) {
   Link("C:\\Desk\\Gone.lnk", "C:\\Apps\\gone.exe");
   Link("C:\\Desk\\Also.lnk", "C:\\Apps\\also.exe");
-  ASSERT_EQ(Scan(kShortcuts).size(), 2u);
-  const ChangeStep step = RepairShortcuts(driver.contents().Section(kShortcuts).Items(1).Content);
+  ASSERT_EQ(Found(kShortcuts).size(), 2u);
+  const ChangeStep step = RepairShortcuts(driver().contents().Section(kShortcuts).Items(1).Content);
   EXPECT_EQ(step.kind, ChangeKind::DeleteFile);
   EXPECT_EQ(step.file, "C:\\Desk\\Gone.lnk");
 
   // One is already gone by hand: still repaired.
   ASSERT_TRUE(tm.files().DeleteFile("C:\\Desk\\Also.lnk").ok());
-  EXPECT_EQ(Repair(), (std::vector<std::string>{"C:\\Desk\\Also.lnk -> Repaired Successfully",
-                                                "C:\\Desk\\Gone.lnk -> Repaired Successfully"}));
+  EXPECT_EQ(Repair(), (std::vector<std::string>{"C:\\Desk\\Also.lnk => Repaired Successfully",
+                                                "C:\\Desk\\Gone.lnk => Repaired Successfully"}));
   EXPECT_FALSE(tm.files().Exists("C:\\Desk\\Gone.lnk"));
   EXPECT_TRUE(tm.files().DirectoryExists("C:\\Desk"));
   // Nothing of the registry is touched, so no repair backup is written.
@@ -148,9 +148,9 @@ TEST_F(InvalidShortcuts, RepairDeletesTheShortcutFileOnly) {
 
 TEST_F(InvalidShortcuts, ALockedShortcutReportsTheFailure) {
   Link("C:\\Gone.lnk", "C:\\Apps\\gone.exe");
-  ASSERT_EQ(Scan(kShortcuts).size(), 1u);
+  ASSERT_EQ(Found(kShortcuts).size(), 1u);
   tm.files().LockFile("C:\\Gone.lnk");
-  EXPECT_EQ(Repair(), std::vector<std::string>{"C:\\Gone.lnk -> Error: the file is in use"});
+  EXPECT_EQ(Repair(), std::vector<std::string>{"C:\\Gone.lnk => Error: the file is in use"});
   EXPECT_TRUE(tm.files().Exists("C:\\Gone.lnk"));
 }
 

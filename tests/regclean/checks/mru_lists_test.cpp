@@ -1,7 +1,7 @@
 #include <map>
 
-#include "regclean/checks/scan_repair_fixture.h"
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -33,7 +33,7 @@ class MruLists : public test::ScanRepairFixture {
   // "KeyPath|ValueName" -> "KeyName|ValueData" of the records.
   std::map<std::string, std::string> Found(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Scan(kMru, sink))
+    for (const TContent& rec : Found(kMru, sink))
       found[rec.KeyPath + "|" + rec.ValueName] = rec.KeyName + "|" + rec.ValueData;
     return found;
   }
@@ -55,7 +55,7 @@ TEST_F(MruLists, ReportsEveryEntryAndOnlyTheRunStrings) {
 }
 
 TEST_F(MruLists, RecordFields) {
-  const auto found = Scan(kMru);
+  const auto found = Found(kMru);
   ASSERT_FALSE(found.empty());
   const TContent& first = found.front();  // the file dialog's list comes first
   EXPECT_EQ(first.KeyPath, kHkcu + kOpenSave + "\\*");
@@ -86,10 +86,10 @@ TEST_F(MruLists, AbortKeepsWhatWasFound) {
 }
 
 TEST_F(MruLists, RepairDeletesTheValuesAndKeepsTheKeys) {
-  ASSERT_EQ(Scan(kMru).size(), 6u);
+  ASSERT_EQ(Found(kMru).size(), 6u);
   const auto rows = Repair();
   ASSERT_EQ(rows.size(), 6u);
-  EXPECT_EQ(rows[0], kHkcu + kOpenSave + "\\* -> Repaired Successfully");
+  EXPECT_EQ(rows[0], kHkcu + kOpenSave + "\\* => Repaired Successfully");
   auto txt = tm.registry().OpenRead(RootKey::CurrentUser, std::string(kOpenSave) + "\\txt");
   ASSERT_TRUE(txt);
   EXPECT_TRUE(txt->ValueNames().empty());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -65,17 +68,42 @@ class AbortAt final : public core::ProgressSink {
   std::string text_;
 };
 
-// One section scanned and repaired through the real driver and pipeline on a
-// small simulated machine; single passes can be run on their own.
+// Sections scanned and repaired through the real driver and pipeline on a
+// small simulated machine; single passes of a check can be run on their own.
 class SectionFixture : public ::testing::Test {
  protected:
-  // Scans the section alone through the driver; its records.
-  std::vector<Rec> Scan(int section, core::ProgressSink* sink = nullptr) {
-    driver.SetAllSelected(false);
-    driver.SetSelected(section, true);
+  // Scans the given sections only, with the excluded list as it stands.
+  void ScanSections(std::initializer_list<int> sections, core::ProgressSink* sink = nullptr) {
+    driver_ = std::make_unique<ScanDriver>(tm.machine(), state, excluded);
+    driver_->set_save_selection(false);
+    driver_->SetAllSelected(false);
+    for (int n : sections) driver_->SetSelected(n, true);
     core::NullProgress null;
-    driver.ScanNow(sink ? *sink : null);
-    return Records(driver.contents().Section(section));
+    driver_->ScanNow(sink ? *sink : null);
+  }
+  ScanDriver& driver() { return *driver_; }
+  const TRegistryContents& Section(int number) { return driver_->contents().Section(number); }
+
+  // Scans the section alone; its problems as found.
+  std::vector<TContent> Found(int section, core::ProgressSink* sink = nullptr) {
+    ScanSections({section}, sink);
+    std::vector<TContent> found;
+    for (const auto& item : Section(section)) found.push_back(item.Content);
+    return found;
+  }
+  // Scans the section alone; the fields of its records.
+  std::vector<Rec> Scan(int section, core::ProgressSink* sink = nullptr) {
+    ScanSections({section}, sink);
+    return Records(Section(section));
+  }
+  // The section's records of the last scan by ValueName (each name expected once).
+  std::map<std::string, TContent> ByValueName(int number) {
+    std::map<std::string, TContent> out;
+    for (const auto& item : Section(number)) {
+      EXPECT_FALSE(out.count(item.Content.ValueName)) << item.Content.ValueName;
+      out[item.Content.ValueName] = item.Content;
+    }
+    return out;
   }
 
   // Runs one call of the section's scan entry, as the driver would, with no
@@ -85,14 +113,14 @@ class SectionFixture : public ::testing::Test {
     core::NullProgress sink;
     ScanProgress progress(sink);
     const PathEnv paths = tm.Paths();
-    const std::vector<std::string> excluded;
+    const std::vector<std::string> no_exclusions;
     ScanShared shared;
     TRegistryContents contents;
     const SectionInfo& info = SectionByNumber(section);
     const CheckCall& call = info.calls[static_cast<size_t>(pass)];
-    CheckContext ctx{tm.machine(), running,      progress,  paths,
-                     nullptr,      excluded,     false,     shared,
-                     section,      info.caption, call.root, std::string(call.start_path),
+    CheckContext ctx{tm.machine(), running,       progress,  paths,
+                     nullptr,      no_exclusions, false,     shared,
+                     section,      info.caption,  call.root, std::string(call.start_path),
                      pass,         contents};
     FindCheck(BuiltInChecks(), section)->scan(ctx);
     return Records(contents);
@@ -116,17 +144,23 @@ class SectionFixture : public ::testing::Test {
                  "[Last Clean]\r\nLast Time=" + t.ToIsoText() + "\r\n");
   }
 
-  // Repairs every record of the last scan with a backup; the outcome rows as
-  // "Name => Status".
+  // Repairs every checked problem of the last scan with a backup first; the
+  // outcome rows as "Name => Status".
   std::vector<std::string> Repair() {
-    RepairPipeline pipeline(tm.machine(), state, driver.contents(), driver.outcomes());
-    pipeline.Backup(true);
+    pipeline_ = std::make_unique<RepairPipeline>(tm.machine(), state, driver_->contents(),
+                                                 driver_->outcomes());
+    backup = pipeline_->Backup(true);
     core::NullProgress null;
-    pipeline.Repair(null);
-    backup_file = pipeline.backup().file;
+    pipeline_->Repair(null);
     std::vector<std::string> rows;
-    for (const auto& row : driver.outcomes())
+    for (const auto& row : driver_->outcomes())
       rows.push_back(row.Content.Name + " => " + row.Content.Status);
+    return rows;
+  }
+  RepairPipeline& pipeline() { return *pipeline_; }
+  std::vector<TRepairRec> Outcomes() {
+    std::vector<TRepairRec> rows;
+    for (const auto& row : driver_->outcomes()) rows.push_back(row.Content);
     return rows;
   }
 
@@ -140,8 +174,12 @@ class SectionFixture : public ::testing::Test {
 
   TestMachine tm;
   core::ScanState state;
-  ScanDriver driver{tm.machine(), state, {}};
-  std::string backup_file;
+  std::vector<std::string> excluded;
+  RepairBackupResult backup;  // of the last Repair
+
+ private:
+  std::unique_ptr<ScanDriver> driver_ = std::make_unique<ScanDriver>(tm.machine(), state, excluded);
+  std::unique_ptr<RepairPipeline> pipeline_;
 };
 
 }  // namespace corvane::regclean::test

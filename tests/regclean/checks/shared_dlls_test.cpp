@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "regclean/checks/value_check_fixture.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -54,7 +54,7 @@ TEST_F(SharedDlls, UseCountsInEveryEncoding) {
     key.Value(c.file, c.count);
     if (c.reported) expected[c.file] = c.reported;
   }
-  Scan({kSharedDlls});
+  ScanSections({kSharedDlls});
   EXPECT_EQ(Found(), expected);
 }
 
@@ -68,7 +68,7 @@ TEST_F(SharedDlls, DriversITunesAndOtherDrivesAreNeverReported) {
       .Dword("\\\\server\\share\\net.dll", 1)
       .Dword("a:\\floppy.dll", 1)
       .Dword("C:\\Other\\MSOE.DLL", 1);  // the exception is exact case
-  Scan({kSharedDlls});
+  ScanSections({kSharedDlls});
   EXPECT_EQ(Found(), (std::map<std::string, std::string>{{"C:\\Other\\MSOE.DLL", "1"}}));
 }
 
@@ -77,14 +77,14 @@ TEST_F(SharedDlls, IgnoreAbortAndRepair) {
   for (const char* name : {"a", "b", "c", "d"})
     key.Dword(std::string("C:\\Lib\\") + name + ".dll", 1);
   IgnoreList({"Shared DLL's Sections|" + kKeyPath + "|C:\\Lib\\b.dll"});
-  Scan({kSharedDlls});
+  ScanSections({kSharedDlls});
   EXPECT_EQ(Found(),
             (std::map<std::string, std::string>{
                 {"C:\\Lib\\a.dll", "1"}, {"C:\\Lib\\c.dll", "1"}, {"C:\\Lib\\d.dll", "1"}}));
 
   // Abort while c.dll is at hand: it is the last one looked at.
   test::StopAfterTicks abort(state, 2);  // b.dll is ignored before it is counted
-  Scan({kSharedDlls}, &abort);
+  ScanSections({kSharedDlls}, &abort);
   EXPECT_EQ(Found(),
             (std::map<std::string, std::string>{{"C:\\Lib\\a.dll", "1"}, {"C:\\Lib\\c.dll", "1"}}));
 

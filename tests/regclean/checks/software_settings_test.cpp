@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/reg_file.h"
-#include "regclean/checks/value_check_fixture.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -64,7 +64,7 @@ class SoftwareSettings : public test::ValueCheckTest {
 
 TEST_F(SoftwareSettings, SystemCheckReportsMissingFilesAndFolders) {
   PlantValues(RootKey::LocalMachine, "SOFTWARE\\Acme");
-  Scan({kSystem});
+  ScanSections({kSystem});
   const std::map<std::string, std::string> expected = {
       {"cmd gone", "C:\\Program Files\\Gone\\app.exe"},
       {"sysroot gone", "C:\\WINDOWS\\SYSTEM32\\GONE.DLL"},
@@ -78,7 +78,7 @@ TEST_F(SoftwareSettings, SystemCheckReportsMissingFilesAndFolders) {
 
 TEST_F(SoftwareSettings, UserCheckReportsDriveHButOnlyPathsWithADrive) {
   PlantValues(RootKey::CurrentUser, "Software\\Acme");
-  Scan({kUser});
+  ScanSections({kUser});
   const std::map<std::string, std::string> expected = {
       {"cmd gone", "C:\\Program Files\\Gone\\app.exe"},
       {"sysroot gone", "C:\\WINDOWS\\SYSTEM32\\GONE.DLL"},
@@ -103,14 +103,14 @@ TEST_F(SoftwareSettings, SystemCheckSkipsInstallerAndAppPathsAndWalksTheUsersRoo
       .String("user installer", "C:\\Gone\\ui.exe");
   tm.Key(RootKey::Users, user_software + "\\Acme").String("user value", "C:\\Gone\\u.exe");
 
-  Scan({kSystem});
+  ScanSections({kSystem});
   auto found = ByValueName(kSystem);
   EXPECT_EQ(found.size(), 2u);
   EXPECT_EQ(found["lower case"].KeyPath, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Other\\app paths");
   EXPECT_EQ(found["user value"].KeyPath, "HKEY_USERS\\" + user_software + "\\Acme");
 
   // The user check examines every key of the current user, these included.
-  Scan({kUser});
+  ScanSections({kUser});
   found = ByValueName(kUser);
   EXPECT_EQ(found.size(), 2u);
   EXPECT_EQ(found["user installer"].KeyPath,
@@ -128,7 +128,7 @@ TEST_F(SoftwareSettings, ExcludedValuesAndKeysAreSkipped) {
   tm.Key(RootKey::LocalMachine, "SOFTWARE\\SkippedNot").String("twin", "C:\\Gone\\t.exe");
   // A fragment with the trailing backslash names what lies below the key only.
   excluded = {"\\vendor\\", "c:\\windows\\gone", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Skipped\\"};
-  Scan({kSystem});
+  ScanSections({kSystem});
   auto found = ByValueName(kSystem);
   EXPECT_TRUE(found.count("still examined"));
   EXPECT_TRUE(found.count("own value"));
@@ -138,7 +138,7 @@ TEST_F(SoftwareSettings, ExcludedValuesAndKeysAreSkipped) {
   EXPECT_FALSE(found.count("excluded once expanded"));
 
   excluded = {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Skipped"};
-  Scan({kSystem});
+  ScanSections({kSystem});
   found = ByValueName(kSystem);
   EXPECT_FALSE(found.count("own value"));
   EXPECT_FALSE(found.count("below"));
@@ -154,7 +154,7 @@ TEST_F(SoftwareSettings, IgnoredValuesAreSkippedAndTheirNeighboursStillReported)
       .String("", "C:\\Gone\\d.exe")
       .String("a", "C:\\Gone\\a.exe")
       .String("b", "C:\\Gone\\b.exe");
-  Scan({kSystem, kUser});
+  ScanSections({kSystem, kUser});
   // The system check meets the current user's key again below HKEY_USERS.
   ASSERT_EQ(Section(kSystem).Count(), 6);
   ASSERT_EQ(Section(kUser).Count(), 3);
@@ -169,7 +169,7 @@ TEST_F(SoftwareSettings, IgnoredValuesAreSkippedAndTheirNeighboursStillReported)
         entries.push_back(caption + "|" + item.Content.KeyPath + "|" + item.Content.ValueName);
   }
   IgnoreList(entries);
-  Scan({kSystem, kUser});
+  ScanSections({kSystem, kUser});
   auto left = [&](int section) {
     std::vector<std::string> out;
     for (const auto& item : Section(section))
@@ -188,7 +188,7 @@ TEST_F(SoftwareSettings, AbortEndsTheWalkAndKeepsWhatWasFound) {
     tm.Key(RootKey::CurrentUser, std::string("Software\\") + name)
         .String("v", std::string("C:\\Gone\\") + name + ".exe");
   test::StopAfterTicks abort(state, 4);  // while A3 is reached
-  Scan({kUser}, &abort);
+  ScanSections({kUser}, &abort);
   std::vector<std::string> key_paths;
   for (const auto& item : Section(kUser)) key_paths.push_back(item.Content.KeyPath);
   EXPECT_EQ(key_paths, (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\A1",
@@ -205,11 +205,11 @@ TEST_F(SoftwareSettings, RepairDeletesExactlyTheReportedValues) {
   tm.Key(RootKey::LocalMachine, "SOFTWARE\\Named")
       .String("", "C:\\Windows")
       .String("default", "C:\\Gone\\named.exe");
-  Scan({kSystem});
+  ScanSections({kSystem});
   ASSERT_EQ(Section(kSystem).Count(), 3);
 
-  auto& pipeline = Repair();
-  EXPECT_EQ(pipeline.failed(), 0);
+  Repair();
+  EXPECT_EQ(pipeline().failed(), 0);
   const auto rows = Outcomes();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].Name, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme");
@@ -238,7 +238,7 @@ TEST_F(SoftwareSettings, UserRepairTakesTheValueNameAsItStands) {
       .String("", "C:\\Windows")
       .String("default", "C:\\Gone\\named.exe");
   tm.Key(RootKey::CurrentUser, "Software\\Other").String("", "C:\\Gone\\d.exe");
-  Scan({kUser});
+  ScanSections({kUser});
   ASSERT_EQ(Section(kUser).Count(), 2);
   Repair();
   EXPECT_TRUE(HasValue(RootKey::CurrentUser, "Software\\Acme", ""));
@@ -251,7 +251,7 @@ TEST_F(SoftwareSettings, RecentlyCleanedWalksButRecordsNothing) {
   const auto now = tm.Now();
   tm.WriteText(BesideProgram(tm.machine().system, kScanResultFile),
                "[Last Clean]\r\nLast Time=" + now.ToIsoText() + "\r\n");
-  Scan({kSystem, kUser});
+  ScanSections({kSystem, kUser});
   EXPECT_EQ(Section(kSystem).Count(), 0);
   EXPECT_EQ(Section(kUser).Count(), 0);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "regclean/checks/value_check_fixture.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -20,7 +20,7 @@ TEST_F(Sounds, OnlyTheDefaultValueIsReportedAndNoIgnoreListApplies) {
       .String("Other", "");
   // An entry for it changes nothing: this section has no ignore test.
   IgnoreList({"Sounds Section|" + kKeyPath + "|default"});
-  Scan({kSounds});
+  ScanSections({kSounds});
   ASSERT_EQ(Section(kSounds).Count(), 1);
   const TContent& rec = Section(kSounds).Items(0).Content;
   EXPECT_EQ(rec.KeyPath, kKeyPath);
@@ -34,18 +34,18 @@ TEST_F(Sounds, OnlyTheDefaultValueIsReportedAndNoIgnoreListApplies) {
 
 TEST_F(Sounds, EmptyOrExistingDefaultIsNotReported) {
   tm.Key(RootKey::LocalMachine, kKey).String("", "").String("Beep", "C:\\Media\\gone.wav");
-  Scan({kSounds});
+  ScanSections({kSounds});
   EXPECT_EQ(Section(kSounds).Count(), 0);
 
   tm.PlantFile("C:\\Media\\here.wav");
   tm.Key(RootKey::LocalMachine, kKey).String("", "C:\\Media\\here.wav");
-  Scan({kSounds});
+  ScanSections({kSounds});
   EXPECT_EQ(Section(kSounds).Count(), 0);
 }
 
 TEST_F(Sounds, RepairRemovesTheDefaultValueOnly) {
   tm.Key(RootKey::LocalMachine, kKey).String("", "junk").String("Beep", "yes");
-  Scan({kSounds});
+  ScanSections({kSounds});
   ASSERT_EQ(Section(kSounds).Count(), 1);
   Repair();
   ASSERT_EQ(Outcomes().size(), 1u);

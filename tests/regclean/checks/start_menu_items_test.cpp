@@ -1,5 +1,5 @@
-#include "regclean/checks/scan_repair_fixture.h"
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -27,7 +27,7 @@ class StartMenuItems : public test::ScanRepairFixture {
 
 TEST_F(StartMenuItems, EverySubkeyAndEveryValueIsReported) {
   std::vector<std::string> rows;
-  for (const TContent& rec : Scan(kStartMenu)) rows.push_back(Row(rec));
+  for (const TContent& rec : Found(kStartMenu)) rows.push_back(Row(rec));
   const std::string acc = kBase + "\\Accessories";
   const std::string games = kBase + "\\Games";
   EXPECT_EQ(rows, (std::vector<std::string>{
@@ -37,7 +37,7 @@ TEST_F(StartMenuItems, EverySubkeyAndEveryValueIsReported) {
                       acc + "|Accessories||",
                       acc + "|Accessories|Count|",
                   }));
-  for (const TContent& rec : Scan(kStartMenu)) {
+  for (const TContent& rec : Found(kStartMenu)) {
     EXPECT_EQ(rec.Title, "The Key: " + rec.KeyPath);
     EXPECT_EQ(rec.Description, "Value \"(Default)\" seems to not be used.");
   }
@@ -47,14 +47,14 @@ TEST_F(StartMenuItems, IgnoredSubkeyAndValueAreSkipped) {
   IgnoreLines("Start Menu Items|" + kBase + "\\GAMES|default\r\n" + "Start Menu Items|" + kBase +
               "\\Accessories|Count\r\n");
   std::vector<std::string> rows;
-  for (const TContent& rec : Scan(kStartMenu)) rows.push_back(Row(rec));
+  for (const TContent& rec : Found(kStartMenu)) rows.push_back(Row(rec));
   EXPECT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], kBase + "\\Accessories|Accessories|default|key");
 }
 
 TEST_F(StartMenuItems, RepairingOnlyValueRecordsChangesNothing) {
-  ASSERT_EQ(Scan(kStartMenu).size(), 5u);
-  auto& section = driver.contents().Section(kStartMenu);
+  ASSERT_EQ(Found(kStartMenu).size(), 5u);
+  auto& section = driver().contents().Section(kStartMenu);
   for (auto& item : section) item.Content.Selected = item.Content.ValueData == "key" ? 0 : 1;
   const auto before = tm.Snapshot();
   const auto rows = Repair();
@@ -65,12 +65,12 @@ TEST_F(StartMenuItems, RepairingOnlyValueRecordsChangesNothing) {
 }
 
 TEST_F(StartMenuItems, RepairingASubkeyRecordDeletesItWithItsValues) {
-  ASSERT_EQ(Scan(kStartMenu).size(), 5u);
-  auto& section = driver.contents().Section(kStartMenu);
+  ASSERT_EQ(Found(kStartMenu).size(), 5u);
+  auto& section = driver().contents().Section(kStartMenu);
   for (auto& item : section)
     item.Content.Selected =
         item.Content.KeyName == "Accessories" && item.Content.ValueData == "key";
-  EXPECT_EQ(Repair(), std::vector<std::string>{kBase + "\\Accessories -> Repaired Successfully"});
+  EXPECT_EQ(Repair(), std::vector<std::string>{kBase + "\\Accessories => Repaired Successfully"});
   EXPECT_FALSE(
       tm.registry().KeyExists(RootKey::CurrentUser, std::string(kPrograms) + "\\Accessories"));
   EXPECT_TRUE(tm.registry().KeyExists(RootKey::CurrentUser, std::string(kPrograms) + "\\Games"));

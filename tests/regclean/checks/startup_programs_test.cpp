@@ -1,7 +1,7 @@
 #include <map>
 
-#include "regclean/checks/scan_repair_fixture.h"
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -30,7 +30,7 @@ class StartupPrograms : public test::ScanRepairFixture {
   // KeyPath -> KeyName of the records.
   std::map<std::string, std::string> Found() {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Scan(kStartup)) found[rec.KeyPath] = rec.KeyName;
+    for (const TContent& rec : Found(kStartup)) found[rec.KeyPath] = rec.KeyName;
     return found;
   }
 };
@@ -68,7 +68,7 @@ TEST_F(StartupPrograms, IgnoreAndRepair) {
       "HKEY_CURRENT_USER\\" + std::string(kMenuOrder) + "\\Start Menu2\\Programs\\";
   IgnoreLines("Startup Programs|" + base + "Kept|Kept\r\n");
   ASSERT_EQ(Found().size(), 1u);
-  EXPECT_EQ(Repair(), std::vector<std::string>{base + "Gone -> Repaired Successfully"});
+  EXPECT_EQ(Repair(), std::vector<std::string>{base + "Gone => Repaired Successfully"});
   const std::string programs = std::string(kMenuOrder) + "\\Start Menu2\\Programs\\";
   EXPECT_FALSE(tm.registry().KeyExists(RootKey::CurrentUser, programs + "Gone"));
   EXPECT_TRUE(tm.registry().KeyExists(RootKey::CurrentUser, programs + "Kept"));

@@ -1,5 +1,5 @@
-#include "regclean/checks/scan_repair_fixture.h"
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -14,9 +14,9 @@ TEST_F(SystemServices, ReportsNothingWhateverTheServicesHold) {
       .Subkey("Empty");
   tm.Key(RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\NoImage");
   const auto before = tm.Snapshot();
-  EXPECT_TRUE(Scan(14).empty());
-  EXPECT_TRUE(driver.IsCheckBuilt(14));
-  EXPECT_EQ(driver.outcomes().Items(0).Content.Name, "Faults Found: 0");
+  EXPECT_TRUE(Found(14).empty());
+  EXPECT_TRUE(driver().IsCheckBuilt(14));
+  EXPECT_EQ(driver().outcomes().Items(0).Content.Name, "Faults Found: 0");
   EXPECT_EQ(tm.Snapshot(), before);
 }
 

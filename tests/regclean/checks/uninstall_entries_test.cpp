@@ -1,7 +1,7 @@
 #include <map>
 
-#include "regclean/checks/scan_repair_fixture.h"
 #include "regclean/checks/section_checks.h"
+#include "regclean/checks/section_fixture.h"
 
 namespace corvane::regclean {
 namespace {
@@ -26,7 +26,7 @@ class UninstallEntries : public test::ScanRepairFixture {
   // KeyName -> ValueData of the records.
   std::map<std::string, std::string> Found() {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Scan(kUninstall)) found[rec.KeyName] = rec.ValueData;
+    for (const TContent& rec : Found(kUninstall)) found[rec.KeyName] = rec.ValueData;
     return found;
   }
 };
@@ -67,16 +67,16 @@ TEST_F(UninstallEntries, AbortKeepsWhatWasFound) {
   for (const char* name : {"A", "B", "C", "D"})
     Entry(name, std::string("C:\\Gone\\") + name + ".exe");
   test::StopAfterTicks stop(state, 2);
-  driver.SetAllSelected(false);
-  driver.SetSelected(kUninstall, true);
-  driver.ScanNow(stop);
-  EXPECT_EQ(driver.contents().Section(kUninstall).Count(), 2);
+  driver().SetAllSelected(false);
+  driver().SetSelected(kUninstall, true);
+  driver().ScanNow(stop);
+  EXPECT_EQ(driver().contents().Section(kUninstall).Count(), 2);
 }
 
 TEST_F(UninstallEntries, RepairRemovesOnlyTheUninstallCommand) {
   Entry("Gone", "C:\\Gone\\u.exe");
-  ASSERT_EQ(Scan(kUninstall).size(), 1u);
-  EXPECT_EQ(Repair(), std::vector<std::string>{kBase + "Gone -> Repaired Successfully"});
+  ASSERT_EQ(Found(kUninstall).size(), 1u);
+  EXPECT_EQ(Repair(), std::vector<std::string>{kBase + "Gone => Repaired Successfully"});
   auto key = tm.registry().OpenRead(RootKey::LocalMachine, std::string(kPath) + "\\Gone");
   ASSERT_TRUE(key);
   EXPECT_EQ(key->ValueNames(), std::vector<std::string>{"DisplayName"});
