@@ -4,12 +4,12 @@
 namespace corvane::app {
 
 std::vector<std::string> CollectNonFixedDrives(platform::SystemInfo& sys,
-                                               const uint8_t* scan_state) {
+                                               const core::ScanState* state) {
   using platform::DriveType;
   std::vector<std::string> drives;
   // A and B are floppy letters; asking for them can make the drive spin up.
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
-    if (scan_state && *scan_state == core::kRepairCancelled) break;
+    if (state && state->repair_cancelled()) break;
     switch (sys.GetDriveType(letter)) {
       case DriveType::Removable:
       case DriveType::Remote:

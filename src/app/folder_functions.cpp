@@ -54,10 +54,10 @@ bool IsEnterable(const platform::DirEntry& e) {
 
 // Returns true when the search is over (hit or stop request).
 bool SearchFolder(platform::FileSystem& fs, const std::string& folder, std::string_view name,
-                  const uint8_t* scan_state, std::string& result) {
+                  const core::ScanState* state, std::string& result) {
   bool done = false;
   fs.ForEachEntryBrief(folder, [&](const platform::DirEntry& e) {
-    if (scan_state && *scan_state == core::kStopRequested) {
+    if (state && state->stop_requested()) {
       done = true;
       return false;
     }
@@ -67,7 +67,7 @@ bool SearchFolder(platform::FileSystem& fs, const std::string& folder, std::stri
       return false;
     }
     if (IsEnterable(e) &&
-        SearchFolder(fs, platform::JoinPath(folder, e.name), name, scan_state, result)) {
+        SearchFolder(fs, platform::JoinPath(folder, e.name), name, state, result)) {
       done = true;
       return false;
     }
@@ -79,9 +79,9 @@ bool SearchFolder(platform::FileSystem& fs, const std::string& folder, std::stri
 }  // namespace
 
 std::string FindFileInTree(platform::FileSystem& fs, std::string_view folder, std::string_view name,
-                           const uint8_t* scan_state) {
+                           const core::ScanState* state) {
   std::string result;
-  SearchFolder(fs, std::string(folder), name, scan_state, result);
+  SearchFolder(fs, std::string(folder), name, state, result);
   return result;
 }
 

@@ -22,10 +22,6 @@ std::optional<SplitPath> SplitFullKeyPath(std::string_view full) {
 
 }  // namespace
 
-std::string RootKeyToName(RootKey root) {
-  return std::string(core::RootKeyName(root));
-}
-
 std::optional<RootKey> NameToRootKey(std::string_view name) {
   return core::RootKeyFromName(name);
 }
@@ -33,17 +29,6 @@ std::optional<RootKey> NameToRootKey(std::string_view name) {
 bool DeleteKeyTree(platform::Registry& reg, RootKey root, std::string_view path) {
   if (!reg.OpenRead(root, path)) return false;
   return reg.DeleteKeyTree(root, path).ok();
-}
-
-bool DeleteRegistryValue(platform::Registry& reg, std::string_view full_key_path,
-                         std::string_view value_name) {
-  auto split = SplitFullKeyPath(full_key_path);
-  if (!split) return false;
-  auto key = reg.Open(split->root, split->path, KeyAccess::ReadWrite, /*create=*/true);
-  if (!key) return false;
-  // Problem records and the ignore list spell the default value "default".
-  if (value_name == "default") value_name = {};
-  return key->DeleteValue(value_name).ok();
 }
 
 std::string ReadRegistryString(platform::Registry& reg, std::string_view full_key_path,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/date_time.h"
+#include "core/scan_state.h"
 #include "core/text.h"
 #include "platform/machine.h"
 
@@ -15,14 +16,11 @@ namespace corvane::app {
 using core::RootKey;
 
 // Root names.
-std::string RootKeyToName(RootKey root);                      // "" for a handle outside the table
 std::optional<RootKey> NameToRootKey(std::string_view name);  // exact, case-sensitive
 
 // Registry shortcuts. Full key paths start with the root name
 // ("HKEY_LOCAL_MACHINE\SOFTWARE\...").
 bool DeleteKeyTree(platform::Registry& reg, RootKey root, std::string_view path);
-bool DeleteRegistryValue(platform::Registry& reg, std::string_view full_key_path,
-                         std::string_view value_name);  // "default" = default value
 std::string ReadRegistryString(platform::Registry& reg, std::string_view full_key_path,
                                std::string_view value_name);
 std::string GetProgramFilesDir(platform::Registry& reg,
@@ -39,7 +37,7 @@ bool IsIgnored(const std::vector<IgnoreEntry>& list, std::string_view category,
 
 // Drives.
 std::vector<std::string> CollectNonFixedDrives(platform::SystemInfo& sys,
-                                               const uint8_t* scan_state = nullptr);
+                                               const core::ScanState* state = nullptr);
 bool IsOnFixedDrive(const std::vector<std::string>& non_fixed_drives, std::string_view text);
 
 // The excluded list ("ExcludedList.dat" in the current directory).
@@ -59,15 +57,10 @@ std::vector<TFolderData> GetStartupFolders(platform::Registry& reg);
 std::string GetCurrentUserName(platform::SystemInfo& sys);
 int DetectPlatform(platform::SystemInfo& sys);
 bool GetFirstParam(platform::SystemInfo& sys, std::string& param);
-// A FILETIME (100 ns steps since 1601-01-01 UTC) as a date-time, converted as
-// UTC: the portable code knows no time zone, so callers that show local time
-// pass a FILETIME the Win32 layer has already made local.
-core::DateTime FileTimeToDateTime(uint64_t file_time_utc);
-std::string WideCharHex(char16_t c);  // U+4E2D -> "2d,4e,"
 // Depth-first search for an entry named exactly `name`; stops on a hit or when
-// *scan_state is 2. Returns the full path of the first hit or "".
+// a stop is requested through *state. Returns the full path of the first hit or "".
 std::string FindFileInTree(platform::FileSystem& fs, std::string_view folder, std::string_view name,
-                           const uint8_t* scan_state = nullptr);
+                           const core::ScanState* state = nullptr);
 
 // Display texts. `now` is the caller's Clock::Now().
 std::string TimeAgoText(const core::DateTime& then, const core::DateTime& now);

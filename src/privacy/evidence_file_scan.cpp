@@ -170,7 +170,7 @@ void ScanProfileFile(ItemScan& scan) {
   const std::string start = ShellFolder(m.registry, item.keys.at(0));
   if (start.empty()) return;
   const std::string file = app::FindFileInTree(m.files, start + std::string(item.profile_folder),
-                                               item.file_name, &scan.context().state.value);
+                                               item.file_name, &scan.context().state);
   if (file.empty()) return;
   // A browser's history file of years of use is some tens of MB.
   constexpr uint64_t kMaxProfileFile = uint64_t{256} << 20;

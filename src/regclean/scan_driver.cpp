@@ -17,7 +17,7 @@ ScanDriver::ScanDriver(platform::Machine& machine, core::ScanState& state,
       state_(state),
       excluded_(std::move(excluded_list)),
       checks_(checks),
-      non_fixed_drives_(app::CollectNonFixedDrives(machine.system, &state.value)) {
+      non_fixed_drives_(app::CollectNonFixedDrives(machine.system, &state)) {
   selection_.fill(true);
 }
 

@@ -89,18 +89,5 @@ TEST(FormatSize, UnitsAndTrimming) {
   for (const auto& c : cases) EXPECT_EQ(FormatSize(c.bytes), c.text) << c.bytes;
 }
 
-TEST(WideCharHex, LowByteFirstWithTrailingCommas) {
-  EXPECT_EQ(WideCharHex(u'\u4E2D'), "2d,4e,");
-  EXPECT_EQ(WideCharHex(u'A'), "41,00,");
-  EXPECT_EQ(WideCharHex(u'\uFFFF'), "ff,ff,");
-}
-
-TEST(FileTimeToDateTime, KnownInstants) {
-  EXPECT_EQ(FileTimeToDateTime(0), (DateTime{1601, 1, 1}));
-  EXPECT_EQ(FileTimeToDateTime(116444736000000000ULL), (DateTime{1970, 1, 1}));
-  // 2024-02-29 13:45:30.250 UTC
-  EXPECT_EQ(FileTimeToDateTime(133536879302500000ULL), (DateTime{2024, 2, 29, 13, 45, 30, 250}));
-}
-
 }  // namespace
 }  // namespace corvane::app

@@ -26,7 +26,7 @@ class FindFileInTree : public ::testing::Test {
       EXPECT_TRUE(files.PlantFile(f).ok()) << f;
     EXPECT_TRUE(files.CreateDirectory("C:\\Profiles\\Cache").ok());
   }
-  std::string Find(std::string_view name, const uint8_t* state = nullptr) {
+  std::string Find(std::string_view name, const core::ScanState* state = nullptr) {
     return app::FindFileInTree(files, "C:\\Profiles", name, state);
   }
   ScratchDir dir{"findfile"};
@@ -78,9 +78,9 @@ TEST_F(FindFileInTree, LinksAreNotEntered) {
 }
 
 TEST_F(FindFileInTree, StopsWhenTheScanIsAskedToStop) {
-  uint8_t state = core::kScanning;
+  core::ScanState state{core::kScanning};
   EXPECT_EQ(Find("cookies.txt", &state), "C:\\Profiles\\b\\deep\\cookies.txt");
-  state = core::kStopRequested;
+  state.value = core::kStopRequested;
   EXPECT_EQ(Find("cookies.txt", &state), "");
   EXPECT_EQ(app::FindFileInTree(files, "C:\\Nowhere", "cookies.txt"), "");
 }

@@ -7,9 +7,7 @@ namespace corvane::app {
 namespace {
 
 TEST(RootNames, ExactLongNamesOnly) {
-  for (RootKey root : core::kAllRootKeys) EXPECT_EQ(NameToRootKey(RootKeyToName(root)), root);
-  EXPECT_EQ(RootKeyToName(RootKey::Users), "HKEY_USERS");
-  EXPECT_EQ(RootKeyToName(static_cast<RootKey>(0x80000004u)), "");
+  for (RootKey root : core::kAllRootKeys) EXPECT_EQ(NameToRootKey(core::RootKeyName(root)), root);
   for (const char* bad : {"hkey_users", "HKLM", "HKEY_USERS\\", " HKEY_USERS", ""})
     EXPECT_EQ(NameToRootKey(bad), std::nullopt) << bad;
 }

@@ -61,9 +61,9 @@ TEST(CollectNonFixedDrives, RemovableRemoteCdRomRamDisksAndLeftOutDrivesFromC) {
   EXPECT_EQ(CollectNonFixedDrives(sys),
             (std::vector<std::string>{"D:", "E:", "F:", "G:", "R:\\", "Z:"}));
 
-  uint8_t state = core::kRepairCancelled;
+  core::ScanState state{core::kRepairCancelled};
   EXPECT_TRUE(CollectNonFixedDrives(sys, &state).empty());
-  state = core::kScanning;
+  state.value = core::kScanning;
   EXPECT_EQ(CollectNonFixedDrives(sys, &state).size(), 6u);
 }
 

@@ -37,23 +37,6 @@ TEST_F(RegistryShortcuts, DeleteKeyTreeRemovesSubkeysAndRefusesMissingKeys) {
   EXPECT_FALSE(reg.KeyExists(RootKey::CurrentUser, "Software\\Acme"));
 }
 
-TEST_F(RegistryShortcuts, DeleteRegistryValueSplitsTheRootNameOff) {
-  EXPECT_TRUE(DeleteRegistryValue(reg, "HKEY_CURRENT_USER\\Software\\Acme", "Path"));
-  EXPECT_FALSE(HasValue("Path"));
-  EXPECT_FALSE(DeleteRegistryValue(reg, "HKEY_CURRENT_USER\\Software\\Acme", "Path"));
-  // "default" names the default value, not a value of that name.
-  EXPECT_TRUE(DeleteRegistryValue(reg, "HKEY_CURRENT_USER\\Software\\Acme", "default"));
-  EXPECT_FALSE(HasValue(""));
-  EXPECT_TRUE(HasValue("Default"));
-
-  EXPECT_FALSE(DeleteRegistryValue(reg, "HKCU\\Software\\Acme", "Runs"));
-  EXPECT_FALSE(DeleteRegistryValue(reg, "hkey_current_user\\Software\\Acme", "Runs"));
-  EXPECT_FALSE(DeleteRegistryValue(reg, "Software\\Acme", "Runs"));
-  reg.LockValue(RootKey::CurrentUser, "Software\\Acme", "Runs");
-  EXPECT_FALSE(DeleteRegistryValue(reg, "HKEY_CURRENT_USER\\Software\\Acme", "Runs"));
-  EXPECT_TRUE(HasValue("Runs"));
-}
-
 TEST_F(RegistryShortcuts, ReadRegistryStringGivesEmptyTextForAnythingButAString) {
   const std::string key = "HKEY_CURRENT_USER\\Software\\Acme";
   EXPECT_EQ(ReadRegistryString(reg, key, "Path"), "C:\\Acme");
