@@ -33,7 +33,7 @@ class AppPaths : public test::SectionFixture {
   // Scans section 2 alone; returns KeyName -> ValueData of the records.
   std::map<std::string, std::string> Scan(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Found(2, sink)) found[rec.KeyName] = rec.ValueData;
+    for (const TContent& rec : Problems(2, sink)) found[rec.KeyName] = rec.ValueData;
     return found;
   }
 };

@@ -100,7 +100,7 @@ void PrintTo(const Plant& plant, std::ostream* os) {
 
 enum class Where { FixedC, CLeftOut, LetterLeftOut, LetterNotThere };
 
-class AbsentDrive : public test::ValueCheckTest,
+class AbsentDrive : public test::SectionFixture,
                     public ::testing::WithParamInterface<std::tuple<Plant, Where>> {};
 
 TEST_P(AbsentDrive, AFileOnADriveLeftOutIsNeverMissing) {

@@ -10,12 +10,12 @@ using core::RootKey;
 constexpr int kEmptyKeys = 3;
 constexpr char kLongSid[] = "S-1-5-21-1111111111-2222222222-3333333333-1001";
 
-class EmptyKeys : public test::ScanRepairFixture {
+class EmptyKeys : public test::SectionFixture {
  protected:
   platform::sim::KeyPlanter Users(const std::string& path) { return tm.Key(RootKey::Users, path); }
-  std::vector<std::string> Found(core::ProgressSink* sink = nullptr) {
+  std::vector<std::string> Scan(core::ProgressSink* sink = nullptr) {
     std::vector<std::string> found;
-    for (const TContent& rec : Found(kEmptyKeys, sink)) found.push_back(rec.KeyName);
+    for (const TContent& rec : Problems(kEmptyKeys, sink)) found.push_back(rec.KeyName);
     return found;
   }
 };
@@ -35,25 +35,25 @@ TEST_F(EmptyKeys, ReportsKeysWithNeitherSubkeysNorValues) {
   Users(std::string(kLongSid) + "\\Software\\Empty");
   Users(std::string(kLongSid) + "_Classes");
 
-  EXPECT_EQ(Found(), (std::vector<std::string>{
-                         "S-1-5-18\\Software\\Empty",
-                         "S-1-5-20_Classes\\Deep\\Leaf",
-                         std::string(kLongSid) + "_Classes",
-                     }));
+  EXPECT_EQ(Scan(), (std::vector<std::string>{
+                        "S-1-5-18\\Software\\Empty",
+                        "S-1-5-20_Classes\\Deep\\Leaf",
+                        std::string(kLongSid) + "_Classes",
+                    }));
 }
 
 TEST_F(EmptyKeys, IgnoreAbortAndRepair) {
   for (const char* name : {"A", "B", "C", "D"}) Users(std::string("S-1-5-18\\") + name);
   IgnoreLines("Empty Registry Keys|HKEY_USERS\\S-1-5-18\\B|Default\r\n");  // value name case
-  EXPECT_EQ(Found().size(), 4u);
+  EXPECT_EQ(Scan().size(), 4u);
   IgnoreLines("Empty Registry Keys|hkey_users\\s-1-5-18\\b|default\r\n");
-  EXPECT_EQ(Found(), (std::vector<std::string>{"S-1-5-18\\A", "S-1-5-18\\C", "S-1-5-18\\D"}));
+  EXPECT_EQ(Scan(), (std::vector<std::string>{"S-1-5-18\\A", "S-1-5-18\\C", "S-1-5-18\\D"}));
 
   // Ticks: the hive S-1-5-18, A, then B (ignored): only A is recorded.
   test::StopAfterTicks stop(state, 3);
-  EXPECT_EQ(Found(&stop).size(), 1u);
+  EXPECT_EQ(Scan(&stop).size(), 1u);
 
-  ASSERT_EQ(Found().size(), 3u);
+  ASSERT_EQ(Scan().size(), 3u);
   const auto rows = Repair();
   EXPECT_EQ(rows.front(), "HKEY_USERS\\S-1-5-18\\A => Repaired Successfully");
   EXPECT_FALSE(tm.registry().KeyExists(RootKey::Users, "S-1-5-18\\A"));
@@ -70,7 +70,7 @@ TEST_F(EmptyKeys, TheUsersOwnHiveReadsAsCurrentUser) {
   Users(sid + "_Classes");
   Users(std::string(kLongSid) + "_Classes");
   std::vector<std::string> titles;
-  for (const TContent& rec : Found(kEmptyKeys)) titles.push_back(rec.Title);
+  for (const TContent& rec : Problems(kEmptyKeys)) titles.push_back(rec.Title);
   EXPECT_EQ(titles, (std::vector<std::string>{
                         "The Key: HKEY_USERS\\" + std::string(kLongSid) + "_Classes",
                         "The Key: HKEY_CURRENT_USER\\Software\\Classes",

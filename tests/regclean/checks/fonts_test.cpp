@@ -12,7 +12,7 @@ constexpr int kFonts = 5;
 constexpr char kKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 const std::string kKeyPath = std::string("HKEY_LOCAL_MACHINE\\") + kKey;
 
-using Fonts = test::ValueCheckTest;
+using Fonts = test::SectionFixture;
 
 TEST_F(Fonts, FontFilesAreLookedForInTheFontsFolder) {
   tm.PlantFile("C:\\Windows\\Fonts\\arial.ttf");
@@ -58,9 +58,9 @@ TEST_F(Fonts, IgnoredFontIsSkippedAndRepairRemovesTheOthers) {
   Repair();
   EXPECT_EQ(Outcomes().size(), 2u);
   EXPECT_EQ(Outcomes()[0].Name, kKeyPath);
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, kKey, "A"));
-  EXPECT_TRUE(HasValue(RootKey::LocalMachine, kKey, "B"));
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, kKey, "C"));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, kKey, "A"));
+  EXPECT_TRUE(ValueExists(RootKey::LocalMachine, kKey, "B"));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, kKey, "C"));
 }
 
 }  // namespace

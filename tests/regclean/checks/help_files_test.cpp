@@ -12,7 +12,7 @@ constexpr char kHelpKey[] = "SOFTWARE\\Microsoft\\Windows\\Help";
 constexpr char kHtmlHelpKey[] = "SOFTWARE\\Microsoft\\Windows\\Html Help";
 const std::string kHelpPath = std::string("HKEY_LOCAL_MACHINE\\") + kHelpKey;
 
-using HelpFiles = test::ValueCheckTest;
+using HelpFiles = test::SectionFixture;
 
 TEST_F(HelpFiles, ReportsHelpFilesMissingFromTheirFolder) {
   tm.PlantFile("C:\\Help\\here.hlp");
@@ -81,8 +81,8 @@ TEST_F(HelpFiles, RepairRemovesTheValueAndNamesTheKeyWithoutItsRoot) {
   ASSERT_EQ(Outcomes().size(), 1u);
   EXPECT_EQ(Outcomes()[0].Name, std::string("\\") + kHelpKey);
   EXPECT_EQ(Outcomes()[0].Status, "Repaired Successfully");
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, kHelpKey, "old\\foo.hlp"));
-  EXPECT_TRUE(HasValue(RootKey::LocalMachine, kHelpKey, "foo.hlp"));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, kHelpKey, "old\\foo.hlp"));
+  EXPECT_TRUE(ValueExists(RootKey::LocalMachine, kHelpKey, "foo.hlp"));
 }
 
 }  // namespace

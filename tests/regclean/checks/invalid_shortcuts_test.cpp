@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kShortcuts = 8;
 
-class InvalidShortcuts : public test::ScanRepairFixture {
+class InvalidShortcuts : public test::SectionFixture {
  protected:
   void Link(const std::string& path, const std::vector<uint8_t>& bytes) {
     ASSERT_TRUE(tm.files().PlantFile(path, std::string(bytes.begin(), bytes.end())).ok()) << path;
@@ -21,9 +21,9 @@ class InvalidShortcuts : public test::ScanRepairFixture {
   void Folder(const std::string& path) { ASSERT_TRUE(tm.files().CreateDirectory(path).ok()); }
 
   // Shortcut path -> target of the records.
-  std::map<std::string, std::string> Found(core::ProgressSink* sink = nullptr) {
+  std::map<std::string, std::string> Scan(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Found(kShortcuts, sink)) found[rec.KeyPath] = rec.ValueName;
+    for (const TContent& rec : Problems(kShortcuts, sink)) found[rec.KeyPath] = rec.ValueName;
     return found;
   }
 };
@@ -62,7 +62,7 @@ TEST_F(InvalidShortcuts, ReportsLinksWhoseTargetIsGone) {
       {desk + "GoneFolder.lnk", "C:\\Nowhere"},
       {desk + "EnvGone.lnk", "%windir%\\gone.exe"},
   };
-  EXPECT_EQ(Found(), expected);
+  EXPECT_EQ(Scan(), expected);
 }
 
 // Windows ships junctions such as ProgramData\Application Data that point
@@ -77,8 +77,8 @@ TEST_F(InvalidShortcuts, LinksToFoldersAreNotEntered) {
 
   const std::map<std::string, std::string> expected = {
       {"C:\\ProgramData\\Menu\\Gone.lnk", "C:\\Apps\\gone.exe"}};
-  EXPECT_EQ(Found(), expected);
-  EXPECT_EQ(Found(kShortcuts).size(), 1u);
+  EXPECT_EQ(Scan(), expected);
+  EXPECT_EQ(Problems(kShortcuts).size(), 1u);
 }
 
 TEST_F(InvalidShortcuts, SkipsRecentFoldersAndFoldersWithOtherAttributes) {
@@ -100,7 +100,7 @@ TEST_F(InvalidShortcuts, SkipsRecentFoldersAndFoldersWithOtherAttributes) {
       {"C:\\Hidden\\Inside.lnk", "C:\\Gone\\hidden.txt"},
       {"C:\\Top.lnk", "C:\\Gone\\top.txt"},
   };
-  EXPECT_EQ(Found(), expected);
+  EXPECT_EQ(Scan(), expected);
 }
 
 TEST_F(InvalidShortcuts, IgnoredShortcutIsSkipped) {
@@ -111,7 +111,7 @@ TEST_F(InvalidShortcuts, IgnoredShortcutIsSkipped) {
       "Invalid Shortcuts|c:\\B.LNK|C:\\Gone\\b.exe\r\n"
       // The target must match exactly.
       "Invalid Shortcuts|C:\\c.lnk|C:\\GONE\\c.exe\r\n");
-  const auto found = Found();
+  const auto found = Scan();
   EXPECT_EQ(found.size(), 2u);
   EXPECT_TRUE(found.count("C:\\a.lnk"));
   EXPECT_TRUE(found.count("C:\\c.lnk"));
@@ -121,7 +121,7 @@ TEST_F(InvalidShortcuts, AbortEndsTheWalk) {
   for (char c = 'a'; c <= 'f'; ++c)
     Link(std::string("C:\\") + c + ".lnk", std::string("C:\\Gone\\") + c + ".exe");
   test::StopAfterTicks stop(state, 3);
-  const auto found = Found(&stop);
+  const auto found = Scan(&stop);
   EXPECT_EQ(found.size(), 3u);
   EXPECT_TRUE(found.count("C:\\c.lnk"));
   EXPECT_FALSE(found.count("C:\\d.lnk"));
@@ -130,7 +130,7 @@ TEST_F(InvalidShortcuts, AbortEndsTheWalk) {
 TEST_F(InvalidShortcuts, RepairDeletesTheShortcutFileOnly) {
   Link("C:\\Desk\\Gone.lnk", "C:\\Apps\\gone.exe");
   Link("C:\\Desk\\Also.lnk", "C:\\Apps\\also.exe");
-  ASSERT_EQ(Found(kShortcuts).size(), 2u);
+  ASSERT_EQ(Problems(kShortcuts).size(), 2u);
   const ChangeStep step = RepairShortcuts(driver().contents().Section(kShortcuts).Items(1).Content);
   EXPECT_EQ(step.kind, ChangeKind::DeleteFile);
   EXPECT_EQ(step.file, "C:\\Desk\\Gone.lnk");
@@ -148,7 +148,7 @@ TEST_F(InvalidShortcuts, RepairDeletesTheShortcutFileOnly) {
 
 TEST_F(InvalidShortcuts, ALockedShortcutReportsTheFailure) {
   Link("C:\\Gone.lnk", "C:\\Apps\\gone.exe");
-  ASSERT_EQ(Found(kShortcuts).size(), 1u);
+  ASSERT_EQ(Problems(kShortcuts).size(), 1u);
   tm.files().LockFile("C:\\Gone.lnk");
   EXPECT_EQ(Repair(), std::vector<std::string>{"C:\\Gone.lnk => Error: the file is in use"});
   EXPECT_TRUE(tm.files().Exists("C:\\Gone.lnk"));

@@ -15,7 +15,7 @@ constexpr char kOpenSave[] =
 constexpr char kRun[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU";
 const std::string kHkcu = "HKEY_CURRENT_USER\\";
 
-class MruLists : public test::ScanRepairFixture {
+class MruLists : public test::SectionFixture {
  protected:
   void SetUp() override {
     tm.Key(RootKey::CurrentUser, std::string(kOpenSave) + "\\txt")
@@ -31,9 +31,9 @@ class MruLists : public test::ScanRepairFixture {
   }
 
   // "KeyPath|ValueName" -> "KeyName|ValueData" of the records.
-  std::map<std::string, std::string> Found(core::ProgressSink* sink = nullptr) {
+  std::map<std::string, std::string> Scan(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Found(kMru, sink))
+    for (const TContent& rec : Problems(kMru, sink))
       found[rec.KeyPath + "|" + rec.ValueName] = rec.KeyName + "|" + rec.ValueData;
     return found;
   }
@@ -51,11 +51,11 @@ TEST_F(MruLists, ReportsEveryEntryAndOnlyTheRunStrings) {
       {run + "|a", "RunMRU|notepad\\1"},
       {run + "|MRUList", "RunMRU|a"},
   };
-  EXPECT_EQ(Found(), expected);
+  EXPECT_EQ(Scan(), expected);
 }
 
 TEST_F(MruLists, RecordFields) {
-  const auto found = Found(kMru);
+  const auto found = Problems(kMru);
   ASSERT_FALSE(found.empty());
   const TContent& first = found.front();  // the file dialog's list comes first
   EXPECT_EQ(first.KeyPath, kHkcu + kOpenSave + "\\*");
@@ -72,7 +72,7 @@ TEST_F(MruLists, RecordFields) {
 TEST_F(MruLists, IgnoredEntriesAreSkipped) {
   IgnoreLines("Most Recently Used Files|" + kHkcu + kOpenSave + "\\TXT|a\r\n" +
               "Most Recently Used Files|" + kHkcu + kRun + "|A\r\n");  // value names match exactly
-  const auto found = Found();
+  const auto found = Scan();
   EXPECT_EQ(found.size(), 5u);
   EXPECT_FALSE(found.count(kHkcu + kOpenSave + "\\txt|a"));
   EXPECT_TRUE(found.count(kHkcu + kRun + "|a"));
@@ -80,13 +80,13 @@ TEST_F(MruLists, IgnoredEntriesAreSkipped) {
 
 TEST_F(MruLists, AbortKeepsWhatWasFound) {
   test::StopAfterTicks stop(state, 2);  // while the second file type is at hand
-  const auto found = Found(&stop);
+  const auto found = Scan(&stop);
   EXPECT_EQ(found.size(), 1u);
   EXPECT_TRUE(found.count(kHkcu + kOpenSave + "\\*|a"));
 }
 
 TEST_F(MruLists, RepairDeletesTheValuesAndKeepsTheKeys) {
-  ASSERT_EQ(Found(kMru).size(), 6u);
+  ASSERT_EQ(Problems(kMru).size(), 6u);
   const auto rows = Repair();
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[0], kHkcu + kOpenSave + "\\* => Repaired Successfully");

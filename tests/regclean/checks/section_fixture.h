@@ -85,7 +85,7 @@ class SectionFixture : public ::testing::Test {
   const TRegistryContents& Section(int number) { return driver_->contents().Section(number); }
 
   // Scans the section alone; its problems as found.
-  std::vector<TContent> Found(int section, core::ProgressSink* sink = nullptr) {
+  std::vector<TContent> Problems(int section, core::ProgressSink* sink = nullptr) {
     ScanSections({section}, sink);
     std::vector<TContent> found;
     for (const auto& item : Section(section)) found.push_back(item.Content);

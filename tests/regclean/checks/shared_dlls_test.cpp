@@ -12,7 +12,7 @@ constexpr int kSharedDlls = 10;
 constexpr char kKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
 const std::string kKeyPath = std::string("HKEY_LOCAL_MACHINE\\") + kKey;
 
-class SharedDlls : public test::ValueCheckTest {
+class SharedDlls : public test::SectionFixture {
  protected:
   // ValueName -> ValueData (the use count) of the records.
   std::map<std::string, std::string> Found() {
@@ -91,10 +91,10 @@ TEST_F(SharedDlls, IgnoreAbortAndRepair) {
   Repair();
   EXPECT_EQ(Outcomes().size(), 2u);
   EXPECT_EQ(Outcomes()[0].Name, kKeyPath);
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, kKey, "C:\\Lib\\a.dll"));
-  EXPECT_TRUE(HasValue(RootKey::LocalMachine, kKey, "C:\\Lib\\b.dll"));
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, kKey, "C:\\Lib\\c.dll"));
-  EXPECT_TRUE(HasValue(RootKey::LocalMachine, kKey, "C:\\Lib\\d.dll"));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, kKey, "C:\\Lib\\a.dll"));
+  EXPECT_TRUE(ValueExists(RootKey::LocalMachine, kKey, "C:\\Lib\\b.dll"));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, kKey, "C:\\Lib\\c.dll"));
+  EXPECT_TRUE(ValueExists(RootKey::LocalMachine, kKey, "C:\\Lib\\d.dll"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using core::RootKey;
 constexpr int kSystem = 15;
 constexpr int kUser = 17;
 
-class SoftwareSettings : public test::ValueCheckTest {
+class SoftwareSettings : public test::SectionFixture {
  protected:
   void SetUp() override {
     // The test machine's own CommonFilesDir must name a real folder.
@@ -215,15 +215,15 @@ TEST_F(SoftwareSettings, RepairDeletesExactlyTheReportedValues) {
   EXPECT_EQ(rows[0].Name, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme");
   for (const auto& row : rows) EXPECT_EQ(row.Status, "Repaired Successfully") << row.Name;
 
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, "SOFTWARE\\Acme", ""));
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, "SOFTWARE\\Acme", "bad"));
-  EXPECT_TRUE(HasValue(RootKey::LocalMachine, "SOFTWARE\\Acme", "good"));
-  EXPECT_TRUE(HasValue(RootKey::LocalMachine, "SOFTWARE\\Named", ""));
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, "SOFTWARE\\Named", "default"));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, "SOFTWARE\\Acme", ""));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, "SOFTWARE\\Acme", "bad"));
+  EXPECT_TRUE(ValueExists(RootKey::LocalMachine, "SOFTWARE\\Acme", "good"));
+  EXPECT_TRUE(ValueExists(RootKey::LocalMachine, "SOFTWARE\\Named", ""));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, "SOFTWARE\\Named", "default"));
 
   // The backup holds the three removed values and nothing else.
-  ASSERT_FALSE(pipeline.backup().file.empty());
-  auto bytes = tm.machine().files.ReadFile(pipeline.backup().file);
+  ASSERT_FALSE(pipeline().backup().file.empty());
+  auto bytes = tm.machine().files.ReadFile(pipeline().backup().file);
   ASSERT_TRUE(bytes);
   formats::RegFile file;
   formats::RegParseError error;
@@ -241,9 +241,9 @@ TEST_F(SoftwareSettings, UserRepairTakesTheValueNameAsItStands) {
   ScanSections({kUser});
   ASSERT_EQ(Section(kUser).Count(), 2);
   Repair();
-  EXPECT_TRUE(HasValue(RootKey::CurrentUser, "Software\\Acme", ""));
-  EXPECT_FALSE(HasValue(RootKey::CurrentUser, "Software\\Acme", "default"));
-  EXPECT_FALSE(HasValue(RootKey::CurrentUser, "Software\\Other", ""));
+  EXPECT_TRUE(ValueExists(RootKey::CurrentUser, "Software\\Acme", ""));
+  EXPECT_FALSE(ValueExists(RootKey::CurrentUser, "Software\\Acme", "default"));
+  EXPECT_FALSE(ValueExists(RootKey::CurrentUser, "Software\\Other", ""));
 }
 
 TEST_F(SoftwareSettings, RecentlyCleanedWalksButRecordsNothing) {

@@ -11,7 +11,7 @@ constexpr int kSounds = 11;
 constexpr char kKey[] = "Control Panel\\Sounds";
 const std::string kKeyPath = std::string("HKEY_LOCAL_MACHINE\\") + kKey;
 
-using Sounds = test::ValueCheckTest;
+using Sounds = test::SectionFixture;
 
 TEST_F(Sounds, OnlyTheDefaultValueIsReportedAndNoIgnoreListApplies) {
   tm.Key(RootKey::LocalMachine, kKey)
@@ -50,8 +50,8 @@ TEST_F(Sounds, RepairRemovesTheDefaultValueOnly) {
   Repair();
   ASSERT_EQ(Outcomes().size(), 1u);
   EXPECT_EQ(Outcomes()[0].Status, "Repaired Successfully");
-  EXPECT_FALSE(HasValue(RootKey::LocalMachine, kKey, ""));
-  EXPECT_TRUE(HasValue(RootKey::LocalMachine, kKey, "Beep"));
+  EXPECT_FALSE(ValueExists(RootKey::LocalMachine, kKey, ""));
+  EXPECT_TRUE(ValueExists(RootKey::LocalMachine, kKey, "Beep"));
 }
 
 }  // namespace

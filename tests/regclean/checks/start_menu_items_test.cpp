@@ -11,7 +11,7 @@ constexpr char kPrograms[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\Start Menu2\\Programs";
 const std::string kBase = std::string("HKEY_CURRENT_USER\\") + kPrograms;
 
-class StartMenuItems : public test::ScanRepairFixture {
+class StartMenuItems : public test::SectionFixture {
  protected:
   void SetUp() override {
     tm.Key(RootKey::CurrentUser, std::string(kPrograms) + "\\Accessories")
@@ -27,7 +27,7 @@ class StartMenuItems : public test::ScanRepairFixture {
 
 TEST_F(StartMenuItems, EverySubkeyAndEveryValueIsReported) {
   std::vector<std::string> rows;
-  for (const TContent& rec : Found(kStartMenu)) rows.push_back(Row(rec));
+  for (const TContent& rec : Problems(kStartMenu)) rows.push_back(Row(rec));
   const std::string acc = kBase + "\\Accessories";
   const std::string games = kBase + "\\Games";
   EXPECT_EQ(rows, (std::vector<std::string>{
@@ -37,7 +37,7 @@ TEST_F(StartMenuItems, EverySubkeyAndEveryValueIsReported) {
                       acc + "|Accessories||",
                       acc + "|Accessories|Count|",
                   }));
-  for (const TContent& rec : Found(kStartMenu)) {
+  for (const TContent& rec : Problems(kStartMenu)) {
     EXPECT_EQ(rec.Title, "The Key: " + rec.KeyPath);
     EXPECT_EQ(rec.Description, "Value \"(Default)\" seems to not be used.");
   }
@@ -47,25 +47,25 @@ TEST_F(StartMenuItems, IgnoredSubkeyAndValueAreSkipped) {
   IgnoreLines("Start Menu Items|" + kBase + "\\GAMES|default\r\n" + "Start Menu Items|" + kBase +
               "\\Accessories|Count\r\n");
   std::vector<std::string> rows;
-  for (const TContent& rec : Found(kStartMenu)) rows.push_back(Row(rec));
+  for (const TContent& rec : Problems(kStartMenu)) rows.push_back(Row(rec));
   EXPECT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], kBase + "\\Accessories|Accessories|default|key");
 }
 
 TEST_F(StartMenuItems, RepairingOnlyValueRecordsChangesNothing) {
-  ASSERT_EQ(Found(kStartMenu).size(), 5u);
+  ASSERT_EQ(Problems(kStartMenu).size(), 5u);
   auto& section = driver().contents().Section(kStartMenu);
   for (auto& item : section) item.Content.Selected = item.Content.ValueData == "key" ? 0 : 1;
   const auto before = tm.Snapshot();
   const auto rows = Repair();
   EXPECT_EQ(rows.size(), 3u);
-  for (const auto& row : rows) EXPECT_NE(row.find("-> Repaired Successfully"), std::string::npos);
+  for (const auto& row : rows) EXPECT_NE(row.find("=> Repaired Successfully"), std::string::npos);
   EXPECT_EQ(tm.Snapshot(), before);
   EXPECT_EQ(RepairStartMenuItems(section.Items(2).Content).kind, ChangeKind::None);
 }
 
 TEST_F(StartMenuItems, RepairingASubkeyRecordDeletesItWithItsValues) {
-  ASSERT_EQ(Found(kStartMenu).size(), 5u);
+  ASSERT_EQ(Problems(kStartMenu).size(), 5u);
   auto& section = driver().contents().Section(kStartMenu);
   for (auto& item : section)
     item.Content.Selected =

@@ -14,7 +14,7 @@ constexpr char kExplorer[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Expl
 const std::string kCommon = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs\\";
 const std::string kOwn = "C:\\Documents and Settings\\me\\Start Menu\\Programs\\";
 
-class StartupPrograms : public test::ScanRepairFixture {
+class StartupPrograms : public test::SectionFixture {
  protected:
   void SetUp() override {
     tm.Key(RootKey::CurrentUser, std::string(kExplorer) + "User Shell Folders")
@@ -28,9 +28,9 @@ class StartupPrograms : public test::ScanRepairFixture {
     tm.Key(RootKey::CurrentUser, std::string(kMenuOrder) + "\\" + path).Binary("Order", {1});
   }
   // KeyPath -> KeyName of the records.
-  std::map<std::string, std::string> Found() {
+  std::map<std::string, std::string> Scan() {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Found(kStartup)) found[rec.KeyPath] = rec.KeyName;
+    for (const TContent& rec : Problems(kStartup)) found[rec.KeyPath] = rec.KeyName;
     return found;
   }
 };
@@ -43,21 +43,21 @@ TEST_F(StartupPrograms, ReportsOrderEntriesOfFoldersFoundInNeitherProgramsFolder
       "HKEY_CURRENT_USER\\" + std::string(kMenuOrder) + "\\Start Menu2\\Programs\\";
   const std::map<std::string, std::string> expected = {{base + "Gone", "Gone"},
                                                        {base + "Old Games", "Old Games"}};
-  EXPECT_EQ(Found(), expected);
+  EXPECT_EQ(Scan(), expected);
 }
 
 TEST_F(StartupPrograms, WithoutAStartMenuKeyTheOrderKeyItselfIsExamined) {
   Order("Favorites\\Links");
   Order("Accessories");
   const std::string base = "HKEY_CURRENT_USER\\" + std::string(kMenuOrder) + "\\";
-  EXPECT_EQ(Found(), (std::map<std::string, std::string>{{base + "Favorites", "Favorites"}}));
+  EXPECT_EQ(Scan(), (std::map<std::string, std::string>{{base + "Favorites", "Favorites"}}));
 }
 
 TEST_F(StartupPrograms, NothingWhenAProgramsFolderFailsTheScreen) {
   Order("Start Menu2\\Programs\\Gone");
   tm.Key(RootKey::CurrentUser, std::string(kExplorer) + "Shell Folders")
       .String("Programs", "E:\\Profile\\Programs");  // a removable drive
-  EXPECT_TRUE(Found().empty());
+  EXPECT_TRUE(Scan().empty());
 }
 
 TEST_F(StartupPrograms, IgnoreAndRepair) {
@@ -67,7 +67,7 @@ TEST_F(StartupPrograms, IgnoreAndRepair) {
   const std::string base =
       "HKEY_CURRENT_USER\\" + std::string(kMenuOrder) + "\\Start Menu2\\Programs\\";
   IgnoreLines("Startup Programs|" + base + "Kept|Kept\r\n");
-  ASSERT_EQ(Found().size(), 1u);
+  ASSERT_EQ(Scan().size(), 1u);
   EXPECT_EQ(Repair(), std::vector<std::string>{base + "Gone => Repaired Successfully"});
   const std::string programs = std::string(kMenuOrder) + "\\Start Menu2\\Programs\\";
   EXPECT_FALSE(tm.registry().KeyExists(RootKey::CurrentUser, programs + "Gone"));

@@ -6,7 +6,7 @@ namespace {
 
 using core::RootKey;
 
-class SystemServices : public test::ScanRepairFixture {};
+class SystemServices : public test::SectionFixture {};
 
 TEST_F(SystemServices, ReportsNothingWhateverTheServicesHold) {
   tm.Key(RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\Broken")
@@ -14,7 +14,7 @@ TEST_F(SystemServices, ReportsNothingWhateverTheServicesHold) {
       .Subkey("Empty");
   tm.Key(RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\NoImage");
   const auto before = tm.Snapshot();
-  EXPECT_TRUE(Found(14).empty());
+  EXPECT_TRUE(Problems(14).empty());
   EXPECT_TRUE(driver().IsCheckBuilt(14));
   EXPECT_EQ(driver().outcomes().Items(0).Content.Name, "Faults Found: 0");
   EXPECT_EQ(tm.Snapshot(), before);

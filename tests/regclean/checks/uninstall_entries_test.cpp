@@ -13,7 +13,7 @@ constexpr int kUninstall = 16;
 constexpr char kPath[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const std::string kBase = "HKEY_LOCAL_MACHINE\\" + std::string(kPath) + "\\";
 
-class UninstallEntries : public test::ScanRepairFixture {
+class UninstallEntries : public test::SectionFixture {
  protected:
   void Entry(const std::string& name, const RawValue& command) {
     tm.Key(RootKey::LocalMachine, std::string(kPath) + "\\" + name)
@@ -24,9 +24,9 @@ class UninstallEntries : public test::ScanRepairFixture {
     Entry(name, RawValue::String(command));
   }
   // KeyName -> ValueData of the records.
-  std::map<std::string, std::string> Found() {
+  std::map<std::string, std::string> Scan() {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Found(kUninstall)) found[rec.KeyName] = rec.ValueData;
+    for (const TContent& rec : Problems(kUninstall)) found[rec.KeyName] = rec.ValueData;
     return found;
   }
 };
@@ -51,13 +51,13 @@ TEST_F(UninstallEntries, ReportsEntriesWhoseUninstallerIsGone) {
       {"Rundll", "rundll32.exe C:\\Gone\\setup.dll,Uninstall"},
       {"Expand", "C:\\Gone\\remove.exe"},
   };
-  EXPECT_EQ(Found(), expected);
+  EXPECT_EQ(Scan(), expected);
 }
 
 TEST_F(UninstallEntries, IgnoredEntryIsSkippedAndLaterOnesStillExamined) {
   for (const char* name : {"A", "B", "C"}) Entry(name, std::string("C:\\Gone\\") + name + ".exe");
   IgnoreLines("Uninstall Entries|" + kBase + "b|UninstallString\r\n");
-  const auto found = Found();
+  const auto found = Scan();
   EXPECT_EQ(found.size(), 2u);
   EXPECT_FALSE(found.count("B"));
   EXPECT_TRUE(found.count("C"));
@@ -75,7 +75,7 @@ TEST_F(UninstallEntries, AbortKeepsWhatWasFound) {
 
 TEST_F(UninstallEntries, RepairRemovesOnlyTheUninstallCommand) {
   Entry("Gone", "C:\\Gone\\u.exe");
-  ASSERT_EQ(Found(kUninstall).size(), 1u);
+  ASSERT_EQ(Problems(kUninstall).size(), 1u);
   EXPECT_EQ(Repair(), std::vector<std::string>{kBase + "Gone => Repaired Successfully"});
   auto key = tm.registry().OpenRead(RootKey::LocalMachine, std::string(kPath) + "\\Gone");
   ASSERT_TRUE(key);
