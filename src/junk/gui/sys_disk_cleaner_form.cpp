@@ -8,7 +8,7 @@
 #include "core/wide.h"
 #include "junk/junk_delete.h"
 #include "junk/junk_patterns.h"
-#include "regclean/gui/repair_dialog_form.h"
+#include "ui/cancel_progress_dialog.h"
 #include "ui/fonts.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -396,7 +396,7 @@ void TSysDiskCleanerForm::DeleteBtnClick() {
   const std::vector<size_t> rows = results_.TickedRows();
   const std::vector<std::string> paths = results_.PathsOf(rows);
 
-  regclean::TRepairDialogForm dialog(ctx_.scan_state);
+  ui::CancelProgressDialog dialog(ctx_.scan_state, {app::kNavyLight, app::kText, app::kWhite});
   dialog.Create(main);
   ui::LongOperation::Options run;
   // The progress window is the only one that takes input while the files go;

@@ -31,7 +31,7 @@ TFormMalignant::~TFormMalignant() {
   Destroy();
 }
 
-std::unique_ptr<app::ToolWindow> MakeFormMalignant(app::AppContext& ctx) {
+std::unique_ptr<app::ToolWindow> MakeActiveXBlockerForm(app::AppContext& ctx) {
   return std::make_unique<TFormMalignant>(ctx);
 }
 

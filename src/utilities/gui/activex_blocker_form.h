@@ -58,6 +58,6 @@ class TFormMalignant : public app::ToolWindow {
   std::string download_error_;  // why the last download failed ("" when it did not)
 };
 
-std::unique_ptr<app::ToolWindow> MakeFormMalignant(app::AppContext& ctx);
+std::unique_ptr<app::ToolWindow> MakeActiveXBlockerForm(app::AppContext& ctx);
 
 }  // namespace corvane::utilities

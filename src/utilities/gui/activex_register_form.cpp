@@ -38,7 +38,7 @@ TFormRegDll::~TFormRegDll() {
   Destroy();
 }
 
-std::unique_ptr<app::ToolWindow> MakeFormRegDll(app::AppContext& ctx) {
+std::unique_ptr<app::ToolWindow> MakeRegisterActiveXForm(app::AppContext& ctx) {
   return std::make_unique<TFormRegDll>(ctx);
 }
 

@@ -65,6 +65,6 @@ class TFormRegDll : public app::ToolWindow {
   bool in_run_ = false;
 };
 
-std::unique_ptr<app::ToolWindow> MakeFormRegDll(app::AppContext& ctx);
+std::unique_ptr<app::ToolWindow> MakeRegisterActiveXForm(app::AppContext& ctx);
 
 }  // namespace corvane::utilities

@@ -29,7 +29,7 @@ TFormIePlugins::~TFormIePlugins() {
   Destroy();
 }
 
-std::unique_ptr<app::ToolWindow> MakeFormIePlugins(app::AppContext& ctx) {
+std::unique_ptr<app::ToolWindow> MakeIePluginsForm(app::AppContext& ctx) {
   return std::make_unique<TFormIePlugins>(ctx);
 }
 

@@ -62,6 +62,6 @@ class TFormIePlugins : public app::ToolWindow {
   bool on_restore_page_ = false;
 };
 
-std::unique_ptr<app::ToolWindow> MakeFormIePlugins(app::AppContext& ctx);
+std::unique_ptr<app::ToolWindow> MakeIePluginsForm(app::AppContext& ctx);
 
 }  // namespace corvane::utilities

@@ -1,16 +1,16 @@
-#include "managers/gui/memory_savior_form.h"
+#include "memory/gui/memory_savior_form.h"
 
 #include <cmath>
 
 #include "app/gui/palette.h"
 #include "core/wide.h"
-#include "managers/memory_figures.h"
+#include "memory/memory_figures.h"
 #include "ui/layout.h"
 #include "ui/layout_table.h"
 #include "ui/message_box.h"
 #include "ui/paint.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 namespace {
 
 using ui::R;
@@ -210,4 +210,4 @@ void TMemorySaviorForm::OptimizeBtnClick() {
                   W(kOptimizerTitle));
 }
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory
