@@ -70,7 +70,7 @@ std::wstring DriveDisplayName(const TFileDirectoryInfo& drive) {
 }  // namespace
 
 TSysDiskCleanerForm::TSysDiskCleanerForm(app::AppContext& ctx)
-    : ctx_(ctx), search_(ctx.machine.files), operation_(ctx.scan_state, core::kRepairCancelled) {}
+    : ToolWindow(ctx.scan_state, core::kRepairCancelled), ctx_(ctx), search_(ctx.machine.files) {}
 
 TSysDiskCleanerForm::~TSysDiskCleanerForm() {
   search_.Abort();
@@ -84,10 +84,7 @@ std::unique_ptr<app::ToolWindow> MakeSysDiskCleanerForm(app::AppContext& ctx) {
 }
 
 bool TSysDiskCleanerForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TSysDiskCleanerForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TSysDiskCleanerForm")) return false;
   CreatePages();
   HWND h = hwnd();
   BackBtn.Create(

@@ -50,10 +50,7 @@ std::unique_ptr<app::ToolWindow> MakeMemorySaviorForm(app::AppContext& ctx) {
 }
 
 bool TMemorySaviorForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TMemorySaviorForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TMemorySaviorForm")) return false;
   HWND h = hwnd();
 
   struct Chart {
@@ -150,10 +147,6 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
 
 void TMemorySaviorForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
-}
-
-HWND TMemorySaviorForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
 }
 
 void TMemorySaviorForm::FormShow() {

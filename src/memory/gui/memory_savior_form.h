@@ -27,7 +27,6 @@ class TMemorySaviorForm : public app::ToolWindow {
   ~TMemorySaviorForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return operation_.busy(); }
 
   void FormShow();
   void Timer1Timer();
@@ -53,11 +52,8 @@ class TMemorySaviorForm : public app::ToolWindow {
   void Paint(HDC dc, const RECT& client) override;
 
  private:
-  HWND MainWindow() const;
-
   app::AppContext& ctx_;
   CpuSampler& sampler_;
-  ui::LongOperation operation_;
   int cpu_series_ = 0;
   int physical_series_ = 0;
   int page_file_series_ = 0;

@@ -51,7 +51,6 @@ class TFormMalignant : public app::ToolWindow {
  private:
   void ShowRows();
   void Apply(bool lock);
-  HWND MainWindow() const;
 
   app::AppContext& ctx_;
   std::vector<ActiveXRow> rows_;

@@ -54,7 +54,6 @@ class TFormIePlugins : public app::ToolWindow {
   void LoadBackupList();
   void ShowPage(bool restore);
   void ImportSelected();
-  HWND MainWindow() const;
 
   app::AppContext& ctx_;
   regclean::TRegistryContents plugins_;
