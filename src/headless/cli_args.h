@@ -31,14 +31,6 @@ struct CliArgs {
 // Fills args or returns false with a message naming what is wrong.
 bool ParseCliArgs(const std::vector<std::string>& argv, CliArgs& args, std::string& error);
 
-// Whether a parsed command may change the machine or the files beside its
-// program: everything but the listings and reports.
-bool CommandWrites(const CliArgs& args);
-// Whether a command changes nothing on the machine, whatever it keeps beside
-// the program (the scan result, the scan selection): such a command can run
-// on a machine folder that cannot be written.
-bool CommandOnlyReads(const CliArgs& args);
-
 // "2,5,17" -> {2, 5, 17}; false for anything but numbers 1..17.
 bool ParseSectionList(const std::string& text, std::vector<int>& sections, std::string& error);
 

@@ -1,9 +1,9 @@
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
 #include "headless/terminal_progress.h"
-#include "managers/memory_cpu.h"
-#include "managers/memory_figures.h"
-#include "managers/memory_optimize.h"
+#include "memory/memory_cpu.h"
+#include "memory/memory_figures.h"
+#include "memory/memory_optimize.h"
 
 namespace corvane::headless {
 namespace {
@@ -17,11 +17,11 @@ int PrintStatus(const CliArgs& args, platform::Machine& m, CliIo& io) {
     io.err << "corvane-cli: the memory status could not be read (error " << read.error << ")\n";
     return kExitError;
   }
-  managers::CpuSampler sampler;
+  memory::CpuSampler sampler;
   sampler.Sample(m);
   m.clock.SleepMs(kCpuInterval);
   const int cpu = sampler.Sample(m);
-  const managers::MemoryFigures f = managers::FiguresOf(status);
+  const memory::MemoryFigures f = memory::FiguresOf(status);
   if (args.json) {
     JsonWriter json;
     json.BeginObject().Key("cpu_percent").Number(static_cast<int64_t>(cpu));
@@ -37,7 +37,7 @@ int PrintStatus(const CliArgs& args, platform::Machine& m, CliIo& io) {
     io.out << json.text() << "\n";
     return kExitOk;
   }
-  using managers::MegabyteText;
+  using memory::MegabyteText;
   io.out << "CPU Usage: " << cpu << " %\n"
          << "Physical Memory: total " << MegabyteText(f.physical_total_label) << ", free "
          << MegabyteText(f.physical_free_label) << ", used " << MegabyteText(f.physical_used_label)
@@ -62,9 +62,9 @@ int RunMemory(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   }
   TerminalProgress progress(io.err, io.progress_line);
   progress.SetLabel("trimming");
-  const managers::TrimReport report = managers::TrimWorkingSets(m.processes, progress);
+  const memory::TrimReport report = memory::TrimWorkingSets(m.processes, progress);
   progress.Clear();
-  const std::string message = managers::OptimizeMessage(report);
+  const std::string message = memory::OptimizeMessage(report);
   if (!report.snapshot.ok()) {
     io.err << "corvane-cli: " << message << "\n";
     return kExitError;

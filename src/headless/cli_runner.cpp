@@ -1,7 +1,7 @@
 #include "headless/cli_runner.h"
 
 #include "headless/cli_commands.h"
-#include "headless/tool_catalog.h"
+#include "headless/tool_module.h"
 
 namespace corvane::headless {
 
@@ -21,11 +21,13 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
   // was changing it would save over that run's work.
   // A folder that cannot be written holds nothing (see FolderLocker): a
   // run that only reads goes on, keeping nothing of what it found.
+  const CliVerb& verb = *FindVerb(args.command);
+  const CommandEffect effect = verb.effect(args.operands);
   std::shared_ptr<void> hold;
-  if (args.machine_dir && lock_folder && CommandWrites(args)) {
+  if (args.machine_dir && lock_folder && effect >= CommandEffect::KeepsFindings) {
     error.clear();
     hold = lock_folder(*args.machine_dir, error);
-    if (!hold || (!error.empty() && !CommandOnlyReads(args))) {
+    if (!hold || (!error.empty() && effect > CommandEffect::KeepsFindings)) {
       io.err << "corvane-cli: " << args.command << " refused: " << error << "\n";
       return kExitError;
     }
@@ -44,55 +46,20 @@ int RunCli(const std::vector<std::string>& argv, const MachineOpener& open_machi
     return kExitError;
   }
   for (const std::string& note : handle->Notes()) io.err << "corvane-cli: note: " << note << "\n";
-  const bool changes_registry = args.command == "repair" ||
-                                (args.command == "backups" && args.operands[0] == "restore") ||
-                                (args.command == "restore-points" && args.operands[0] != "list") ||
-                                (args.command == "junk" && args.operands[0] == "delete") ||
-                                (args.command == "startup" && args.operands[0] != "list" &&
-                                 args.operands[0] != "restore-list") ||
-                                (args.command == "uninstall" && args.operands[0] == "remove") ||
-                                (args.command == "browser-repair" && args.operands[0] == "run") ||
-                                (args.command == "error-fix" && args.operands[0] == "run") ||
-                                (args.command == "ie-plugins" && args.operands[0] != "list" &&
-                                 args.operands[0] != "backups") ||
-                                (args.command == "activex" && args.operands[0] != "list") ||
-                                (args.command == "optimize" &&
-                                 (args.operands[0] == "apply" || args.operands[0] == "restore")) ||
-                                (args.command == "privacy" && CommandWrites(args));
-  if (changes_registry || args.command == "shred") {
+  if (effect == CommandEffect::ChangesMachine) {
     if (const std::string why = handle->ReadOnlyReason(); !why.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << why << "\n";
       return kExitError;
     }
   }
-  if (const ToolInfo* tool = FindToolByVerb(args.command)) {
+  if (const ToolModule* tool = FindToolByVerb(args.command)) {
     const std::string refusal = ToolRefusal(*tool, handle->machine().system.Platform());
     if (!refusal.empty()) {
       io.err << "corvane-cli: " << args.command << " refused: " << refusal << "\n";
       return kExitError;
     }
   }
-  if (args.command == "tools") return RunTools(args, *handle, io);
-  if (args.command == "scan") return RunScan(args, *handle, io);
-  if (args.command == "repair") return RunRepair(args, *handle, io);
-  if (args.command == "export-reg") return RunExportReg(args, *handle, io);
-  if (args.command == "ignore") return RunIgnore(args, *handle, io);
-  if (args.command == "backups") return RunBackups(args, *handle, io);
-  if (args.command == "restore-points") return RunRestorePoints(args, *handle, io);
-  if (args.command == "junk") return RunJunk(args, *handle, io);
-  if (args.command == "startup") return RunStartup(args, *handle, io);
-  if (args.command == "uninstall") return RunUninstall(args, *handle, io);
-  if (args.command == "memory") return RunMemory(args, *handle, io);
-  if (args.command == "optimize") return RunOptimize(args, *handle, io);
-  if (args.command == "update") return RunUpdate(args, *handle, io);
-  if (args.command == "browser-repair") return RunBrowserRepair(args, *handle, io);
-  if (args.command == "error-fix") return RunErrorFix(args, *handle, io);
-  if (args.command == "ie-plugins") return RunIePlugins(args, *handle, io);
-  if (args.command == "activex") return RunActiveX(args, *handle, io);
-  if (args.command == "register-activex") return RunRegisterActiveX(args, *handle, io);
-  if (args.command == "privacy") return RunPrivacy(args, *handle, io);
-  if (args.command == "shred") return RunShred(args, *handle, io);
-  return RunHealth(args, *handle, io);
+  return verb.run(args, *handle, io);
 }
 
 }  // namespace corvane::headless

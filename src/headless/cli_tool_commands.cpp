@@ -1,7 +1,7 @@
 #include "app/navigation.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
-#include "headless/tool_catalog.h"
+#include "headless/tool_module.h"
 
 namespace corvane::headless {
 namespace {
@@ -16,7 +16,8 @@ int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   if (args.json) {
     JsonWriter json;
     json.BeginObject().Key("tools").BeginArray();
-    for (const ToolInfo& tool : ToolCatalog()) {
+    for (const ToolModule* module : ToolCatalog()) {
+      const ToolModule& tool = *module;
       json.BeginObject()
           .Key("key")
           .String(tool.key)
@@ -25,8 +26,7 @@ int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io) {
           .Key("page")
           .String(kPageNames[tool.page]);
       json.Key("commands").BeginArray();
-      for (std::string_view verb : tool.verbs)
-        if (!verb.empty()) json.String(verb);
+      for (const CliVerb& verb : tool.verbs) json.String(verb.name);
       json.EndArray();
       const std::string refusal = ToolRefusal(tool, family);
       json.Key("refused");
@@ -37,12 +37,12 @@ int RunTools(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     io.out << json.text() << "\n";
     return kExitOk;
   }
-  for (const ToolInfo& tool : ToolCatalog()) {
+  for (const ToolModule* module : ToolCatalog()) {
+    const ToolModule& tool = *module;
     io.out << tool.caption << " (" << tool.key << ", " << kPageNames[tool.page] << " page):";
     bool any = false;
-    for (std::string_view verb : tool.verbs) {
-      if (verb.empty()) continue;
-      io.out << " " << verb;
+    for (const CliVerb& verb : tool.verbs) {
+      io.out << " " << verb.name;
       any = true;
     }
     if (!any) io.out << " not available from the command line yet";

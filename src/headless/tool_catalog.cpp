@@ -1,109 +1,95 @@
-#include "headless/tool_catalog.h"
+// corvane-cli's list of modules: every tool the command line answers, in the
+// order the buttons take on their pages, and the command line's own verbs.
 
-#include "app/navigation.h"
+#include "backup/tool.h"
+#include "headless/cli_commands.h"
+#include "headless/shown_text.h"
+#include "headless/tool_module.h"
+#include "junk/tool.h"
+#include "managers/tool.h"
+#include "memory/tool.h"
+#include "optimizer/tool.h"
+#include "privacy/tool.h"
+#include "regclean/tool.h"
+#include "utilities/tool.h"
 
 namespace corvane::headless {
 namespace {
 
-using N = app::Navigation;
+constexpr const ToolModule* kTools[] = {
+    &regclean::kRegistryCleanerTool, &privacy::kEvidenceCleanerTool,
+    &junk::kJunkFilesTool,           &managers::kUninstallManagerTool,
+    &backup::kRegistryBackupTool,    &backup::kRestorePointsTool,
+    &managers::kStartupManagerTool,  &optimizer::kSystemOptimizerTool,
+    &memory::kMemoryOptimizerTool,   &utilities::kIePluginsTool,
+    &utilities::kIeRestoreTool,      &utilities::kActiveXBlockerTool,
+    &utilities::kErrorUtilitiesTool, &utilities::kRegisterActiveXTool,
+};
 
-// In the order the buttons take on their pages. Verbs are filled in as each
-// tool's engine is built.
-constexpr ToolInfo kTools[] = {
-    {.key = kRegistryCleanerKey,
-     .caption = "Registry Cleaner",
-     .button = "btnScan",
-     .page = N::kScan,
-     .verbs = {"scan", "repair", "ignore", "health"}},
-    {.key = "evidence-cleaner",
-     .caption = "Evidence Cleaner",
-     .button = "btnClearHistory",
-     .page = N::kScan,
-     .verbs = {"privacy", "shred"}},
-    {.key = "junk-files",
-     .caption = "Junk File Remover",
-     .button = "btnJunkFilesCleaner",
-     .page = N::kScan,
-     .verbs = {"junk"}},
-    {.key = "uninstall-manager",
-     .caption = "Uninstall Manager",
-     .button = "btnUninstallManager",
-     .page = N::kScan,
-     .verbs = {"uninstall"}},
-    {.key = "registry-backup",
-     .caption = "Backup",
-     .button = "btnBackup",
-     .page = N::kBackup,
-     .verbs = {"backups", "export-reg"}},
-    {.key = "restore-points",
-     .caption = "Restore Point",
-     .button = "btnRestorePoint",
-     .page = N::kBackup,
-     .needs = ToolNeed::NtFamily,
-     .refusal = "System Restore Point for Windows 2000 and XP!",
-     .verbs = {"restore-points"}},
-    {.key = "startup-manager",
-     .caption = "Startup Manager",
-     .button = "btnStartupManager",
-     .page = N::kOptimize,
-     .verbs = {"startup"}},
-    {.key = "system-optimizer",
-     .caption = "System Optimizer",
-     .button = "btnSystemOptimizer",
-     .page = N::kOptimize,
-     .verbs = {"optimize"}},
-    {.key = "memory-optimizer",
-     .caption = "Tweak Memory",
-     .button = "btnTweakMemory",
-     .page = N::kOptimize,
-     .verbs = {"memory"}},
-    {.key = "bho-manager",
-     .caption = "BHO Manager",
-     .button = "btnBHOManager",
-     .page = N::kAdvanced,
-     .verbs = {"ie-plugins"}},
-    {.key = "ie-restore",
-     .caption = "IE Restore",
-     .button = "btnIERestore",
-     .page = N::kAdvanced,
-     .verbs = {"browser-repair"}},
-    {.key = "activex-blocker",
-     .caption = "Block ActiveX",
-     .button = "btnBlockActiveX",
-     .page = N::kAdvanced,
-     .verbs = {"activex"}},
-    {.key = "error-utilities",
-     .caption = "Error Utilities",
-     .button = "btnErrorUtilities",
-     .page = N::kAdvanced,
-     .verbs = {"error-fix"}},
-    {.key = "activex-register",
-     .caption = "Register ActiveX",
-     .button = "btnRegisterActiveX",
-     .page = N::kAdvanced,
-     .verbs = {"register-activex"}},
+CommandEffect Reads(const std::vector<std::string>&) {
+  return CommandEffect::Reads;
+}
+
+bool CheckUpdateOperands(const CliArgs& args, std::string& error) {
+  if (args.operands[0] == "check") return true;
+  error = "unknown update command " + QuotedName(args.operands[0]) + " (use check)";
+  return false;
+}
+
+// The command line's own verbs: the list of tools, and the update check of
+// the options window, no tool's.
+constexpr CliVerb kOwnVerbs[] = {
+    {.name = "tools",
+     .run = RunTools,
+     .effect = Reads,
+     .usage = "  tools [--json]                       the suite's tools and the commands of each\n",
+     .help_order = 80},
+    {.name = "update",
+     .run = RunUpdate,
+     .effect = Reads,
+     .min_operands = 1,
+     .max_operands = 1,
+     .needs = "update needs check",
+     .check = CheckUpdateOperands,
+     .usage = "  update check [--json]                the installed and offered versions (never "
+              "installs)\n",
+     .help_order = 170},
 };
 
 }  // namespace
 
-std::span<const ToolInfo> ToolCatalog() {
+std::span<const ToolModule* const> ToolCatalog() {
   return kTools;
 }
 
-const ToolInfo* FindTool(std::string_view key) {
-  for (const ToolInfo& tool : kTools)
-    if (tool.key == key) return &tool;
+const ToolModule* FindTool(std::string_view key) {
+  for (const ToolModule* tool : kTools)
+    if (tool->key == key) return tool;
   return nullptr;
 }
 
-const ToolInfo* FindToolByVerb(std::string_view verb) {
-  for (const ToolInfo& tool : kTools)
-    for (std::string_view v : tool.verbs)
-      if (!v.empty() && v == verb) return &tool;
+const ToolModule* FindToolByVerb(std::string_view verb) {
+  for (const ToolModule* tool : kTools)
+    for (const CliVerb& v : tool->verbs)
+      if (v.name == verb) return tool;
   return nullptr;
 }
 
-std::string ToolRefusal(const ToolInfo& tool, platform::PlatformFamily family) {
+const CliVerb* FindVerb(std::string_view name) {
+  for (const CliVerb* verb : AllVerbs())
+    if (verb->name == name) return verb;
+  return nullptr;
+}
+
+std::vector<const CliVerb*> AllVerbs() {
+  std::vector<const CliVerb*> verbs;
+  for (const ToolModule* tool : kTools)
+    for (const CliVerb& verb : tool->verbs) verbs.push_back(&verb);
+  for (const CliVerb& verb : kOwnVerbs) verbs.push_back(&verb);
+  return verbs;
+}
+
+std::string ToolRefusal(const ToolModule& tool, platform::PlatformFamily family) {
   if (tool.needs == ToolNeed::NtFamily && family != platform::PlatformFamily::WindowsNT)
     return std::string(tool.refusal);
   return {};

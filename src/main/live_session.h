@@ -2,7 +2,7 @@
 
 #include "app/gui/app_context.h"
 #include "app/gui/app_resources.h"
-#include "app/gui/program_path.h"
+#include "main/program_path.h"
 #include "platform/win32/live_machine.h"
 #include "platform/win32/win32_http.h"
 

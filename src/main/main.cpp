@@ -3,9 +3,9 @@
 
 #include "platform/win32/win.h"
 
-#include "app/gui/live_update.h"
-#include "app/gui/main_form.h"
 #include "main/live_session.h"
+#include "main/live_update.h"
+#include "main/main_form.h"
 #include "ui/message_loop.h"
 #include "ui/runtime.h"
 

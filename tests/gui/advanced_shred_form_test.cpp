@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
 #include "privacy/gui/advanced_shred_form.h"
 #include "privacy/gui/evidence_cleaner_form.h"
 #include "ui/form.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "backup/gui/reg_backup_form.h"
 #include "backup/gui/sys_restore_form.h"
 #include "backup/restore_point_model.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
 #include "platform/sim/sim_restore_points.h"
 #include "regclean/program_files.h"
 #include "ui/input_box.h"

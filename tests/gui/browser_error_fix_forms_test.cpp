@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
 #include "regclean/program_files.h"
 #include "ui/message_box.h"
 #include "utilities/gui/browser_repair_form.h"

@@ -3,8 +3,9 @@
 #include <commctrl.h>
 
 #include "app/gui/app_resources.h"
-#include "app/gui/tool_table.h"
 #include "gui_fixture.h"
+#include "main/tool_buttons.h"
+#include "main/tool_table.h"
 #include "ui/checked_results_list.h"
 #include "ui/dpi.h"
 #include "ui/form.h"
@@ -111,8 +112,8 @@ TEST_F(ControlsTest, ToolButtonAndTabPicturesCarryTheirCaptions) {
   ASSERT_TRUE(active.Create(host.hwnd(), RECT{0, 0, 117, 35}, false));
   ASSERT_TRUE(inactive.Create(host.hwnd(), RECT{0, 40, 117, 75}, false));
   ASSERT_TRUE(tab.Create(host.hwnd(), RECT{0, 80, 80, 107}));
-  dm.ToolButtonPicture(true, 0, active, L"Registry Cleaner");
-  dm.ToolButtonPicture(false, 0, inactive, L"Registry Cleaner");
+  app::ToolButtonPicture(dm, true, 0, active, L"Registry Cleaner");
+  app::ToolButtonPicture(dm, false, 0, inactive, L"Registry Cleaner");
   EXPECT_NE(GetWindowLongW(active.hwnd(), GWL_STYLE) & WS_VISIBLE, 0);  // the service shows it
   Rendering on = Render(active), off = Render(inactive);
   EXPECT_NE(on.at(3, on.pixels.size() / on.width - 5),
@@ -135,11 +136,11 @@ TEST_F(ControlsTest, EveryToolCaptionFitsItsButtonAtBothDpis) {
   ui::WindowDc screen(nullptr);
   for (int dpi : {96, 144}) {
     const SIZE button{ui::Scale(117, dpi), ui::Scale(35, dpi)};
-    const SIZE area = app::AppResources::ToolCaptionArea(button, dpi);
+    const SIZE area = app::ToolCaptionArea(button, dpi);
     ASSERT_GT(area.cx, button.cx * 9 / 10);
     for (const app::ToolRow& row : app::Tools()) {
       SCOPED_TRACE(testing::Message() << "dpi " << dpi << ", caption " << row.button);
-      const ui::FittedCaption fit = app::AppResources::ToolCaptionLayout(row.caption, button, dpi);
+      const ui::FittedCaption fit = app::ToolCaptionLayout(row.caption, button, dpi);
       EXPECT_GE(fit.font.points, 7);
       ASSERT_FALSE(fit.lines.empty());
       std::wstring joined;

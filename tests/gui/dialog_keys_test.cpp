@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/options_form.h"
+#include "app/gui/palette.h"
 #include "app/options_model.h"
 #include "gui_fixture.h"
+#include "main/options_form.h"
 #include "privacy/gui/exclude_data_form.h"
 #include "regclean/gui/first_backup_dialog.h"
-#include "regclean/gui/repair_dialog_form.h"
+#include "ui/cancel_progress_dialog.h"
 
 namespace corvane::gui_test {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(DialogKeysTest, FirstBackupDialogEnterBacksUpThenClosesAndEscapeCloses) {
 }
 
 TEST_F(DialogKeysTest, RepairProgressEscapeCancels) {
-  regclean::TRepairDialogForm dialog(scan_state);
+  ui::CancelProgressDialog dialog(scan_state, {app::kNavyLight, app::kText, app::kWhite});
   ASSERT_TRUE(dialog.Create(nullptr));
   Key(VK_ESCAPE, false, dialog.hwnd());
   EXPECT_EQ(scan_state.value, core::kRepairCancelled);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
 #include "app/gui/palette.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
 #include "privacy/gui/evidence_cleaner_form.h"
 #include "ui/bitmap.h"
 #include "ui/gdi.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
 #include "main/live_session.h"
+#include "main/main_form.h"
 #include "ui/message_loop.h"
 #include "ui/pumping_progress.h"
 #include "ui/window.h"

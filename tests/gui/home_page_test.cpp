@@ -1,6 +1,6 @@
-#include "app/gui/main_form.h"
 #include "formats/ini_file.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
 #include "platform/ini_files.h"
 #include "regclean/sections.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "gui_fixture.h"
 #include "junk/gui/sys_disk_cleaner_form.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
 #include "ui/message_box.h"
 
 namespace corvane::gui_test {

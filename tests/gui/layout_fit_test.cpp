@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "core/wide.h"
 #include "gui_fixture.h"
 #include "layout_check.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
 #include "ui/message_box.h"
 #include "wine/local_http_server.h"
 

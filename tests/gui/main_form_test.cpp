@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
 #include "ui/dpi.h"
 
 namespace corvane::gui_test {
@@ -101,6 +101,17 @@ TEST_F(MainFormTest, PageButtonsShowTheirToolsInOrderAndNotYetBuiltToolsDisabled
                 app::Tools()[t].factory != nullptr &&
                     form.navigation().active_tool() == static_cast<int>(t));
     }
+  }
+}
+
+// The main window's tools are the command line's, in the same order: both
+// read the modules the tools declare.
+TEST(ToolTable, ListsTheCommandLinesToolsInItsOrder) {
+  const auto catalog = headless::ToolCatalog();
+  ASSERT_EQ(app::Tools().size(), catalog.size());
+  for (size_t t = 0; t < catalog.size(); ++t) {
+    EXPECT_EQ(app::Tools()[t].info, catalog[t]) << t;
+    EXPECT_NE(app::Tools()[t].factory, nullptr) << catalog[t]->key;
   }
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
 #include "managers/gui/installed_manage_form.h"
 #include "managers/gui/startup_manager_form.h"
 #include "regclean/program_files.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "core/wide.h"
 #include "gui_fixture.h"
-#include "managers/gui/memory_savior_form.h"
-#include "managers/memory_figures.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
+#include "memory/gui/memory_savior_form.h"
+#include "memory/memory_figures.h"
 #include "platform/sim/sim_machine.h"
 #include "ui/form.h"
 #include "ui/message_box.h"
@@ -16,7 +16,7 @@
 namespace corvane::gui_test {
 namespace {
 
-using managers::TMemorySaviorForm;
+using memory::TMemorySaviorForm;
 using platform::sim::SimProcessRights;
 
 constexpr uint64_t kMB = 1048576;
@@ -64,11 +64,11 @@ TEST_F(MemorySaviorTest, TheOptimizePageOpensItWithEmptyHistoriesAndARunningTime
 
   platform::MemoryStatus status;
   ASSERT_TRUE(live.load().ReadMemoryStatus(status).ok());
-  const managers::MemoryFigures f = managers::FiguresOf(status);
+  const memory::MemoryFigures f = memory::FiguresOf(status);
   EXPECT_EQ(window->Chart_PhyMem.axis_max(), static_cast<double>(f.physical_total));
   window->Timer1.Fire();
   EXPECT_EQ(TextOf(window->Label_pmTotal),
-            core::ToWide(managers::MegabyteText(f.physical_total_label)));
+            core::ToWide(memory::MegabyteText(f.physical_total_label)));
   EXPECT_EQ(window->Gauge_Mem.max(), f.physical_total);
   EXPECT_GT(window->Gauge_Mem.position(), 0);
   EXPECT_EQ(window->Chart_PhyMem.Values(1).size(), 50u);
@@ -86,7 +86,7 @@ class SimulatedMemorySavior : public MemorySaviorTest {
 
   platform::sim::SimMachine sim;
   app::AppContext sim_ctx{sim.machine(), scan_state, settings, data, dm, config, ""};
-  managers::CpuSampler sampler;
+  memory::CpuSampler sampler;
   ui::Form host;
 };
 

@@ -1,4 +1,4 @@
-#include "app/gui/options_form.h"
+#include "main/options_form.h"
 #include "app/options_model.h"
 #include "app/shared_functions.h"
 #include "gui_fixture.h"

@@ -9,19 +9,20 @@
 
 #include <commctrl.h>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
+#include "app/gui/palette.h"
 #include "core/wide.h"
 #include "formats/ini_file.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
 #include "platform/ini_files.h"
 #include "platform/sim/sim_scheduler.h"
 #include "regclean/gui/first_backup_dialog.h"
 #include "regclean/gui/registry_fixer_form.h"
-#include "regclean/gui/repair_dialog_form.h"
 #include "regclean/program_files.h"
 #include "regclean/schedule_jobs.h"
 #include "regclean/sections.h"
+#include "ui/cancel_progress_dialog.h"
 #include "ui/message_box.h"
 
 namespace corvane::gui_test {
@@ -491,7 +492,7 @@ TEST_F(RegistryFixerTest, ScheduledPageCreatesAndRemovesAScan) {
 
 // The two small windows of the repair on their own.
 TEST_F(GuiTest, RepairProgressCancelSetsTheStateAndCloses) {
-  regclean::TRepairDialogForm dialog(scan_state);
+  ui::CancelProgressDialog dialog(scan_state, {app::kNavyLight, app::kText, app::kWhite});
   ASSERT_TRUE(dialog.Create(nullptr));
   EXPECT_EQ(dialog.text(), L"Corvane");
   EXPECT_TRUE(GetWindowLongW(dialog.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);

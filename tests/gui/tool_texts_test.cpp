@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/gui/app_resources.h"
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "app/shared_functions.h"
 #include "backup/backup_files.h"
 #include "backup/gui/reg_backup_form.h"
@@ -20,8 +18,11 @@
 #include "gui_fixture.h"
 #include "junk/gui/sys_disk_cleaner_form.h"
 #include "layout_check.h"
+#include "main/main_form.h"
+#include "main/tool_buttons.h"
+#include "main/tool_table.h"
 #include "managers/gui/installed_manage_form.h"
-#include "managers/gui/memory_savior_form.h"
+#include "memory/gui/memory_savior_form.h"
 #include "optimizer/gui/optimize_form.h"
 #include "privacy/evidence_catalog.h"
 #include "privacy/gui/evidence_cleaner_form.h"
@@ -374,7 +375,7 @@ TEST_F(ToolTextsTest, OptimizerStepsFitTheirCaptions) {
 
 // The Memory Savior's charts carry a scale and its bars their figures.
 TEST_F(ToolTextsTest, MemorySaviorChartsHaveAScaleAndGaugesFigures) {
-  auto* w = Open<managers::TMemorySaviorForm>(L"OptimizeBtn", L"btnTweakMemory");
+  auto* w = Open<memory::TMemorySaviorForm>(L"OptimizeBtn", L"btnTweakMemory");
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->Chart_CPUs.AxisLabels(), (std::vector<std::wstring>{L"0%", L"50%", L"100%"}));
   const auto memory = w->Chart_PhyMem.AxisLabels();
@@ -391,7 +392,7 @@ TEST_F(ToolTextsTest, ToolButtonCaptionsShareOneSize) {
     const SIZE button{ui::Scale(117, dpi), ui::Scale(35, dpi)};
     std::vector<int> sizes;
     for (const app::ToolRow& row : app::Tools())
-      sizes.push_back(app::AppResources::ToolCaptionLayout(row.caption, button, dpi).font.points);
+      sizes.push_back(app::ToolCaptionLayout(row.caption, button, dpi).font.points);
     for (int points : sizes) EXPECT_EQ(points, sizes.front()) << "at " << dpi << " DPI";
   }
 }

@@ -1,11 +1,11 @@
 // Corvane's update check with its windows, against a web server on 127.0.0.1.
 #include <atomic>
 
-#include "app/gui/live_update.h"
-#include "app/gui/main_form.h"
-#include "app/gui/options_form.h"
 #include "core/wide.h"
 #include "gui_fixture.h"
+#include "main/live_update.h"
+#include "main/main_form.h"
+#include "main/options_form.h"
 #include "ui/message_box.h"
 #include "wine/local_http_server.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_form.h"
-#include "app/gui/tool_table.h"
 #include "core/wide.h"
 #include "gui_fixture.h"
+#include "main/main_form.h"
+#include "main/tool_table.h"
 #include "regclean/program_files.h"
 #include "ui/message_box.h"
 #include "utilities/gui/activex_blocker_form.h"

@@ -1,4 +1,4 @@
-#include "headless/tool_catalog.h"
+#include "headless/tool_module.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ namespace {
 
 TEST(ToolCatalog, RowsAreWellFormedAndCoverEveryCommand) {
   std::set<std::string_view> keys, buttons, verbs;
-  for (const ToolInfo& tool : ToolCatalog()) {
+  for (const ToolModule* module : ToolCatalog()) {
+    const ToolModule& tool = *module;
     EXPECT_TRUE(keys.insert(tool.key).second) << tool.key;
     EXPECT_TRUE(buttons.insert(tool.button).second) << tool.button;
     EXPECT_FALSE(tool.caption.empty()) << tool.key;
@@ -25,8 +26,8 @@ TEST(ToolCatalog, RowsAreWellFormedAndCoverEveryCommand) {
     EXPECT_LT(tool.page, app::Navigation::kPageCount) << tool.key;
     EXPECT_EQ(tool.needs != ToolNeed::Nothing, !tool.refusal.empty()) << tool.key;
     EXPECT_EQ(FindTool(tool.key), &tool);
-    for (std::string_view verb : tool.verbs) {
-      if (verb.empty()) continue;
+    for (const CliVerb& v : tool.verbs) {
+      const std::string_view verb = v.name;
       EXPECT_TRUE(verbs.insert(verb).second) << verb << " belongs to two tools";
       EXPECT_EQ(FindToolByVerb(verb), &tool);
     }
@@ -45,13 +46,64 @@ TEST(ToolCatalog, RowsAreWellFormedAndCoverEveryCommand) {
   EXPECT_EQ(FindTool("no-such-tool"), nullptr);
 }
 
+// One rule says what a command does: listings read, a scan keeps what it
+// found, edits beside the program write, and a change of the machine is
+// refused where the machine must not be changed.
+TEST(ToolCatalog, EachCommandLineHasOneEffect) {
+  using E = CommandEffect;
+  const struct {
+    std::vector<std::string> line;
+    E effect;
+  } cases[] = {
+      {{"tools"}, E::Reads},
+      {{"health"}, E::Reads},
+      {{"export-reg"}, E::Reads},
+      {{"update", "check"}, E::Reads},
+      {{"backups", "list"}, E::Reads},
+      {{"startup", "restore-list"}, E::Reads},
+      {{"ie-plugins", "backups"}, E::Reads},
+      {{"memory", "status"}, E::Reads},
+      {{"optimize", "plan"}, E::Reads},
+      {{"privacy", "scan"}, E::Reads},
+      {{"privacy", "exclude", "list"}, E::Reads},
+      {{"scan"}, E::KeepsFindings},
+      {{"junk", "scan"}, E::KeepsFindings},
+      {{"ignore", "add", "c", "k", "v"}, E::Writes},
+      {{"backups", "create"}, E::Writes},
+      {{"uninstall", "run", "1"}, E::Writes},
+      {{"memory", "optimize"}, E::Writes},
+      {{"optimize", "delete", "f"}, E::Writes},
+      {{"register-activex", "run"}, E::Writes},
+      {{"repair"}, E::ChangesMachine},
+      {{"backups", "restore", "f"}, E::ChangesMachine},
+      {{"restore-points", "create", "n"}, E::ChangesMachine},
+      {{"junk", "delete"}, E::ChangesMachine},
+      {{"startup", "disable", "1"}, E::ChangesMachine},
+      {{"uninstall", "remove", "1"}, E::ChangesMachine},
+      {{"browser-repair", "run", "1"}, E::ChangesMachine},
+      {{"error-fix", "run", "x"}, E::ChangesMachine},
+      {{"ie-plugins", "delete-backup", "1"}, E::ChangesMachine},
+      {{"activex", "lock", "1"}, E::ChangesMachine},
+      {{"optimize", "restore", "f"}, E::ChangesMachine},
+      {{"privacy", "clean"}, E::ChangesMachine},
+      {{"privacy", "exclude", "remove", "1"}, E::ChangesMachine},
+      {{"shred", "a"}, E::ChangesMachine},
+  };
+  for (const auto& c : cases) {
+    const CliVerb* verb = FindVerb(c.line[0]);
+    ASSERT_NE(verb, nullptr) << c.line[0];
+    const std::vector<std::string> operands(c.line.begin() + 1, c.line.end());
+    EXPECT_EQ(verb->effect(operands), c.effect) << c.line[0] << " " << FirstOperand(operands);
+  }
+}
+
 TEST(ToolCatalog, RefusesNtOnlyToolsElsewhere) {
-  const ToolInfo* restore = FindTool("restore-points");
-  const ToolInfo* cleaner = FindTool(kRegistryCleanerKey);
+  const ToolModule* restore = FindTool("restore-points");
+  const ToolModule* cleaner = FindTool(kRegistryCleanerKey);
   ASSERT_TRUE(restore && cleaner);
   using F = platform::PlatformFamily;
   struct Case {
-    const ToolInfo* tool;
+    const ToolModule* tool;
     F family;
     bool refused;
   } cases[] = {
@@ -112,8 +164,9 @@ TEST_F(ToolsCommand, ListsEveryToolWithItsCommandsAndRefusals) {
             std::string::npos)
       << out.str();
   // A tool whose engine has no commands yet says so.
-  for (const ToolInfo& tool : ToolCatalog()) {
-    if (!tool.verbs[0].empty()) continue;
+  for (const ToolModule* module : ToolCatalog()) {
+    const ToolModule& tool = *module;
+    if (!tool.verbs.empty()) continue;
     const std::string text = out.str();
     const size_t line = text.find(std::string(tool.caption) + " (" + std::string(tool.key) + ", ");
     ASSERT_NE(line, std::string::npos) << text;

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "managers/memory_cpu.h"
+#include "memory/memory_cpu.h"
 #include "wine/wine_test_env.h"
 
 namespace corvane::platform {
@@ -33,7 +33,7 @@ TEST(Win32SystemLoad, MemoryStatusAndCpuClocks) {
   EXPECT_GT(second.system_time, first.system_time);
   EXPECT_GE(second.idle_time, first.idle_time);
 
-  managers::CpuSampler sampler;
+  memory::CpuSampler sampler;
   EXPECT_EQ(sampler.Sample(Live().machine()), 0);
   Sleep(100);
   const int load = sampler.Sample(Live().machine());

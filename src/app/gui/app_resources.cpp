@@ -1,10 +1,5 @@
 #include "app/gui/app_resources.h"
 
-#include <algorithm>
-#include <map>
-#include <tuple>
-
-#include "app/gui/tool_table.h"
 #include "ui/caption_fit.h"
 #include "ui/dpi.h"
 #include "ui/fonts.h"
@@ -17,23 +12,12 @@ namespace {
 
 constexpr int kTabWidth = 80;
 constexpr int kToolButtonWidth = 117;
-// Tool-button captions: white bold, raised 4 pixels above the centre, kept
-// clear of the button's rounded ends.
-const ui::FontSpec kToolCaptionFont{L"MS Sans Serif", 9, true};
-constexpr int kToolCaptionRaise = 4;
-constexpr int kToolCaptionMargin = 2;
 
 SIZE PictureSize(const ui::ImageList& list, int index, const ui::ImageView& image) {
   RECT rc{};
   GetClientRect(image.hwnd(), &rc);
   ui::Bitmap cell = list.Picture(index);
   return SIZE{rc.right > 0 ? rc.right : cell.width(), rc.bottom > 0 ? rc.bottom : cell.height()};
-}
-
-// The caption's area on a tool button of `button` pixels.
-RECT CaptionRect(SIZE button, int dpi) {
-  int margin = ui::Scale(kToolCaptionMargin, dpi);
-  return RECT{margin, 0, button.cx - margin, button.cy - 2 * ui::Scale(kToolCaptionRaise, dpi)};
 }
 
 // A picture of `size`: the list cell scaled, the caption on top in `area`.
@@ -71,42 +55,16 @@ void AppResources::TabPicture(int index, std::wstring_view caption, ui::ImageVie
 }
 
 void AppResources::ToolButtonPicture(bool active, int index, ui::ImageView& image,
-                                     std::wstring_view caption) {
+                                     const CaptionLayout& layout) {
   const ui::ImageList& list = active ? active_buttons_ : inactive_buttons_;
   const SIZE size = PictureSize(list, index, image);
   const int dpi = image.dpi();
-  auto pic = Compose(list, index, size, dpi, ToolCaptionLayout(caption, size, dpi),
-                     CaptionRect(size, dpi), RGB(255, 255, 255));
+  RECT area{};
+  const ui::FittedCaption caption = layout(size, dpi, area);
+  auto pic = Compose(list, index, size, dpi, caption, area, RGB(255, 255, 255));
   image.SetPicture(std::make_shared<const ui::Bitmap>(std::move(pic)));
   image.set_picture_name(L"");
   image.Show(true);
-}
-
-int AppResources::ToolCaptionPoints(SIZE button, int dpi) {
-  // Measured once per button size and DPI: the largest size all captions fit.
-  static std::map<std::tuple<LONG, LONG, int>, int> known;
-  const auto key = std::make_tuple(button.cx, button.cy, dpi);
-  if (auto it = known.find(key); it != known.end()) return it->second;
-  const RECT area = CaptionRect(button, dpi);
-  const SIZE box{area.right - area.left, area.bottom - area.top};
-  int points = kToolCaptionFont.points;
-  for (const ToolRow& row : Tools())
-    points = std::min(points, ui::FitCaption(row.caption, kToolCaptionFont, dpi, box).font.points);
-  known[key] = points;
-  return points;
-}
-
-ui::FittedCaption AppResources::ToolCaptionLayout(std::wstring_view caption, SIZE button, int dpi) {
-  const RECT area = CaptionRect(button, dpi);
-  ui::FontSpec font = kToolCaptionFont;
-  font.points = ToolCaptionPoints(button, dpi);
-  return ui::FitCaption(caption, font, dpi, SIZE{area.right - area.left, area.bottom - area.top},
-                        font.points);
-}
-
-SIZE AppResources::ToolCaptionArea(SIZE button, int dpi) {
-  const RECT area = CaptionRect(button, dpi);
-  return SIZE{area.right - area.left, area.bottom - area.top};
 }
 
 std::shared_ptr<const ui::Bitmap> AppResources::StatPicture(int index) const {

@@ -46,16 +46,12 @@ class AppResources {
   // Tab picture: cell `index` of the tab list (0 active, 1 inactive) with the
   // caption centred in Times New Roman 9, bold when active.
   void TabPicture(int index, std::wstring_view caption, ui::ImageView& image);
+  // How a caption sits on a picture of `size` pixels at a DPI: its lines and
+  // font, and the area it is drawn in.
+  using CaptionLayout = std::function<ui::FittedCaption(SIZE size, int dpi, RECT& area)>;
   // Tool-button picture: cell `index` of the active or inactive list with the
-  // caption in white bold MS Sans Serif 9, 4 pixels above the centre; shows it.
-  // A caption too long for the button is drawn smaller or on two lines.
-  void ToolButtonPicture(bool active, int index, ui::ImageView& image, std::wstring_view caption);
-  // How a caption is laid out on a tool button of `button` pixels at a DPI,
-  // in the one size every caption of the tool table fits in
-  // (ToolCaptionPoints), and the area (pixels) it has to fit in.
-  static ui::FittedCaption ToolCaptionLayout(std::wstring_view caption, SIZE button, int dpi);
-  static int ToolCaptionPoints(SIZE button, int dpi);
-  static SIZE ToolCaptionArea(SIZE button, int dpi);
+  // caption as `layout` places it, in white; shows it.
+  void ToolButtonPicture(bool active, int index, ui::ImageView& image, const CaptionLayout& layout);
   // Pictures 11 (section clean) and 12 (section has faults) of the status list.
   std::shared_ptr<const ui::Bitmap> StatPicture(int index) const;
 

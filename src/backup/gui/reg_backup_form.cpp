@@ -42,10 +42,7 @@ std::unique_ptr<app::ToolWindow> MakeRegBackupForm(app::AppContext& ctx) {
 }
 
 bool TRegBackupForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TRegBackupForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TRegBackupForm")) return false;
   HWND h = hwnd();
   const ui::FontSpec bold = ui::UiFont(9, true);
   LabelCategory.Create(h, R(kListLeft + 48, 8, 200, 18), L"Category", bold, app::kText, kHeader);
@@ -72,10 +69,6 @@ bool TRegBackupForm::CreateIn(HWND host) {
   RemoveBtn.set_name(L"RemoveBtn");
   FormShow();
   return true;
-}
-
-HWND TRegBackupForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
 }
 
 void TRegBackupForm::ClearIcons() {

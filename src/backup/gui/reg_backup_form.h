@@ -22,7 +22,6 @@ class TRegBackupForm : public app::ToolWindow {
   ~TRegBackupForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return operation_.busy(); }
 
   void FormShow();
   void BackupBtnClick();
@@ -43,14 +42,12 @@ class TRegBackupForm : public app::ToolWindow {
   void RestoreListBoxDrawItem(HDC dc, const RECT& r, int index, bool selected);
   // The horizontal extent under a header label, in the list box's pixels.
   RECT Under(const ui::Label& label, const RECT& row, int top, int height) const;
-  HWND MainWindow() const;
   void ClearIcons();
 
   app::AppContext& ctx_;
   std::vector<TBackupData> entries_;
   std::vector<HICON> icons_;  // one shell icon per entry
   // The backup and the restore: nothing to stop, a close waits for them.
-  ui::LongOperation operation_;
 };
 
 std::unique_ptr<app::ToolWindow> MakeRegBackupForm(app::AppContext& ctx);

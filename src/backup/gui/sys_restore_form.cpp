@@ -53,10 +53,7 @@ std::unique_ptr<app::ToolWindow> MakeSysRestoreForm(app::AppContext& ctx) {
 }
 
 bool TSysRestoreForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TSysRestoreForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TSysRestoreForm")) return false;
   HWND h = hwnd();
   Memo1.Create(h, R(8, 6, kWidth - 16, 66), W(kRestorePointIntro));
   Memo1.set_name(L"Memo1");
@@ -99,10 +96,6 @@ bool TSysRestoreForm::CreateIn(HWND host) {
 
 void TSysRestoreForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
-}
-
-HWND TSysRestoreForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
 }
 
 void TSysRestoreForm::FormShow() {

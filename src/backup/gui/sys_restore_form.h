@@ -48,7 +48,6 @@ class TSysRestoreForm : public app::ToolWindow {
 
  private:
   void LoadList();
-  HWND MainWindow() const;
 
   app::AppContext& ctx_;
   platform::RestorePoints* points_;

@@ -8,7 +8,7 @@
 #include "core/wide.h"
 #include "junk/junk_delete.h"
 #include "junk/junk_patterns.h"
-#include "regclean/gui/repair_dialog_form.h"
+#include "ui/cancel_progress_dialog.h"
 #include "ui/fonts.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
@@ -70,7 +70,7 @@ std::wstring DriveDisplayName(const TFileDirectoryInfo& drive) {
 }  // namespace
 
 TSysDiskCleanerForm::TSysDiskCleanerForm(app::AppContext& ctx)
-    : ctx_(ctx), search_(ctx.machine.files), operation_(ctx.scan_state, core::kRepairCancelled) {}
+    : ToolWindow(ctx.scan_state, core::kRepairCancelled), ctx_(ctx), search_(ctx.machine.files) {}
 
 TSysDiskCleanerForm::~TSysDiskCleanerForm() {
   search_.Abort();
@@ -84,10 +84,7 @@ std::unique_ptr<app::ToolWindow> MakeSysDiskCleanerForm(app::AppContext& ctx) {
 }
 
 bool TSysDiskCleanerForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TSysDiskCleanerForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TSysDiskCleanerForm")) return false;
   CreatePages();
   HWND h = hwnd();
   BackBtn.Create(
@@ -396,7 +393,7 @@ void TSysDiskCleanerForm::DeleteBtnClick() {
   const std::vector<size_t> rows = results_.TickedRows();
   const std::vector<std::string> paths = results_.PathsOf(rows);
 
-  regclean::TRepairDialogForm dialog(ctx_.scan_state);
+  ui::CancelProgressDialog dialog(ctx_.scan_state, {app::kNavyLight, app::kText, app::kWhite});
   dialog.Create(main);
   ui::LongOperation::Options run;
   // The progress window is the only one that takes input while the files go;

@@ -30,7 +30,6 @@ class TSysDiskCleanerForm : public app::ToolWindow {
   ~TSysDiskCleanerForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return operation_.busy(); }
   void RequestStop() override;
 
   void FormShow();
@@ -88,7 +87,6 @@ class TSysDiskCleanerForm : public app::ToolWindow {
   uint64_t start_tick_ = 0;
   DWORD last_refresh_ = 0;
   bool owns_scan_state_ = false;
-  ui::LongOperation operation_;
 };
 
 std::unique_ptr<app::ToolWindow> MakeSysDiskCleanerForm(app::AppContext& ctx);

@@ -149,10 +149,6 @@ void TInstalledManageForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
 }
 
-HWND TInstalledManageForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
-}
-
 void TInstalledManageForm::ReadList() {
   records_ = ReadUninstallList(ctx_.machine, ShowWindowsUpdate.checked());
 }

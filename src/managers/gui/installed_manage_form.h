@@ -60,7 +60,6 @@ class TInstalledManageForm : public app::ToolWindow {
   void ReadList();
   void ShowList();
   void ClearDetails();
-  HWND MainWindow() const;
 
   app::AppContext& ctx_;
   std::vector<TUninstallRecord> records_;

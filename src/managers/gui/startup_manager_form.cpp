@@ -123,10 +123,6 @@ void TStartupManagerForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
 }
 
-HWND TStartupManagerForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
-}
-
 void TStartupManagerForm::FormShow() {
   tabs_.Show(0);
   StartupListTabClick();

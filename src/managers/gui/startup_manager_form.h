@@ -61,7 +61,6 @@ class TStartupManagerForm : public app::ToolWindow {
   void RebuildRestoreList();
   void ShowButtons(bool startup_page);
   bool ListKey(WORD key);
-  HWND MainWindow() const;
 
   app::AppContext& ctx_;
   StartupManager manager_;

@@ -50,19 +50,12 @@ std::unique_ptr<app::ToolWindow> MakeOptimizeForm(app::AppContext& ctx) {
   return std::make_unique<TOptimizeForm>(ctx);
 }
 
-HWND TOptimizeForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
-}
-
 void TOptimizeForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
 }
 
 bool TOptimizeForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TOptimizeForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TOptimizeForm")) return false;
   SetText(L"Optimize System ");
   if (!BuildPages()) return false;
 

@@ -27,7 +27,6 @@ class TOptimizeForm : public app::ToolWindow {
   ~TOptimizeForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return operation_.busy(); }
 
   void RGModeClick(int model);
   void NextBtnClick();
@@ -65,11 +64,9 @@ class TOptimizeForm : public app::ToolWindow {
   void ShowTweakHelp(HWND box);
   void BuildBackupList();
   void Run(const OptimizeChoice& choice, bool fast);
-  HWND MainWindow() const;
 
   app::AppContext& ctx_;
   OptimizeWizard wizard_;
-  ui::LongOperation operation_;
   std::vector<BackupListRow> backups_;
   RunReport last_report_;
 };

@@ -54,12 +54,12 @@ std::wstring TreeText(const TSectionRec& rec) {
 }  // namespace
 
 TEvidenceCleanerForm::TEvidenceCleanerForm(app::AppContext& ctx)
-    : ctx_(ctx),
+    : ToolWindow(ctx.scan_state, core::kStopRequested),
+      ctx_(ctx),
       tabs_(ctx.dm, {{{L"ScanBtn", L"Scan", L"ScanPage"},
                       {L"ResultBtn", L"Results", L"ResultPage"},
                       {L"ExcludeBtn", L"Exclude", L"ExcludePage"},
-                      {L"AdvancedBtn", L"Advanced", L"AdvancedPage"}}}),
-      operation_(ctx.scan_state, core::kStopRequested) {}
+                      {L"AdvancedBtn", L"Advanced", L"AdvancedPage"}}}) {}
 
 TEvidenceCleanerForm::~TEvidenceCleanerForm() {
   if (owns_scan_state_) ctx_.scan_state.value = core::kIdle;
@@ -81,10 +81,7 @@ std::string TEvidenceCleanerForm::SelectionFile() const {
 }
 
 bool TEvidenceCleanerForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TEvidenceCleanerForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TEvidenceCleanerForm")) return false;
   tabs_.Create(hwnd(), kWidth, kHeight, app::kPage);
   // The tabs do nothing while a scan runs.
   tabs_.can_switch = [this](int) { return ctx_.scan_state.value != core::kScanning; };

@@ -104,7 +104,6 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   void SetScanImage(int position, int image);
   void ShowCount(ui::CountedTree& tree, int position);
   void ShowCounts(ui::CountedTree& tree);
-  HWND MainWindow() const { return GetAncestor(hwnd(), GA_ROOT); }
   std::string ExclusionFile() const;
   std::string SelectionFile() const;
 
@@ -123,7 +122,6 @@ class TEvidenceCleanerForm : public app::ToolWindow, private EvidenceScanObserve
   int animation_frame_ = 0;
   ui::Label items_found_caption_, size_caption_;
   ui::PumpingProgress progress_;
-  ui::LongOperation operation_;
   bool owns_scan_state_ = false;
   bool finish_showing_ = false;  // a clean ran: Finish shows until its rows are dropped
   // Made the first time the "Advanced" page opens; goes with this window.

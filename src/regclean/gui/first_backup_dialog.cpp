@@ -1,9 +1,9 @@
 #include "regclean/gui/first_backup_dialog.h"
 
 #include "app/gui/palette.h"
+#include "core/wide.h"
 #include "ui/layout.h"
 #include "ui/picture_resource.h"
-#include "core/wide.h"
 
 namespace corvane::regclean {
 namespace {

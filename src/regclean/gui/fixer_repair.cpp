@@ -1,12 +1,13 @@
 // The registry cleaner's repair (first full backup, repair backup, the
 // progress window, the Finish page).
 #include "app/gui/app_resources.h"
+#include "app/gui/palette.h"
 #include "core/wide.h"
 #include "regclean/gui/first_backup_dialog.h"
 #include "regclean/gui/fixer_scan_page.h"
-#include "regclean/gui/repair_dialog_form.h"
 #include "regclean/repair_flow.h"
 #include "regclean/repair_pipeline.h"
+#include "ui/cancel_progress_dialog.h"
 #include "ui/long_operation.h"
 #include "ui/message_box.h"
 
@@ -34,7 +35,7 @@ void FixerScanPage::Repair() {
     offer.ShowModal();
     return offer.model().MarkOfferDone();
   };
-  TRepairDialogForm dialog(ctx_.scan_state);
+  ui::CancelProgressDialog dialog(ctx_.scan_state, {app::kNavyLight, app::kText, app::kWhite});
   hooks.before_repair = [&](const RepairPipeline& pipeline) {
     if (pipeline.backup_enabled()) {
       ui::ShowMessage(main, core::ToWide(BackupInfoMessage(pipeline.backup().folder)),

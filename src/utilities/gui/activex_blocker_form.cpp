@@ -31,15 +31,12 @@ TFormMalignant::~TFormMalignant() {
   Destroy();
 }
 
-std::unique_ptr<app::ToolWindow> MakeFormMalignant(app::AppContext& ctx) {
+std::unique_ptr<app::ToolWindow> MakeActiveXBlockerForm(app::AppContext& ctx) {
   return std::make_unique<TFormMalignant>(ctx);
 }
 
 bool TFormMalignant::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TFormMalignant");
+  if (!CreatePage(host, kWidth, kHeight, L"TFormMalignant")) return false;
   HWND h = hwnd();
 
   abHeading.Create(h, R(8, 6, kListWidth, 20), W(kBlockerHeading), ui::UiFont(10, true),
@@ -116,10 +113,6 @@ void TFormMalignant::LoadList() {
 
 void TFormMalignant::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
-}
-
-HWND TFormMalignant::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
 }
 
 void TFormMalignant::FormCreate() {

@@ -51,13 +51,12 @@ class TFormMalignant : public app::ToolWindow {
  private:
   void ShowRows();
   void Apply(bool lock);
-  HWND MainWindow() const;
 
   app::AppContext& ctx_;
   std::vector<ActiveXRow> rows_;
   std::string download_error_;  // why the last download failed ("" when it did not)
 };
 
-std::unique_ptr<app::ToolWindow> MakeFormMalignant(app::AppContext& ctx);
+std::unique_ptr<app::ToolWindow> MakeActiveXBlockerForm(app::AppContext& ctx);
 
 }  // namespace corvane::utilities

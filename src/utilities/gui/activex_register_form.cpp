@@ -38,15 +38,12 @@ TFormRegDll::~TFormRegDll() {
   Destroy();
 }
 
-std::unique_ptr<app::ToolWindow> MakeFormRegDll(app::AppContext& ctx) {
+std::unique_ptr<app::ToolWindow> MakeRegisterActiveXForm(app::AppContext& ctx) {
   return std::make_unique<TFormRegDll>(ctx);
 }
 
 bool TFormRegDll::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TFormRegDll");
+  if (!CreatePage(host, kWidth, kHeight, L"TFormRegDll")) return false;
   HWND h = hwnd();
 
   // Tall enough for the whole explanation, its advice to back up last.
@@ -88,10 +85,6 @@ void TFormRegDll::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
 }
 
-HWND TFormRegDll::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
-}
-
 void TFormRegDll::FormCreate() {
   ListFolder(ctx_.machine.system.SystemDirectory());
 }
@@ -103,8 +96,7 @@ void TFormRegDll::ListFolder(std::string_view folder) {
 }
 
 void TFormRegDll::ReRegisterBtnClick() {
-  if (in_run_) return;
-  in_run_ = true;
+  if (operation_.busy()) return;
   ReRegisterBtn.Show(false);
   StopBtn.Show(true);
   LabelMsg.SetText(L"");
@@ -116,27 +108,30 @@ void TFormRegDll::ReRegisterBtnClick() {
 
   for (auto& row : rows_) row.status = std::string(kStatusReady);
   lvActivexDLL.RedrawRows();
-  const RegisterHooks hooks{
-      .row_started =
-          [this](size_t i) {
-            LabelMsg.SetText(W(std::string(kRegisteringPrefix) + rows_[i].path));
-            lvActivexDLL.Select(static_cast<int>(i));
-          },
-      .row_done =
-          [this](size_t i) {
-            ReRegisterGauge.SetPosition(static_cast<int>(i + 1));
-            lvActivexDLL.RedrawRows();
-          },
-      .pump = [] { ui::PumpMessages(); },
-      .keep_running = [this] { return running_; }};
-  const RegisterSummary summary = RunRegistrations(ctx_.machine.processes, rows_, options_, hooks);
+  // The window answers (and Stop works) while each file's registrar is
+  // waited for.
+  const RegisterSummary summary = operation_.Run({}, [this](ui::PumpingProgress& progress) {
+    const RegisterHooks hooks{
+        .row_started =
+            [this](size_t i) {
+              LabelMsg.SetText(W(std::string(kRegisteringPrefix) + rows_[i].path));
+              lvActivexDLL.Select(static_cast<int>(i));
+            },
+        .row_done =
+            [this](size_t i) {
+              ReRegisterGauge.SetPosition(static_cast<int>(i + 1));
+              lvActivexDLL.RedrawRows();
+            },
+        .pump = [&progress] { progress.Due(); },
+        .keep_running = [this] { return running_; }};
+    return RunRegistrations(ctx_.machine.processes, rows_, options_, hooks);
+  });
 
   LabelMsg.Show(false);
   ReRegisterGauge.SetPosition(0);
   ReRegisterPanel.Show(false);
   ReRegisterBtn.Show(true);
   StopBtn.Show(false);
-  in_run_ = false;
   const bool stopped = summary.stopped || !running_;
   running_ = false;
   if (!stopped) {

@@ -24,7 +24,6 @@ class TFormRegDll : public app::ToolWindow {
   ~TFormRegDll() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return running_ || in_run_; }
   void RequestStop() override { running_ = false; }
 
   void FormCreate();
@@ -56,15 +55,12 @@ class TFormRegDll : public app::ToolWindow {
   void Paint(HDC dc, const RECT& client) override;
 
  private:
-  HWND MainWindow() const;
-
   app::AppContext& ctx_;
   std::vector<RegisterRow> rows_;
   RegisterOptions options_;
   bool running_ = false;  // cleared by Stop
-  bool in_run_ = false;
 };
 
-std::unique_ptr<app::ToolWindow> MakeFormRegDll(app::AppContext& ctx);
+std::unique_ptr<app::ToolWindow> MakeRegisterActiveXForm(app::AppContext& ctx);
 
 }  // namespace corvane::utilities

@@ -34,10 +34,7 @@ std::unique_ptr<app::ToolWindow> MakeBrowserRepairForm(app::AppContext& ctx) {
 }
 
 bool TBrowserRepairForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TBrowserRepairForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TBrowserRepairForm")) return false;
   HWND h = hwnd();
 
   IERepairListView.Create(h, R(kListLeft, kListTop, kListWidth, kListHeight), true);
@@ -99,10 +96,6 @@ void TBrowserRepairForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
 }
 
-HWND TBrowserRepairForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
-}
-
 void TBrowserRepairForm::FormShow() {
   model_.SetAllChecked(true);
   IERepairListView.SetRowCount(static_cast<int>(model_.rows().size()));
@@ -133,15 +126,18 @@ void TBrowserRepairForm::DeleteItemBtnClick() {
                     MB_OK | MB_ICONWARNING);
     return;
   }
-  for (size_t i = 0; i < model_.rows().size(); ++i) {
-    ui::PumpMessages();
-    if (!model_.rows()[i].checked) continue;
-    model_.MarkRepairing(i);
-    IERepairListView.RedrawRows();
-    UpdateWindow(IERepairListView.hwnd());
-    model_.Repair(ctx_.machine, i);
-    IERepairListView.RedrawRows();
-  }
+  // Each row's repair is short: the window answers between rows.
+  operation_.Run({}, [&](ui::PumpingProgress& progress) {
+    for (size_t i = 0; i < model_.rows().size(); ++i) {
+      progress.Due();
+      if (!model_.rows()[i].checked) continue;
+      model_.MarkRepairing(i);
+      IERepairListView.RedrawRows();
+      UpdateWindow(IERepairListView.hwnd());
+      model_.Repair(ctx_.machine, i);
+      IERepairListView.RedrawRows();
+    }
+  });
 }
 
 }  // namespace corvane::utilities

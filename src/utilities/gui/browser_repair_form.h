@@ -22,7 +22,6 @@ class TBrowserRepairForm : public app::ToolWindow {
   ~TBrowserRepairForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return operation_.busy(); }
 
   void FormShow();
   void DeleteItemBtnClick();
@@ -40,11 +39,8 @@ class TBrowserRepairForm : public app::ToolWindow {
   void Paint(HDC dc, const RECT& client) override;
 
  private:
-  HWND MainWindow() const;
-
   app::AppContext& ctx_;
   BrowserRepairModel model_;
-  ui::LongOperation operation_;
 };
 
 std::unique_ptr<app::ToolWindow> MakeBrowserRepairForm(app::AppContext& ctx);

@@ -49,10 +49,7 @@ std::unique_ptr<app::ToolWindow> MakeErrorFixForm(app::AppContext& ctx) {
 }
 
 bool TErrorFixForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TErrorFixForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TErrorFixForm")) return false;
   HWND h = hwnd();
   abInstruction.Create(h, R(kLeft, 6, kInner, 18), W(kErrorFixInstruction), ui::UiFont(),
                        app::kText);
@@ -102,10 +99,6 @@ bool TErrorFixForm::CreateIn(HWND host) {
 
 void TErrorFixForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
-}
-
-HWND TErrorFixForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
 }
 
 void TErrorFixForm::ShowRows() {

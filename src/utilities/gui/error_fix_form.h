@@ -23,7 +23,6 @@ class TErrorFixForm : public app::ToolWindow {
   ~TErrorFixForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return operation_.busy(); }
 
   void FormCreate();
   void listerrorSelectItem(int row);
@@ -52,12 +51,10 @@ class TErrorFixForm : public app::ToolWindow {
   void Paint(HDC dc, const RECT& client) override;
 
  private:
-  HWND MainWindow() const;
   void ShowRows();
 
   app::AppContext& ctx_;
   ErrorFixModel model_;
-  ui::LongOperation operation_;
 };
 
 std::unique_ptr<app::ToolWindow> MakeErrorFixForm(app::AppContext& ctx);

@@ -29,15 +29,12 @@ TFormIePlugins::~TFormIePlugins() {
   Destroy();
 }
 
-std::unique_ptr<app::ToolWindow> MakeFormIePlugins(app::AppContext& ctx) {
+std::unique_ptr<app::ToolWindow> MakeIePluginsForm(app::AppContext& ctx) {
   return std::make_unique<TFormIePlugins>(ctx);
 }
 
 bool TFormIePlugins::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TFormIePlugins");
+  if (!CreatePage(host, kWidth, kHeight, L"TFormIePlugins")) return false;
   HWND h = hwnd();
 
   struct Category {
@@ -121,10 +118,6 @@ bool TFormIePlugins::CreateIn(HWND host) {
 
 void TFormIePlugins::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
-}
-
-HWND TFormIePlugins::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
 }
 
 void TFormIePlugins::FormShow() {

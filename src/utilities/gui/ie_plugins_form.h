@@ -54,7 +54,6 @@ class TFormIePlugins : public app::ToolWindow {
   void LoadBackupList();
   void ShowPage(bool restore);
   void ImportSelected();
-  HWND MainWindow() const;
 
   app::AppContext& ctx_;
   regclean::TRegistryContents plugins_;
@@ -62,6 +61,6 @@ class TFormIePlugins : public app::ToolWindow {
   bool on_restore_page_ = false;
 };
 
-std::unique_ptr<app::ToolWindow> MakeFormIePlugins(app::AppContext& ctx);
+std::unique_ptr<app::ToolWindow> MakeIePluginsForm(app::AppContext& ctx);
 
 }  // namespace corvane::utilities

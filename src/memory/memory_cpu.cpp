@@ -1,9 +1,9 @@
-#include "managers/memory_cpu.h"
+#include "memory/memory_cpu.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace corvane::managers {
+namespace corvane::memory {
 
 int CpuSampler::Sample(platform::Machine& machine) {
   if (machine.system.Version().major < 5) return RegistryCpuUsage(machine.registry);
@@ -39,4 +39,4 @@ int RegistryCpuUsage(platform::Registry& registry) {
   return static_cast<int>(std::min<uint32_t>(usage, 100));
 }
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory

@@ -1,14 +1,15 @@
-#include "app/gui/main_form.h"
+#include "main/main_form.h"
 
 #include <string>
 
 #include "app/gui/app_resources.h"
-#include "app/gui/options_form.h"
 #include "app/gui/palette.h"
 #include "app/gui/shell_actions.h"
-#include "app/gui/tool_table.h"
 #include "core/version.h"
 #include "core/wide.h"
+#include "main/options_form.h"
+#include "main/tool_buttons.h"
+#include "main/tool_table.h"
 #include "ui/layout.h"
 #include "ui/layout_table.h"
 #include "ui/message_box.h"
@@ -171,7 +172,7 @@ void TCorvaneMainForm::DrawToolButtons(int page, int active_tool) {
   for (int t : nav_.ToolsOn(page)) {
     ui::ImageView& button = tool_buttons_[t];
     button.MoveTo(R(8 + position * 121, 5, 117, 35));
-    ctx_.dm.ToolButtonPicture(t == active_tool, position, button, tools[t].caption);
+    ToolButtonPicture(ctx_.dm, t == active_tool, position, button, tools[t].caption);
     button.Enable(tools[t].factory != nullptr);
     ++position;
   }

@@ -2,10 +2,10 @@
 // and its working set trimmed; what could not be done is counted and said.
 #include <gtest/gtest.h>
 
-#include "managers/memory_optimize.h"
+#include "memory/memory_optimize.h"
 #include "platform/sim/sim_machine.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 namespace {
 
 using platform::sim::SimProcessRights;
@@ -68,4 +68,4 @@ TEST_F(MemoryOptimize, AFailedSnapshotTriesNothingAndSaysSo) {
 }
 
 }  // namespace
-}  // namespace corvane::managers
+}  // namespace corvane::memory

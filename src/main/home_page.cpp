@@ -1,4 +1,4 @@
-#include "app/gui/home_page.h"
+#include "main/home_page.h"
 
 #include <string>
 

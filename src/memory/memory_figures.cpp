@@ -1,6 +1,6 @@
-#include "managers/memory_figures.h"
+#include "memory/memory_figures.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 namespace {
 
 constexpr uint64_t kMegabyte = 1048576;
@@ -46,4 +46,4 @@ std::string MegabyteText(int64_t megabytes) {
   return std::to_string(megabytes) + " MB";
 }
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory

@@ -2,10 +2,10 @@
 // system's clocks, and the registry figure of the oldest systems.
 #include <gtest/gtest.h>
 
-#include "managers/memory_cpu.h"
+#include "memory/memory_cpu.h"
 #include "platform/sim/sim_machine.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 namespace {
 
 using platform::CpuTimes;
@@ -82,4 +82,4 @@ TEST(CpuSampler, SystemsBeforeWindows2000ReadTheRegistryFigure) {
 }
 
 }  // namespace
-}  // namespace corvane::managers
+}  // namespace corvane::memory

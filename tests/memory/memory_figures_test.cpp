@@ -2,9 +2,9 @@
 // gauge, rounded megabytes on the labels.
 #include <gtest/gtest.h>
 
-#include "managers/memory_figures.h"
+#include "memory/memory_figures.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 namespace {
 
 constexpr uint64_t kMB = 1048576;
@@ -46,4 +46,4 @@ TEST(MemoryFigures, AnOddReadingWithMoreAvailableThanTotalShowsNothingInUse) {
 }
 
 }  // namespace
-}  // namespace corvane::managers
+}  // namespace corvane::memory

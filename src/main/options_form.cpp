@@ -1,8 +1,8 @@
-#include "app/gui/options_form.h"
+#include "main/options_form.h"
 
-#include "app/gui/live_update.h"
 #include "app/gui/palette.h"
 #include "core/wide.h"
+#include "main/live_update.h"
 #include "ui/layout.h"
 #include "ui/picture_resource.h"
 

@@ -1,4 +1,4 @@
-#include "app/gui/live_update.h"
+#include "main/live_update.h"
 
 #include <shellapi.h>
 

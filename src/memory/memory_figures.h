@@ -5,7 +5,7 @@
 
 #include "platform/system_load.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 
 // The memory window's history charts hold this many points.
 inline constexpr int kHistoryPoints = 50;
@@ -34,4 +34,4 @@ MemoryFigures FiguresOf(const platform::MemoryStatus& status);
 // "512 MB".
 std::string MegabyteText(int64_t megabytes);
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory

@@ -4,8 +4,8 @@
 
 #include "app/gui/app_context.h"
 #include "app/gui/tool_window.h"
-#include "managers/memory_cpu.h"
-#include "managers/memory_optimize.h"
+#include "memory/memory_cpu.h"
+#include "memory/memory_optimize.h"
 #include "ui/gauge.h"
 #include "ui/label.h"
 #include "ui/line_chart.h"
@@ -14,7 +14,7 @@
 #include "ui/picture_button.h"
 #include "ui/timer.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 
 // Memory Savior: CPU load and memory use, read every second into two
 // scrolling history charts, two bar gauges and six figures; Optimize trims
@@ -27,7 +27,6 @@ class TMemorySaviorForm : public app::ToolWindow {
   ~TMemorySaviorForm() override;
 
   bool CreateIn(HWND host) override;
-  bool Busy() const override { return operation_.busy(); }
 
   void FormShow();
   void Timer1Timer();
@@ -53,11 +52,8 @@ class TMemorySaviorForm : public app::ToolWindow {
   void Paint(HDC dc, const RECT& client) override;
 
  private:
-  HWND MainWindow() const;
-
   app::AppContext& ctx_;
   CpuSampler& sampler_;
-  ui::LongOperation operation_;
   int cpu_series_ = 0;
   int physical_series_ = 0;
   int page_file_series_ = 0;
@@ -67,4 +63,4 @@ class TMemorySaviorForm : public app::ToolWindow {
 
 std::unique_ptr<app::ToolWindow> MakeMemorySaviorForm(app::AppContext& ctx);
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory

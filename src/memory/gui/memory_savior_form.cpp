@@ -1,16 +1,16 @@
-#include "managers/gui/memory_savior_form.h"
+#include "memory/gui/memory_savior_form.h"
 
 #include <cmath>
 
 #include "app/gui/palette.h"
 #include "core/wide.h"
-#include "managers/memory_figures.h"
+#include "memory/memory_figures.h"
 #include "ui/layout.h"
 #include "ui/layout_table.h"
 #include "ui/message_box.h"
 #include "ui/paint.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 namespace {
 
 using ui::R;
@@ -50,10 +50,7 @@ std::unique_ptr<app::ToolWindow> MakeMemorySaviorForm(app::AppContext& ctx) {
 }
 
 bool TMemorySaviorForm::CreateIn(HWND host) {
-  if (!Create(host, R(0, 0, kWidth, kHeight), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-              WS_EX_CONTROLPARENT))
-    return false;
-  set_name(L"TMemorySaviorForm");
+  if (!CreatePage(host, kWidth, kHeight, L"TMemorySaviorForm")) return false;
   HWND h = hwnd();
 
   struct Chart {
@@ -152,10 +149,6 @@ void TMemorySaviorForm::Paint(HDC dc, const RECT& client) {
   ui::FillSolid(dc, client, app::kPage);
 }
 
-HWND TMemorySaviorForm::MainWindow() const {
-  return GetAncestor(hwnd(), GA_ROOT);
-}
-
 void TMemorySaviorForm::FormShow() {
   platform::MemoryStatus status;
   if (ctx_.machine.load.ReadMemoryStatus(status).ok())
@@ -210,4 +203,4 @@ void TMemorySaviorForm::OptimizeBtnClick() {
                   W(kOptimizerTitle));
 }
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory

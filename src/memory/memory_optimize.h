@@ -7,7 +7,7 @@
 #include "core/progress.h"
 #include "platform/processes.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 
 // What trimming every process's working set did.
 struct TrimReport {
@@ -35,4 +35,4 @@ TrimReport TrimWorkingSets(platform::Processes& processes, core::ProgressSink& p
 // trimmed, otherwise how many were and what could not be done.
 std::string OptimizeMessage(const TrimReport& report);
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory

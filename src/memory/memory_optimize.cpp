@@ -1,9 +1,9 @@
-#include "managers/memory_optimize.h"
+#include "memory/memory_optimize.h"
 
 #include <memory>
 #include <vector>
 
-namespace corvane::managers {
+namespace corvane::memory {
 namespace {
 
 struct OpenedEntry {
@@ -60,4 +60,4 @@ std::string OptimizeMessage(const TrimReport& report) {
   return text;
 }
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/gui/app_context.h"
-#include "app/gui/home_page.h"
 #include "app/gui/tool_window.h"
 #include "app/navigation.h"
+#include "main/home_page.h"
 #include "ui/form.h"
 #include "ui/image_view.h"
 #include "ui/label.h"

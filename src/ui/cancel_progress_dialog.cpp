@@ -1,29 +1,26 @@
-#include "regclean/gui/repair_dialog_form.h"
+#include "ui/cancel_progress_dialog.h"
 
 #include <commctrl.h>
 
-#include "app/gui/palette.h"
 #include "ui/layout.h"
 #include "ui/picture_resource.h"
 
-namespace corvane::regclean {
+namespace corvane::ui {
 namespace {
-
-using ui::R;
 
 // The shell's "delete file" clip.
 constexpr int kDeleteClip = 164;
 
 }  // namespace
 
-bool TRepairDialogForm::Create(HWND main_window) {
-  if (!CreateForm(main_window, 400, 152, L"Corvane", 5, 30, app::kWhite)) return false;
+bool CancelProgressDialog::Create(HWND main_window) {
+  if (!CreateForm(main_window, 400, 152, L"Corvane", 5, 30, colors_.back)) return false;
   HWND h = hwnd();
-  title_panel_.Create(h, R(0, 0, 400, 30), app::kNavyLight);
-  title_panel_.SetPicture(ui::JpegPicture(L"OptionsTitle"));
+  title_panel_.Create(h, R(0, 0, 400, 30), colors_.title_back);
+  title_panel_.SetPicture(JpegPicture(L"OptionsTitle"));
   title_panel_.set_drags_window(true);
-  title_.Create(title_panel_.hwnd(), R(34, 0, 300, 28), L"Corvane", ui::UiFont(10, true),
-                app::kWhite, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  title_.Create(title_panel_.hwnd(), R(34, 0, 300, 28), L"Corvane", UiFont(10, true), colors_.back,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   CloseBtn.Create(title_panel_.hwnd(), R(370, 3, 24, 24), L"bClose", [this] { CancelBtnClick(); });
   CloseBtn.set_name(L"CloseBtn");
 
@@ -43,9 +40,9 @@ bool TRepairDialogForm::Create(HWND main_window) {
   }
   if (!clip_open) {
     animation_picture.Create(h, R(152, 38, 96, 48));
-    ui::LoadGifResource(L"DeleteFile", animation_picture);
+    LoadGifResource(L"DeleteFile", animation_picture);
   }
-  abRepair.Create(h, R(16, 90, 368, 18), L"", ui::UiFont(9), app::kText,
+  abRepair.Create(h, R(16, 90, 368, 18), L"", UiFont(9), colors_.text,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
   abRepair.set_name(L"abRepair");
   CancelBtn.Create(h, R(150, 114, 100, 30), L"Cancel", [this] { CancelBtnClick(); });
@@ -56,13 +53,13 @@ bool TRepairDialogForm::Create(HWND main_window) {
   return true;
 }
 
-void TRepairDialogForm::SetRepairText(std::wstring_view text) {
+void CancelProgressDialog::SetRepairText(std::wstring_view text) {
   abRepair.SetText(text);
 }
 
-void TRepairDialogForm::CancelBtnClick() {
+void CancelProgressDialog::CancelBtnClick() {
   state_.value = core::kRepairCancelled;
   Close(IDCANCEL);
 }
 
-}  // namespace corvane::regclean
+}  // namespace corvane::ui

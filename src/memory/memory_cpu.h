@@ -5,7 +5,7 @@
 
 #include "platform/machine.h"
 
-namespace corvane::managers {
+namespace corvane::memory {
 
 // The CPU load between two readings of the system's clocks, in percent.
 // The first reading has nothing to compare with and gives 0; a failed
@@ -34,4 +34,4 @@ inline constexpr platform::RootKey kCpuUsageRoot = platform::RootKey::LocalMachi
 inline constexpr const char* kCpuUsageKey = "PerfStats\\StatData";
 inline constexpr const char* kCpuUsageValue = "KERNEL\\CPUUsage";
 
-}  // namespace corvane::managers
+}  // namespace corvane::memory

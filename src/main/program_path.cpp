@@ -1,4 +1,4 @@
-#include "app/gui/program_path.h"
+#include "main/program_path.h"
 
 #include "platform/win32/win.h"
 
