@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_files.h"
 #include "regclean/checks/section_fixture.h"
-#include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
 #include "regclean/test_machine.h"
