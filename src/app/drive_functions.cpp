@@ -30,21 +30,4 @@ std::vector<std::string> CollectNonFixedDrives(platform::SystemInfo& sys,
   return drives;
 }
 
-bool IsOnFixedDrive(const std::vector<std::string>& non_fixed_drives, std::string_view text) {
-  // An entry names a drive ("E:", "Q:\"), so it can only occur where a colon
-  // stands: the list, up to 24 entries, is compared at those places alone.
-  for (size_t colon = text.find(':'); colon != std::string_view::npos;
-       colon = text.find(':', colon + 1)) {
-    if (colon == 0) continue;
-    const std::string_view at = text.substr(colon - 1);
-    for (const auto& drive : non_fixed_drives)
-      if (drive.size() >= 2 && drive[1] == ':' && drive.size() <= at.size() &&
-          ContainsText(at.substr(0, drive.size()), drive))
-        return false;
-  }
-  for (const auto& drive : non_fixed_drives)
-    if ((drive.size() < 2 || drive[1] != ':') && ContainsText(text, drive)) return false;
-  return true;
-}
-
 }  // namespace corvane::app

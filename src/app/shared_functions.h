@@ -10,6 +10,7 @@
 #include "core/scan_state.h"
 #include "core/text.h"
 #include "platform/machine.h"
+#include "platform/path_functions.h"
 
 namespace corvane::app {
 
@@ -38,7 +39,7 @@ bool IsIgnored(const std::vector<IgnoreEntry>& list, std::string_view category,
 // Drives.
 std::vector<std::string> CollectNonFixedDrives(platform::SystemInfo& sys,
                                                const core::ScanState* state = nullptr);
-bool IsOnFixedDrive(const std::vector<std::string>& non_fixed_drives, std::string_view text);
+using platform::IsOnFixedDrive;  // platform/path_functions.h
 
 // The excluded list ("ExcludedList.dat" in the current directory).
 std::vector<std::string> LoadExcludedList(platform::FileSystem& fs, platform::SystemInfo& sys);

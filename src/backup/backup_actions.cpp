@@ -4,9 +4,8 @@
 
 namespace corvane::backup {
 
-regclean::FullExportResult MakeFullBackup(platform::Machine& machine,
-                                          core::ProgressSink& progress) {
-  return regclean::ExportFullRegistry(machine, regclean::NewFullBackupFile(machine), progress);
+changes::FullExportResult MakeFullBackup(platform::Machine& machine, core::ProgressSink& progress) {
+  return changes::ExportFullRegistry(machine, changes::NewFullBackupFile(machine), progress);
 }
 
 RestoreOutcome RestoreBackup(platform::Machine& machine, std::string_view file,
@@ -19,8 +18,8 @@ RestoreOutcome RestoreBackup(platform::Machine& machine, std::string_view file,
                       platform::ReadFailureText(read, platform::kReadLimitRegFile) + ".";
     return outcome;
   }
-  outcome.import = ImportRegFile(machine.registry, *bytes, progress);
-  const RegImportResult& r = outcome.import;
+  outcome.import = changes::ImportRegFile(machine, *bytes, progress);
+  const changes::RegImportResult& r = outcome.import;
   if (!r.read) {
     outcome.message = "The backup file is damaged and was not restored (" + r.error + ").";
     return outcome;

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "backup/reg_import.h"
+#include "changes/full_export.h"
+#include "changes/reg_import.h"
 #include "core/progress.h"
 #include "platform/machine.h"
-#include "regclean/full_export.h"
 
 namespace corvane::backup {
 
@@ -26,10 +26,10 @@ inline constexpr std::string_view kRemoveFailedText =
 // A full backup: "FullBackup\Backup_<stamp>.reg" beside the program, written
 // by our own .reg writer. It is done when this returns; ok() only when the
 // file is there with every byte written.
-regclean::FullExportResult MakeFullBackup(platform::Machine& machine, core::ProgressSink& progress);
+changes::FullExportResult MakeFullBackup(platform::Machine& machine, core::ProgressSink& progress);
 
 struct RestoreOutcome {
-  RegImportResult import;
+  changes::RegImportResult import;
   bool ok = false;  // everything of the file is in the registry; the restore was recorded
   std::string message;
 };

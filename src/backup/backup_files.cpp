@@ -2,27 +2,13 @@
 
 #include <algorithm>
 
+#include "app/program_files.h"
 #include "app/shared_functions.h"
 #include "core/text.h"
 #include "platform/ini_files.h"
-#include "regclean/program_files.h"
 
 namespace corvane::backup {
 namespace {
-
-// Which tool wrote a repair backup, by the start of its file name. Each tool
-// that keeps its undo files in "RepairBackup" adds its row here.
-struct BackupOrigin {
-  std::string_view prefix;
-  std::string_view type_text;
-};
-constexpr BackupOrigin kRepairBackupOrigins[] = {
-    {"_", "Repair Backup"},  // the registry cleaner: "_" + stamp
-    {"Uninstall_", "Uninstall Manager"},
-    {"BrowserRepair_", "Browser Repair"},
-    {"ErrorFix_", "Error Fix"},
-    {"ActiveX_", "Block ActiveX"},
-};
 
 bool EndsWithReg(std::string_view name) {
   return name.size() >= 4 && core::SameText(name.substr(name.size() - 4), ".reg");
@@ -31,7 +17,7 @@ bool EndsWithReg(std::string_view name) {
 void AddFolder(platform::Machine& machine, const formats::IniFile& log, std::string_view name,
                bool repair, std::vector<TBackupData>& list) {
   const std::string folder =
-      platform::IncludeTrailingBackslash(regclean::BesideProgram(machine.system, name));
+      platform::IncludeTrailingBackslash(app::BesideProgram(machine.system, name));
   std::vector<platform::DirEntry> files;
   machine.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
     if (!e.is_directory() && EndsWithReg(e.name)) files.push_back(e);
@@ -48,7 +34,7 @@ void AddFolder(platform::Machine& machine, const formats::IniFile& log, std::str
     d.Folder = folder;
     d.Size = e.size;
     d.SizeText = app::FormatSize(e.size & 0xFFFFFFFFu);
-    d.TypeText = repair ? RepairBackupType(e.name) : "Full Backup";
+    d.TypeText = repair ? changes::BackupToolName(e.name) : "Full Backup";
     const std::string key = RestoreLogKey(e.name);
     if (log.ValueExists(kRestoreLogSection, key)) {
       d.Restored = log.ReadDateTime(kRestoreLogSection, key, core::DateTime{});
@@ -60,13 +46,6 @@ void AddFolder(platform::Machine& machine, const formats::IniFile& log, std::str
 
 }  // namespace
 
-std::string RepairBackupType(std::string_view file_name) {
-  for (const auto& origin : kRepairBackupOrigins)
-    if (file_name.substr(0, origin.prefix.size()) == origin.prefix)
-      return std::string(origin.type_text);
-  return "Repair Backup";
-}
-
 std::string RestoreLogKey(std::string_view file_name) {
   std::string key(file_name);
   for (size_t at; (at = core::LowerCase(key).find(".reg")) != std::string::npos;) key.erase(at, 4);
@@ -74,16 +53,16 @@ std::string RestoreLogKey(std::string_view file_name) {
 }
 
 std::vector<TBackupData> LoadBackupList(platform::Machine& machine) {
-  const auto log = platform::LoadIniFile(machine.files,
-                                         regclean::BesideProgram(machine.system, kRestoreLogFile));
+  const auto log =
+      platform::LoadIniFile(machine.files, app::BesideProgram(machine.system, kRestoreLogFile));
   std::vector<TBackupData> list;
-  AddFolder(machine, log, regclean::kRepairBackupFolder, true, list);
-  AddFolder(machine, log, regclean::kFullBackupFolder, false, list);
+  AddFolder(machine, log, changes::kRepairBackupFolder, true, list);
+  AddFolder(machine, log, changes::kFullBackupFolder, false, list);
   return list;
 }
 
 platform::Status RecordRestore(platform::Machine& machine, std::string_view file) {
-  const std::string path = regclean::BesideProgram(machine.system, kRestoreLogFile);
+  const std::string path = app::BesideProgram(machine.system, kRestoreLogFile);
   platform::Status read;
   auto log = platform::LoadIniFile(machine.files, path, &read);
   // A log there that could not be read is not written over.

@@ -26,10 +26,6 @@ struct TBackupData {
 inline constexpr std::string_view kRestoreLogFile = "AlreadyRestore.ini";
 inline constexpr std::string_view kRestoreLogSection = "Already Restore";
 
-// The type text of a file in "RepairBackup": the tool that wrote it, where
-// its name tells it; "Repair Backup" for the registry cleaner's and others.
-std::string RepairBackupType(std::string_view file_name);
-
 // The key of a backup in the restore log: its file name with ".reg" removed.
 std::string RestoreLogKey(std::string_view file_name);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "backup/wmi_date_time.h"
+#include "changes/backup_run.h"
 
 namespace corvane::backup {
 namespace {
@@ -61,15 +62,35 @@ bool RestoreServiceNeedsEnabling(const platform::WindowsVersion& version,
          state != platform::ServiceState::Running;
 }
 
-platform::Status EnableSystemRestoreService(platform::Registry& registry,
-                                            platform::Services& services) {
-  platform::Status error;
-  auto key = registry.Open(
-      core::RootKey::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore",
-      platform::KeyAccess::ReadWrite, true, platform::RegView::Default, &error);
-  if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
-  if (auto status = key->WriteDword("DisableSR", 0); !status.ok()) return status;
-  return services.Start(kRestoreServiceName);
+EnableRestoreOutcome EnableSystemRestoreService(platform::Machine& machine) {
+  EnableRestoreOutcome result;
+  const changes::ChangeStep enable{.kind = changes::ChangeKind::SetValue,
+                                   .name = "System Restore turned on",
+                                   .root = core::RootKey::LocalMachine,
+                                   .path = std::string(kSystemRestoreKey),
+                                   .value_name = "DisableSR",
+                                   .value = core::RawValue::Dword(0),
+                                   .create_key = true};
+  const changes::BackedUpRun run = changes::PerformWithBackup(
+      machine, changes::RepairBackupOptions(changes::kSystemRestoreBackupPrefix),
+      std::span(&enable, 1));
+  result.backup_file = run.backup.file;
+  if (!run.backup_ok()) {
+    result.error =
+        "nothing was changed, since the backup could not be written: " + run.backup.error;
+    return result;
+  }
+  if (!run.outcomes.front().succeeded()) {
+    result.error = enable.name + ": " + run.outcomes.front().text;
+    return result;
+  }
+  // The service is started only once the setting lets it run.
+  const changes::ChangeStep start{.kind = changes::ChangeKind::ServiceStart,
+                                  .name = "System Restore service started",
+                                  .service = std::string(kRestoreServiceName)};
+  const auto started = changes::PerformSteps(machine, std::span(&start, 1));
+  if (!started.front().succeeded()) result.error = start.name + ": " + started.front().text;
+  return result;
 }
 
 bool RemovalSupported(const platform::WindowsVersion& version) {

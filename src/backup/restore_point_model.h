@@ -8,6 +8,7 @@
 
 #include "core/date_time.h"
 #include "platform/clock.h"
+#include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/restore_points.h"
 #include "platform/services.h"
@@ -75,9 +76,20 @@ std::optional<uint32_t> ParseSequenceNumber(std::string_view text);
 inline constexpr std::string_view kRestoreServiceName = "srservice";
 bool RestoreServiceNeedsEnabling(const platform::WindowsVersion& version,
                                  platform::Services& services);
-// Turns System Restore on ("DisableSR" = 0) and starts its service.
-platform::Status EnableSystemRestoreService(platform::Registry& registry,
-                                            platform::Services& services);
+inline constexpr std::string_view kSystemRestoreKey =
+    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore";
+
+struct EnableRestoreOutcome {
+  std::string backup_file;  // the .reg file that puts "DisableSR" back
+  std::string error;        // what failed ("" when System Restore is on and its service runs)
+  bool ok() const { return error.empty(); }
+};
+
+// Turns System Restore on ("DisableSR" = 0, backed up first to "RepairBackup")
+// and then starts its service; a service running already counts as started.
+// Nothing is changed when the backup cannot be written, and the service is
+// not started when the setting could not be written.
+EnableRestoreOutcome EnableSystemRestoreService(platform::Machine& machine);
 
 // Whether removal is attempted on this Windows version.
 bool RemovalSupported(const platform::WindowsVersion& version);

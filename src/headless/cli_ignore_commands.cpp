@@ -1,5 +1,6 @@
 #include <charconv>
 
+#include "app/program_files.h"
 #include "app/shared_functions.h"
 #include "formats/ini_file.h"
 #include "headless/cli_commands.h"
@@ -7,7 +8,6 @@
 #include "headless/shown_text.h"
 #include "platform/ini_files.h"
 #include "regclean/ignore_list.h"
-#include "regclean/program_files.h"
 #include "regclean/scan_result.h"
 #include "regclean/sections.h"
 
@@ -49,7 +49,7 @@ int ListIgnored(const CliArgs& args, platform::Machine& m, const std::string& fi
 
 int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
-  const std::string file = regclean::BesideProgram(m.system, regclean::kIgnoreListFile);
+  const std::string file = app::BesideProgram(m.system, app::kIgnoreListFile);
   const std::string& sub = args.operands[0];
 
   if (sub == "list") return ListIgnored(args, m, file, io);
@@ -104,7 +104,7 @@ int RunIgnore(const CliArgs& args, MachineHandle& handle, CliIo& io) {
 int RunHealth(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   platform::Machine& m = handle.machine();
   const auto result =
-      platform::LoadIniFile(m.files, regclean::BesideProgram(m.system, regclean::kScanResultFile));
+      platform::LoadIniFile(m.files, app::BesideProgram(m.system, app::kScanResultFile));
   const double health = regclean::HealthRating(result);
   const auto display = regclean::HealthDisplayFor(health);
   const bool scanned = result.ValueExists("Scan Time", "Last Scan");

@@ -110,11 +110,15 @@ int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     TerminalProgress progress(io.err, io.progress_line);
     progress.SetLabel("Deleting");
     core::ScanState state{core::kJunkDeleting};
-    junk::RecycleFiles(m, paths, state, progress, [&](size_t i, std::string_view status) {
-      r.row(rows[i]).status = status;
-      failed += status != junk::kDeletedStatus;
-    });
+    const junk::RecycleRun run =
+        junk::RecycleFiles(m, paths, state, progress, [&](size_t i, std::string_view status) {
+          r.row(rows[i]).status = status;
+          failed += status != junk::kDeletedStatus;
+        });
     progress.Clear();
+    if (!run.setting_error.empty())
+      io.err << "corvane-cli: warning: the Recycle Bin could not be told to keep deleted files ("
+             << run.setting_error << ")\n";
     // The Recycle Bin setting is in the registry: a machine folder keeps it.
     saved = SaveMachine(handle, io);
   }

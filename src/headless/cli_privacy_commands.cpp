@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/program_files.h"
 #include "changes/outcome_text.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
@@ -8,7 +9,6 @@
 #include "privacy/evidence_clean.h"
 #include "privacy/evidence_model.h"
 #include "privacy/evidence_scan.h"
-#include "regclean/program_files.h"
 
 namespace corvane::headless {
 namespace {
@@ -16,14 +16,14 @@ namespace {
 using privacy::TResultContent;
 
 std::string ExclusionFile(platform::Machine& m) {
-  return regclean::BesideProgram(m.system, privacy::kExclusionFileName);
+  return app::BesideProgram(m.system, privacy::kExclusionFileName);
 }
 
 // --items as given, else the selection saved by the window.
 bool TickedItems(const CliArgs& args, platform::Machine& m, std::vector<bool>& ticked, CliIo& io) {
   if (!args.items) {
     privacy::EvidenceSelection selection;
-    selection.Load(m.files, regclean::BesideProgram(m.system, regclean::kScanSectionFile));
+    selection.Load(m.files, app::BesideProgram(m.system, app::kScanSectionFile));
     ticked = selection.TickedItems();
     return true;
   }

@@ -1,13 +1,13 @@
 #include <iostream>
 
 #include "app/settings.h"
+#include "changes/full_export.h"
 #include "core/scan_state.h"
 #include "formats/reg_file.h"
 #include "headless/cli_commands.h"
 #include "headless/json_writer.h"
 #include "headless/shown_text.h"
 #include "headless/terminal_progress.h"
-#include "regclean/full_export.h"
 #include "regclean/repair_flow.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
@@ -147,11 +147,11 @@ int RunRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
 
   regclean::RepairPipeline pipeline(m, state, driver.contents(), driver.outcomes(),
                                     driver.checks());
-  std::optional<regclean::FullExportResult> full;
+  std::optional<changes::FullExportResult> full;
   regclean::RepairFlowHooks hooks;
   hooks.offer_first_backup = [&] {
     progress.SetLabel("Full registry backup");
-    full = regclean::ExportFullRegistry(m, regclean::NewFullBackupFile(m), progress);
+    full = changes::ExportFullRegistry(m, changes::NewFullBackupFile(m), progress);
     progress.Clear();
     return full->ok();
   };
@@ -238,7 +238,7 @@ int RunExportReg(const CliArgs&, MachineHandle& handle, CliIo& io) {
         io.out << text;
       });
   TerminalProgress progress(io.err, false);
-  regclean::WriteWholeRegistry(m.registry, writer, progress, [&] { return io.out.good(); });
+  changes::WriteWholeRegistry(m.registry, writer, progress, [&] { return io.out.good(); });
   writer.Finish();
   io.out.flush();
   if (!io.out.good()) {

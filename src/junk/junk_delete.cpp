@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "changes/backup_run.h"
 #include "changes/perform_change.h"
 #include "core/reg_value.h"
 
@@ -25,14 +26,25 @@ changes::ChangeStep KeepDeletedFilesStep(platform::Registry& registry) {
   return step;
 }
 
-size_t RecycleFiles(platform::Machine& machine, std::span<const std::string> paths,
-                    core::ScanState& state, core::ProgressSink& progress,
-                    const std::function<void(size_t, std::string_view)>& done, size_t batch) {
+RecycleRun RecycleFiles(platform::Machine& machine, std::span<const std::string> paths,
+                        core::ScanState& state, core::ProgressSink& progress,
+                        const std::function<void(size_t, std::string_view)>& done, size_t batch) {
+  RecycleRun run;
   // The deletion goes on whether or not the setting could be written: the
-  // shell then decides, as it would for the user.
-  changes::PerformChange(machine, KeepDeletedFilesStep(machine.registry));
+  // shell then decides, as it would for the user, who is told.
+  const changes::ChangeStep keep = KeepDeletedFilesStep(machine.registry);
+  if (keep.kind != changes::ChangeKind::None) {
+    const changes::BackedUpRun setting = changes::PerformWithBackup(
+        machine, changes::RepairBackupOptions(changes::kJunkBackupPrefix), std::span(&keep, 1));
+    run.setting_backup = setting.backup.file;
+    if (!setting.backup_ok())
+      run.setting_error =
+          "it was not changed, since its backup could not be written: " + setting.backup.error;
+    else if (!setting.outcomes.front().succeeded())
+      run.setting_error = setting.outcomes.front().text;
+  }
   batch = std::max<size_t>(batch, 1);
-  size_t count = 0;
+  size_t& count = run.count;
   std::vector<changes::ChangeStep> steps;
   while (count < paths.size() && !state.repair_cancelled()) {
     const size_t end = std::min(paths.size(), count + batch);
@@ -48,7 +60,7 @@ size_t RecycleFiles(platform::Machine& machine, std::span<const std::string> pat
       progress.Tick();
     }
   }
-  return count;
+  return run;
 }
 
 }  // namespace corvane::junk

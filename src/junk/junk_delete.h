@@ -33,11 +33,16 @@ inline constexpr size_t kRecycleBatch = 16;
 // reports "Deleted" or "Fail" for each through done(index, status) as it goes.
 // Before each batch its first path goes to progress.Current; a Cancel
 // (ScanState 4) stops before the next batch, and the files not reached get no
-// report. Returns how many were done. The Recycle Bin is first told to keep
-// what it gets (KeepDeletedFilesStep).
-size_t RecycleFiles(platform::Machine& machine, std::span<const std::string> paths,
-                    core::ScanState& state, core::ProgressSink& progress,
-                    const std::function<void(size_t index, std::string_view status)>& done,
-                    size_t batch = kRecycleBatch);
+// report. The Recycle Bin is first told to keep what it gets
+// (KeepDeletedFilesStep), that setting backed up to "RepairBackup" first.
+struct RecycleRun {
+  size_t count = 0;            // files reached
+  std::string setting_backup;  // the .reg file that puts the setting back; "" when unchanged
+  std::string setting_error;   // why the Recycle Bin could not be told to keep the files
+};
+RecycleRun RecycleFiles(platform::Machine& machine, std::span<const std::string> paths,
+                        core::ScanState& state, core::ProgressSink& progress,
+                        const std::function<void(size_t index, std::string_view status)>& done,
+                        size_t batch = kRecycleBatch);
 
 }  // namespace corvane::junk

@@ -2,13 +2,13 @@
 #include <map>
 #include <utility>
 
+#include "app/program_files.h"
 #include "app/shared_functions.h"
+#include "changes/reg_backup.h"
 #include "managers/startup_manager.h"
+#include "platform/cached_file_system.h"
 #include "platform/ini_files.h"
-#include "regclean/checks/file_cache.h"
-#include "regclean/checks/path_functions.h"
-#include "regclean/program_files.h"
-#include "regclean/repair_backup.h"
+#include "platform/path_functions.h"
 
 namespace corvane::managers {
 namespace {
@@ -36,7 +36,7 @@ std::vector<std::pair<std::string, std::string>> DetailRows(const StartupDetails
 
 StartupManager::StartupManager(platform::Machine& machine, SaveRegistry save_registry)
     : machine_(machine),
-      backup_folder_(regclean::BesideProgram(machine.system, regclean::kRepairBackupFolder)),
+      backup_folder_(app::BesideProgram(machine.system, changes::kRepairBackupFolder)),
       save_registry_(std::move(save_registry)) {}
 
 std::vector<std::string> StartupManager::ReadList(std::string_view name) {
@@ -78,7 +78,7 @@ platform::RegView StartupManager::View() {
 
 platform::Status StartupManager::Prepare() {
   for (const std::string& folder : {backup_folder_, FilePath(kFileCopiesFolder)})
-    if (auto s = regclean::EnsureFolder(machine_.files, folder); !s.ok()) return s;
+    if (auto s = changes::EnsureFolder(machine_.files, folder); !s.ok()) return s;
   for (std::string_view name : {kDisabledEntriesFile, kRemovedEntriesFile, kFileEntriesFile}) {
     const std::string path = FilePath(name);
     if (machine_.files.Exists(path)) continue;
@@ -101,18 +101,18 @@ std::vector<StartupManager::RunKey> StartupManager::RunKeys() {
 
 // One listing's view of the files: many entries name the same programs.
 struct StartupManager::Lookup {
-  regclean::CachedFileSystem files;
-  regclean::PathEnv env;
+  platform::CachedFileSystem files;
+  platform::PathEnv env;
   std::map<std::string, std::optional<platform::FileVersionInfo>> versions;  // by upper-case path
   explicit Lookup(platform::Machine& machine)
-      : files(machine.files), env(regclean::PathEnv::For(machine, {}, &files)) {}
+      : files(machine.files), env(platform::PathEnv::For(machine, {}, &files)) {}
 };
 
 std::optional<StartupDetails> StartupManager::DetailsFor(Lookup& lookup,
                                                          const std::string& location,
                                                          const std::string& value_name,
                                                          const std::string& command) {
-  const std::string file = regclean::ExtractCommandPath(lookup.env, command);
+  const std::string file = platform::ExtractCommandPath(lookup.env, command);
   if (file.empty() || !lookup.files.FileExists(file)) return std::nullopt;
   StartupDetails d;
   d.location = location;

@@ -1,17 +1,13 @@
 #include "managers/uninstall_actions.h"
 
-#include "changes/capture.h"
-#include "changes/outcome_text.h"
+#include "changes/backup_run.h"
 #include "changes/perform_change.h"
-#include "formats/reg_file.h"
-#include "regclean/program_files.h"
-#include "regclean/repair_backup.h"
 
 namespace corvane::managers {
 
 changes::ChangeOutcome StartUninstaller(platform::Machine& machine,
                                         const TUninstallRecord& record) {
-  const regclean::PathEnv env = regclean::PathEnv::For(machine, {});
+  const platform::PathEnv env = platform::PathEnv::For(machine, {});
   changes::ChangeStep step{.kind = changes::ChangeKind::RunCommand,
                            .name = record.DisplayName,
                            .command = UninstallCommand(env, machine.system, record),
@@ -21,7 +17,7 @@ changes::ChangeOutcome StartUninstaller(platform::Machine& machine,
 }
 
 std::string MissingUninstaller(platform::Machine& machine, const TUninstallRecord& record) {
-  const regclean::PathEnv env = regclean::PathEnv::For(machine, {});
+  const platform::PathEnv env = platform::PathEnv::For(machine, {});
   const std::string command = UninstallCommand(env, machine.system, record);
   if (command.empty())
     return record.UninstallString.empty() ? "no uninstall command" : record.UninstallString;
@@ -52,25 +48,21 @@ RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
     return result;
   }
 
-  std::vector<formats::RegFileKey> keys;
-  if (!changes::CollectRemovedData(machine.registry, step, keys, result.error)) return result;
-  if (keys.empty()) {
-    result.error = "the registration is gone already";
+  const std::vector<changes::ChangeStep> steps{step};
+  const changes::BackedUpRun run = changes::PerformWithBackup(
+      machine, changes::RepairBackupOptions(changes::kUninstallBackupPrefix), steps);
+  if (!run.backup_ok()) {
+    result.error = run.backup.error;
     return result;
   }
-  std::vector<uint8_t> bytes;
-  if (!regclean::RegFileBytes(machine.system, keys, bytes, result.error)) return result;
-
-  const auto backup = regclean::WriteBackupFile(machine, "Uninstall_", bytes);
-  if (!backup.ok) {
-    result.error = backup.error;
-    return result;
-  }
-  result.backup = backup.file;
-
-  const auto outcome = changes::PerformChange(machine, step);
+  result.backup = run.backup.file;
+  const changes::ChangeOutcome& outcome = run.outcomes.front();
   result.removed = outcome.result == changes::ChangeResult::Done;
-  if (!result.removed) result.error = outcome.text;
+  // Nothing to save means nothing was there to delete either.
+  if (result.backup.empty() && !result.removed)
+    result.error = "the registration is gone already";
+  else if (!result.removed)
+    result.error = outcome.text;
   return result;
 }
 

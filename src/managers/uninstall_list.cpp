@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/shared_functions.h"
-#include "regclean/checks/file_cache.h"
+#include "platform/cached_file_system.h"
 
 namespace corvane::managers {
 namespace {
@@ -97,8 +97,8 @@ std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
                                                 bool show_windows_update) {
   std::vector<TUninstallRecord> list;
   // Many programs name files of the same folders: their answers are kept.
-  regclean::CachedFileSystem files(machine.files);
-  const regclean::PathEnv env = regclean::PathEnv::For(machine, {}, &files);
+  platform::CachedFileSystem files(machine.files);
+  const platform::PathEnv env = platform::PathEnv::For(machine, {}, &files);
   const platform::RegView view = UninstallView(machine.system);
   for (const UninstallSource& source : UninstallSources(machine.system)) {
     auto uninstall =
@@ -177,7 +177,7 @@ void UninstallSort::Click(UninstallColumn clicked) {
   }
 }
 
-std::string ExtractProgramPath(const regclean::PathEnv& env, platform::SystemInfo& system,
+std::string ExtractProgramPath(const platform::PathEnv& env, platform::SystemInfo& system,
                                std::string_view text) {
   std::string_view in = text;
   if (!in.empty() && in.front() == '@') in.remove_prefix(1);
@@ -201,10 +201,10 @@ std::string ExtractProgramPath(const regclean::PathEnv& env, platform::SystemInf
   path = app::Trim(path);
   if (app::UpperCase(path).rfind("MSIEXEC.EXE", 0) == 0)
     path = platform::JoinPath(system.SystemDirectory(), path);
-  return regclean::ExtractPathFromCommand(env, path);
+  return platform::ExtractPathFromCommand(env, path);
 }
 
-std::string UninstallCommand(const regclean::PathEnv& env, platform::SystemInfo& system,
+std::string UninstallCommand(const platform::PathEnv& env, platform::SystemInfo& system,
                              const TUninstallRecord& record) {
   const bool vendor_tool = record.DisplayName.find("Norton") != std::string::npos ||
                            record.DisplayName.find("Symantec") != std::string::npos;

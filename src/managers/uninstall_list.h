@@ -6,7 +6,7 @@
 
 #include "core/reg_value.h"
 #include "platform/machine.h"
-#include "regclean/checks/path_functions.h"
+#include "platform/path_functions.h"
 
 namespace corvane::managers {
 
@@ -81,11 +81,11 @@ struct UninstallSort {
 };
 
 // The program file a DisplayIcon or uninstall string names.
-std::string ExtractProgramPath(const regclean::PathEnv& env, platform::SystemInfo& system,
+std::string ExtractProgramPath(const platform::PathEnv& env, platform::SystemInfo& system,
                                std::string_view text);
 
 // The command Uninstall starts for a record.
-std::string UninstallCommand(const regclean::PathEnv& env, platform::SystemInfo& system,
+std::string UninstallCommand(const platform::PathEnv& env, platform::SystemInfo& system,
                              const TUninstallRecord& record);
 
 }  // namespace corvane::managers

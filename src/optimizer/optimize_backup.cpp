@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "app/program_files.h"
 #include "changes/perform_change.h"
+#include "changes/reg_backup.h"
 #include "core/hex_text.h"
 #include "core/text.h"
-#include "regclean/program_files.h"
-#include "regclean/repair_backup.h"
 
 namespace corvane::optimizer {
 namespace {
@@ -16,12 +16,12 @@ constexpr std::string_view kAbsent = "absent";
 }  // namespace
 
 std::string BackupFolder(platform::SystemInfo& system) {
-  return regclean::BesideProgram(system, regclean::kRepairBackupFolder);
+  return app::BesideProgram(system, changes::kRepairBackupFolder);
 }
 
 std::string NewBackupPath(platform::FileSystem& files, std::string_view folder,
                           std::string_view stamp) {
-  return regclean::FreeBackupName(files, folder, kBackupPrefix, stamp, ".ini");
+  return changes::FreeBackupName(files, folder, kBackupPrefix, stamp, ".ini");
 }
 
 bool IsListedBackupName(std::string_view name) {

@@ -6,12 +6,12 @@
 #include "changes/capture.h"
 #include "changes/outcome_text.h"
 #include "changes/perform_change.h"
+#include "changes/reg_backup.h"
 #include "core/text.h"
 #include "optimizer/optimize_backup.h"
 #include "optimizer/optimize_models.h"
 #include "optimizer/tweak_steps.h"
 #include "platform/ini_files.h"
-#include "regclean/repair_backup.h"
 
 namespace corvane::optimizer {
 namespace {
@@ -31,7 +31,7 @@ class RunBackup {
   formats::IniFile& ini() { return ini_; }
   // "" when the file now holds every record written so far, else why not.
   std::string Save() {
-    if (auto s = regclean::EnsureFolder(machine_.files, folder_); !s.ok())
+    if (auto s = changes::EnsureFolder(machine_.files, folder_); !s.ok())
       return "the backup folder " + folder_ + " could not be created (" + changes::ErrorText(s) +
              ")";
     if (auto s = platform::SaveIniFile(machine_.files, path_, ini_); !s.ok())

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/shared_functions.h"
-#include "changes/perform_change.h"
+#include "changes/backup_run.h"
 
 namespace corvane::privacy {
 namespace {
@@ -170,48 +170,50 @@ EvidenceCleanResult CleanEvidence(platform::Machine& machine, ResultCollections&
   };
   for (int category = 0; category < kCategoryCount; ++category) {
     TResultContents& records = contents[category];
-    // The cache's entries go in one batch: a cache kept in one file is
-    // written once for them all, not once an entry.
-    std::vector<std::optional<changes::ChangeOutcome>> batched(records.size());
-    {
-      std::vector<size_t> at;
-      std::vector<ChangeStep> steps;
+    const std::vector<PlannedClean>& planned = plans[category];
+    // The cache's entries go first, together: a cache kept in one file is
+    // written once for them all, not once an entry. Then every other record
+    // in list order.
+    std::vector<size_t> at;
+    std::vector<ChangeStep> steps;
+    bool recycle_selected = false;
+    for (int cache_pass = 1; cache_pass >= 0; --cache_pass) {
       for (size_t i = 0; i < records.size(); ++i) {
-        const PlannedClean& p = plans[category][i];
-        if (!records[i].Selected || !p.performed() || p.step.kind != ChangeKind::RemoveCacheEntry)
-          continue;
+        const PlannedClean& p = planned[i];
+        if (!records[i].Selected || p.follower || !p.left.empty()) continue;
+        const bool cached = p.performed() && p.step.kind == ChangeKind::RemoveCacheEntry;
+        if (cached != (cache_pass == 1)) continue;
         at.push_back(i);
         steps.push_back(p.step);
       }
-      if (!steps.empty()) {
-        std::vector<changes::ChangeOutcome> outcomes = changes::PerformBatch(machine, steps);
-        for (size_t k = 0; k < at.size(); ++k) batched[at[k]] = std::move(outcomes[k]);
-      }
     }
-    bool recycle_selected = false;
     for (size_t i = 0; i < records.size(); ++i) {
       TResultContent& r = records[i];
-      const PlannedClean& p = plans[category][i];
+      const PlannedClean& p = planned[i];
       if (!r.Selected || p.follower) continue;
       recycle_selected = recycle_selected || IsRecycleBinRecord(r);
-      std::string left = p.left;
-      changes::ChangeOutcome outcome;
-      if (left.empty()) {
-        outcome = batched[i] ? *batched[i] : changes::PerformChange(machine, p.step);
-        if (!Removed(r, outcome)) left = NotCleanedText(outcome);
-      }
-      if (!left.empty()) {
-        r.Outcome = left;
-        for (size_t j : p.with) records[j].Outcome = left;
-        continue;
-      }
-      // The file or key went whole: every entry of it is gone.
-      mark_cleaned(r);
-      for (size_t j : p.with) mark_cleaned(records[j]);
+      if (p.left.empty()) continue;
+      r.Outcome = p.left;
+      for (size_t j : p.with) records[j].Outcome = p.left;
     }
+    // No backup: what goes is gone by design.
+    changes::PerformWithBackup(machine, {}, steps,
+                               [&](size_t k, const changes::ChangeOutcome& outcome) {
+                                 TResultContent& r = records[at[k]];
+                                 const PlannedClean& p = planned[at[k]];
+                                 if (!Removed(r, outcome)) {
+                                   r.Outcome = NotCleanedText(outcome);
+                                   for (size_t j : p.with) records[j].Outcome = r.Outcome;
+                                   return;
+                                 }
+                                 // The file or key went whole: every entry of it is gone.
+                                 mark_cleaned(r);
+                                 for (size_t j : p.with) mark_cleaned(records[j]);
+                               });
     if (category != kWindowsSystem || !recycle_selected) continue;
-    const changes::ChangeOutcome emptied = changes::PerformChange(
-        machine, {.kind = ChangeKind::EmptyRecycleBin, .name = "RecycleBin"});
+    const ChangeStep empty{.kind = ChangeKind::EmptyRecycleBin, .name = "RecycleBin"};
+    const changes::ChangeOutcome emptied =
+        changes::PerformWithBackup(machine, {}, std::span(&empty, 1)).outcomes.front();
     result.recycle_bin_emptied = emptied.succeeded();
     if (!emptied.succeeded()) result.recycle_bin_error = emptied.text;
     // What the emptying took away is cleaned too.

@@ -1,6 +1,6 @@
 #include "regclean/registry_fixer_model.h"
 
-#include "regclean/program_files.h"
+#include "app/program_files.h"
 
 namespace corvane::regclean {
 
@@ -8,7 +8,7 @@ RegistryFixerModel::RegistryFixerModel(ScanDriver& driver)
     : driver_(driver), list_(driver.contents()) {}
 
 std::string RegistryFixerModel::IgnoreFile() {
-  return BesideProgram(driver_.machine().system, kIgnoreListFile);
+  return app::BesideProgram(driver_.machine().system, app::kIgnoreListFile);
 }
 
 bool RegistryFixerModel::TabClick(FixerTab tab) {

@@ -1,6 +1,6 @@
 #include "regclean/repair_flow.h"
 
-#include "regclean/full_export.h"
+#include "regclean/first_backup.h"
 
 namespace corvane::regclean {
 

@@ -1,8 +1,8 @@
 #include "regclean/repair_pipeline.h"
 
+#include "app/program_files.h"
 #include "app/shared_functions.h"
 #include "changes/perform_change.h"
-#include "regclean/program_files.h"
 #include "regclean/scan_result.h"
 
 namespace corvane::regclean {
@@ -58,8 +58,9 @@ void RepairPipeline::Repair(core::ProgressSink& progress) {
 }
 
 platform::Status RepairPipeline::WriteResult() {
-  return WriteRepairOutcome(machine_.files, BesideProgram(machine_.system, kScanResultFile),
-                            contents_, repaired_, machine_.clock.Now());
+  return WriteRepairOutcome(machine_.files,
+                            app::BesideProgram(machine_.system, app::kScanResultFile), contents_,
+                            repaired_, machine_.clock.Now());
 }
 
 }  // namespace corvane::regclean

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "app/program_files.h"
 #include "formats/ini_file.h"
 #include "platform/ini_files.h"
 #include "regclean/checks/file_cache.h"
-#include "regclean/program_files.h"
 #include "regclean/scan_result.h"
 #include "regclean/sections.h"
 
@@ -22,7 +22,7 @@ ScanDriver::ScanDriver(platform::Machine& machine, core::ScanState& state,
 }
 
 std::string ScanDriver::ProgramFile(std::string_view name) {
-  return BesideProgram(machine_.system, name);
+  return app::BesideProgram(machine_.system, name);
 }
 
 bool ScanDriver::UseJob(std::string_view job_name) {
@@ -35,13 +35,13 @@ bool ScanDriver::UseJob(std::string_view job_name) {
 }
 
 void ScanDriver::LoadSelection() {
-  selection_ = LoadSectionSelection(machine_.files, ProgramFile(kScanSectionFile),
+  selection_ = LoadSectionSelection(machine_.files, ProgramFile(app::kScanSectionFile),
                                     job_name_.empty() ? kDefaultSelectionSection : job_name_);
 }
 
 void ScanDriver::SaveSelection() {
   if (!job_name_.empty() || !save_selection_) return;
-  SaveSectionSelection(machine_.files, ProgramFile(kScanSectionFile), kDefaultSelectionSection,
+  SaveSectionSelection(machine_.files, ProgramFile(app::kScanSectionFile), kDefaultSelectionSection,
                        selection_);
 }
 
@@ -101,7 +101,7 @@ ScanOutcome ScanDriver::ScanNow(core::ProgressSink& progress, ScanObserver* obse
   start_time_ = machine_.clock.Now();
   const uint64_t start_tick = machine_.clock.TickCountMs();
   recently_cleaned_ = IsRecentlyCleaned(
-      platform::LoadIniFile(machine_.files, ProgramFile(kScanResultFile)), start_time_);
+      platform::LoadIniFile(machine_.files, ProgramFile(app::kScanResultFile)), start_time_);
 
   RunSections(progress, observer);
 
@@ -120,7 +120,7 @@ ScanOutcome ScanDriver::ScanNow(core::ProgressSink& progress, ScanObserver* obse
 void ScanDriver::RunSections(core::ProgressSink& sink, ScanObserver* observer) {
   ScanProgress progress(sink);
   marks_.fill(SectionMark::kNone);
-  LoadIgnoreList(machine_.files, ProgramFile(kIgnoreListFile), ignore_list_);
+  LoadIgnoreList(machine_.files, ProgramFile(app::kIgnoreListFile), ignore_list_);
 
   // Existence answers hold for the length of one scan, in every section.
   ScanShared shared;
@@ -161,7 +161,7 @@ void ScanDriver::RunSections(core::ProgressSink& sink, ScanObserver* observer) {
   }
   items_processed_ = progress.items_processed();
 
-  WriteScanOutcome(machine_.files, ProgramFile(kScanResultFile), contents_, start_time_);
+  WriteScanOutcome(machine_.files, ProgramFile(app::kScanResultFile), contents_, start_time_);
 }
 
 }  // namespace corvane::regclean

@@ -1,10 +1,10 @@
-#include "platform/ini_files.h"
 #include "regclean/schedule_jobs.h"
+#include "platform/ini_files.h"
 
 #include <cstdio>
 
+#include "app/program_files.h"
 #include "app/shared_functions.h"
-#include "regclean/program_files.h"
 #include "regclean/schedule_job_name.h"
 #include "regclean/section_selection.h"
 #include "regclean/sections.h"
@@ -47,11 +47,11 @@ ScheduledJobs::ScheduledJobs(platform::Scheduler& scheduler, platform::FileSyste
     : scheduler_(scheduler), fs_(fs), sys_(sys), captions_(std::move(section_captions)) {}
 
 std::string ScheduledJobs::ProgramPath() const {
-  return BesideProgram(sys_, kProgramFileName);
+  return app::BesideProgram(sys_, kProgramFileName);
 }
 
 std::string ScheduledJobs::SelectionFilePath() const {
-  return BesideProgram(sys_, kScanSectionFile);
+  return app::BesideProgram(sys_, app::kScanSectionFile);
 }
 
 formats::IniFile ScheduledJobs::LoadSelection() const {
@@ -146,7 +146,8 @@ bool ScheduledJobs::Remove(std::string_view name) {
   formats::IniFile ini = LoadSelection();
   if (ini.SectionExists(name)) {
     ini.EraseSection(name);
-    platform::SaveIniFile(fs_, SelectionFilePath(), ini);  // a leftover section names no job any more
+    platform::SaveIniFile(fs_, SelectionFilePath(),
+                          ini);  // a leftover section names no job any more
   }
   return true;
 }

@@ -2,14 +2,11 @@
 
 #include <cctype>
 
-#include "changes/capture.h"
-#include "changes/perform_change.h"
+#include "app/program_files.h"
+#include "changes/backup_run.h"
 #include "core/text.h"
-#include "formats/reg_file.h"
 #include "formats/text_encoding.h"
 #include "platform/staged_file.h"
-#include "regclean/program_files.h"
-#include "regclean/repair_backup.h"
 
 namespace corvane::utilities {
 namespace {
@@ -66,7 +63,7 @@ CodeList ParseCodeList(const std::vector<uint8_t>& bytes) {
 }
 
 CodeList LoadCodeList(platform::Machine& machine) {
-  const std::string path = regclean::BesideProgram(machine.system, kCodeListFile);
+  const std::string path = app::BesideProgram(machine.system, kCodeListFile);
   platform::Status read;
   const auto bytes = machine.files.ReadFile(path, kMaxCodeListSize, &read);
   if (!bytes && read.error == platform::kErrorFileTooLarge) {
@@ -87,7 +84,7 @@ CodeList LoadCodeList(platform::Machine& machine) {
 CodeDownload EnsureCodeList(platform::Machine& machine, platform::Http* http,
                             const app::AppConfig& config) {
   CodeDownload result;
-  const std::string path = regclean::BesideProgram(machine.system, kCodeListFile);
+  const std::string path = app::BesideProgram(machine.system, kCodeListFile);
   if (const auto size = machine.files.FileSize(path); size && *size > 0) {
     result.ok = true;
     return result;
@@ -202,39 +199,28 @@ ActiveXApplyResult ApplyKillBits(platform::Machine& machine, std::vector<ActiveX
                                  bool lock) {
   ActiveXApplyResult result;
   std::vector<changes::ChangeStep> steps;
-  std::vector<formats::RegFileKey> keys;
   for (const auto& row : rows) {
     changes::ChangeStep step = lock && row.checked ? LockStep(machine.registry, row.entry)
                                                    : UnlockStep(machine.registry, row.entry);
-    if (step.kind == changes::ChangeKind::None) continue;
-    std::string reason;
-    std::vector<formats::RegFileKey> saved;
-    if (!changes::CollectRemovedData(machine.registry, step, saved, reason)) {
-      result.failures.push_back(step.name + ": its flags could not be saved first (" + reason +
-                                ")");
-      continue;
-    }
-    keys.insert(keys.end(), saved.begin(), saved.end());
-    steps.push_back(std::move(step));
+    if (step.kind != changes::ChangeKind::None) steps.push_back(std::move(step));
   }
-  if (!keys.empty()) {
-    std::vector<uint8_t> bytes;
-    if (!regclean::RegFileBytes(machine.system, keys, bytes, result.error)) {
-      result.backup_ok = false;
-      return result;
-    }
-    const auto backup = regclean::WriteBackupFile(machine, "ActiveX_", bytes);
-    if (!backup.ok) {
-      result.backup_ok = false;
-      result.error = backup.error;
-      return result;
-    }
-    result.backup_file = backup.file;
+  const changes::BackedUpRun run = changes::PerformWithBackup(
+      machine,
+      changes::RepairBackupOptions(changes::kActiveXBackupPrefix, changes::UnsavedStep::RefuseStep),
+      steps);
+  if (!run.backup_ok()) {
+    result.backup_ok = false;
+    result.error = run.backup.error;
+    return result;
   }
-  for (const auto& step : steps) {
-    const auto outcome = changes::PerformChange(machine, step);
-    if (!outcome.succeeded()) result.failures.push_back(step.name + ": " + outcome.text);
-  }
+  result.backup_file = run.backup.file;
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (!run.backup.problems[i].empty())
+      result.failures.push_back(steps[i].name + ": its flags could not be saved first (" +
+                                run.backup.problems[i] + ")");
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (run.backup.problems[i].empty() && !run.outcomes[i].succeeded())
+      result.failures.push_back(steps[i].name + ": " + run.outcomes[i].text);
   for (auto& row : rows) {
     row.checked = IsBlocked(machine.registry, row.entry.class_id);
     row.status = std::string(row.checked ? kStatusLocked : kStatusFree);

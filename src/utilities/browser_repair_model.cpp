@@ -1,7 +1,6 @@
 #include "utilities/browser_repair_model.h"
 
-#include "changes/perform_change.h"
-#include "utilities/fix_backup.h"
+#include "changes/backup_run.h"
 
 namespace corvane::utilities {
 
@@ -43,7 +42,8 @@ bool BrowserRepairModel::Prepare(platform::Machine& machine, std::string& error)
     plans_[i] = PlanBrowserRepair(machine, rows_[i].number, options_);
     all.insert(all.end(), plans_[i].begin(), plans_[i].end());
   }
-  const FixBackupResult backup = WriteFixBackup(machine, kBrowserRepairBackupPrefix, all);
+  const changes::StepsBackup backup = changes::BackupSteps(
+      machine, changes::RepairBackupOptions(changes::kBrowserRepairBackupPrefix), all);
   backup_file_ = backup.file;
   if (!backup.ok) {
     prepared_.assign(rows_.size(), false);
@@ -61,12 +61,12 @@ bool BrowserRepairModel::Repair(platform::Machine& machine, size_t row) {
   if (row >= rows_.size() || !prepared_[row]) return false;
   prepared_[row] = false;
   std::string reasons;
-  for (const auto& step : plans_[row]) {
-    const changes::ChangeOutcome outcome = changes::PerformChange(machine, step);
-    if (outcome.succeeded()) continue;
-    if (!reasons.empty()) reasons += "; ";
-    reasons += step.name + ": " + outcome.text;
-  }
+  changes::PerformSteps(machine, plans_[row], {},
+                        [&](size_t i, const changes::ChangeOutcome& outcome) {
+                          if (outcome.succeeded()) return;
+                          if (!reasons.empty()) reasons += "; ";
+                          reasons += plans_[row][i].name + ": " + outcome.text;
+                        });
   rows_[row].status =
       reasons.empty() ? std::string(kStatusCompleted) : std::string(kStatusFailed) + ": " + reasons;
   return reasons.empty();

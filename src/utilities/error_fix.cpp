@@ -1,9 +1,8 @@
 #include "utilities/error_fix.h"
 
-#include "changes/perform_change.h"
+#include "app/program_files.h"
+#include "changes/backup_run.h"
 #include "core/text.h"
-#include "regclean/program_files.h"
-#include "utilities/fix_backup.h"
 
 namespace corvane::utilities {
 namespace {
@@ -128,27 +127,31 @@ ErrorFixRun ErrorFixModel::Repair(platform::Machine& machine) const {
     run.outcomes.push_back(std::move(outcome));
   }
 
-  const FixBackupResult backup = WriteFixBackup(machine, kErrorFixBackupPrefix, all);
-  run.backup_file = backup.file;
-  if (!backup.ok) {
+  const changes::BackedUpRun done = changes::PerformWithBackup(
+      machine, changes::RepairBackupOptions(changes::kErrorFixBackupPrefix), all);
+  run.backup_file = done.backup.file;
+  if (!done.backup_ok()) {
     run.backup_ok = false;
-    run.backup_error = backup.error;
+    run.backup_error = done.backup.error;
     return run;
   }
 
+  // The outcomes come in the order of all: the checked rows' plans in turn.
+  size_t at = 0;
   for (size_t k = 0; k < checked.size(); ++k) {
     ErrorFixOutcome& outcome = run.outcomes[k];
-    if (outcome.result != ErrorFixOutcome::Result::Applied) continue;
+    // A row that failed its planning has no steps; a failed step still lets
+    // the row's other steps count.
     for (const auto& step : plans[checked[k]]) {
-      const changes::ChangeOutcome done = changes::PerformChange(machine, step);
-      if (done.result == changes::ChangeResult::NotPresent) {
+      const changes::ChangeOutcome& step_outcome = done.outcomes[at++];
+      if (step_outcome.result == changes::ChangeResult::NotPresent) {
         ++outcome.not_present;
-      } else if (done.succeeded()) {
+      } else if (step_outcome.succeeded()) {
         ++outcome.applied;
       } else {
         outcome.result = ErrorFixOutcome::Result::Failed;
         if (!outcome.reason.empty()) outcome.reason += "; ";
-        outcome.reason += step.name + ": " + done.text;
+        outcome.reason += step.name + ": " + step_outcome.text;
       }
     }
   }
@@ -201,7 +204,7 @@ std::string ErrorFixRun::Message() const {
 
 bool LoadErrorFixList(platform::Machine& machine, ErrorFixModel& model, std::string& error) {
   ErrorListFile file;
-  if (!LoadErrorList(machine.files, regclean::BesideProgram(machine.system, kErrorListFile), file,
+  if (!LoadErrorList(machine.files, app::BesideProgram(machine.system, kErrorListFile), file,
                      error)) {
     model.LoadFailed();
     return false;

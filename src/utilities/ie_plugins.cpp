@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/program_files.h"
+#include "changes/backup_run.h"
 #include "changes/capture.h"
-#include "changes/outcome_text.h"
-#include "changes/perform_change.h"
 #include "core/text.h"
 #include "formats/reg_file.h"
 #include "platform/staged_file.h"
-#include "regclean/program_files.h"
-#include "regclean/repair_backup.h"
 
 namespace corvane::utilities {
 namespace {
@@ -21,7 +19,7 @@ std::string FullPath(RootKey root, std::string_view path) {
   return std::string(core::RootKeyName(root)) + "\\" + std::string(path);
 }
 
-void AddMenuExtensions(platform::Registry& registry, regclean::TRegistryContents& list) {
+void AddMenuExtensions(platform::Registry& registry, app::TRegistryContents& list) {
   auto key = registry.OpenRead(RootKey::CurrentUser, kMenuExtPath);
   if (!key) return;
   for (const std::string& name : key->SubkeyNames()) {
@@ -33,7 +31,7 @@ void AddMenuExtensions(platform::Registry& registry, regclean::TRegistryContents
   }
 }
 
-void AddToolbars(platform::Registry& registry, regclean::TRegistryContents& list) {
+void AddToolbars(platform::Registry& registry, app::TRegistryContents& list) {
   auto key = registry.OpenRead(RootKey::LocalMachine, kToolbarPath);
   if (!key) return;
   for (const std::string& name : key->ValueNames()) {
@@ -55,7 +53,7 @@ void AddToolbars(platform::Registry& registry, regclean::TRegistryContents& list
 }
 
 void AddExplorerBars(platform::Registry& registry, RootKey root, std::string_view path,
-                     regclean::TRegistryContents& list) {
+                     app::TRegistryContents& list) {
   auto key = registry.OpenRead(root, path);
   if (!key) return;
   for (const std::string& name : key->SubkeyNames()) {
@@ -98,30 +96,20 @@ bool CollectKeyValues(platform::Registry& registry, RootKey root, std::string_vi
   return true;
 }
 
-struct BackupFile {
-  bool ok = false;
-  std::string file;
-  std::string error;
-};
-
-BackupFile WriteIeBackup(platform::Machine& machine, const std::vector<uint8_t>& bytes) {
-  BackupFile result;
-  const std::string folder = regclean::BesideProgram(machine.system, kIeBackupFolder);
-  if (auto status = regclean::EnsureFolder(machine.files, folder); !status.ok()) {
-    result.error =
-        "the folder " + folder + " could not be created (" + changes::ErrorText(status) + ")";
-    return result;
+// The backup of a removal: everything it deletes and, for a toolbar, every
+// value of the toolbar key (so the file shows every toolbar registered at
+// the time; the run keeps that key once).
+bool CollectRemoval(platform::Registry& registry, const changes::ChangeStep& step,
+                    std::vector<formats::RegFileKey>& keys, std::string& reason) {
+  if (step.kind == changes::ChangeKind::DeleteValue) {
+    formats::RegFileKey key;
+    if (!CollectKeyValues(registry, step.root, step.path, key, reason)) return false;
+    if (!key.path.empty()) keys.push_back(std::move(key));
+    return true;
   }
-  const std::string stamp = machine.clock.Now().ToFileStamp() + "_IE";
-  const std::string file = regclean::FreeBackupName(machine.files, folder, "Backup_", stamp);
-  if (const auto status = platform::WriteNewFile(machine.files, file, bytes); !status.ok()) {
-    result.error =
-        "the backup file " + file + " could not be written (" + changes::ErrorText(status) + ")";
-    return result;
-  }
-  result.ok = true;
-  result.file = file;
-  return result;
+  if (changes::CollectRemovedData(registry, step, keys, reason)) return true;
+  reason = "its data could not be saved first: " + reason;
+  return false;
 }
 
 }  // namespace
@@ -153,9 +141,9 @@ std::string ToolbarValueText(const core::RawValue& value) {
   }
 }
 
-regclean::TRegistryContents LoadIePlugins(platform::Registry& registry,
-                                          const IePluginCategories& categories) {
-  regclean::TRegistryContents list;
+app::TRegistryContents LoadIePlugins(platform::Registry& registry,
+                                     const IePluginCategories& categories) {
+  app::TRegistryContents list;
   if (categories.menu_extensions) AddMenuExtensions(registry, list);
   if (categories.toolbars) AddToolbars(registry, list);
   if (categories.explorer_bars) {
@@ -165,13 +153,13 @@ regclean::TRegistryContents LoadIePlugins(platform::Registry& registry,
   return list;
 }
 
-std::array<std::string, 5> IePluginRowTexts(const regclean::TContent& record) {
+std::array<std::string, 5> IePluginRowTexts(const app::TContent& record) {
   return {record.AuxText, record.KeyPath,
           record.ValueData.empty() ? record.KeyName : record.ValueData, record.AuxText,
           record.RepairAction};
 }
 
-changes::ChangeStep IePluginRemovalStep(const regclean::TContent& record) {
+changes::ChangeStep IePluginRemovalStep(const app::TContent& record) {
   changes::ChangeStep step{.name = record.AuxText.empty() ? record.KeyPath : record.AuxText};
   std::string path;
   if (!SplitKeyPath(record.KeyPath, step.root, path)) {
@@ -209,47 +197,22 @@ bool IeRemoveResult::all_removed() const {
 }
 
 IeRemoveResult RemoveIePlugins(platform::Machine& machine,
-                               const std::vector<regclean::TContent>& records) {
+                               const std::vector<app::TContent>& records) {
   IeRemoveResult result;
   std::vector<changes::ChangeStep> steps;
-  std::vector<formats::RegFileKey> keys;
-  bool toolbar_key_saved = false;
-  for (const auto& record : records) {
-    changes::ChangeStep step = IePluginRemovalStep(record);
-    std::string reason;
-    if (step.refused.empty() && step.kind == changes::ChangeKind::DeleteValue) {
-      // The whole toolbar key goes into the backup (once), so the file shows
-      // every toolbar that was registered at the time.
-      formats::RegFileKey key;
-      if (!CollectKeyValues(machine.registry, step.root, step.path, key, reason)) {
-        step.refused = reason;
-      } else if (!toolbar_key_saved && !key.path.empty()) {
-        keys.push_back(std::move(key));
-        toolbar_key_saved = true;
-      }
-    } else if (step.refused.empty()) {
-      std::vector<formats::RegFileKey> removed;
-      if (!changes::CollectRemovedData(machine.registry, step, removed, reason))
-        step.refused = "its data could not be saved first: " + reason;
-      else
-        keys.insert(keys.end(), removed.begin(), removed.end());
-    }
-    steps.push_back(std::move(step));
-  }
-
-  if (!keys.empty()) {
-    std::vector<uint8_t> bytes;
-    if (!regclean::RegFileBytes(machine.system, keys, bytes, result.error)) return result;
-    const BackupFile backup = WriteIeBackup(machine, bytes);
-    if (!backup.ok) {
-      result.error = backup.error;
-      return result;
-    }
-    result.backup_file = backup.file;
-  }
+  for (const auto& record : records) steps.push_back(IePluginRemovalStep(record));
+  const changes::BackupOptions options{
+      .place =
+          changes::BackupPlace{.prefix = "Backup_", .folder = kIeBackupFolder, .suffix = "_IE"},
+      .unsaved = changes::UnsavedStep::RefuseStep,
+      .collect = CollectRemoval};
+  const changes::BackedUpRun run = changes::PerformWithBackup(machine, options, steps);
+  result.error = run.backup.error;
+  if (!run.backup_ok()) return result;
+  result.backup_file = run.backup.file;
   result.backup_written = true;
-  for (const auto& step : steps)
-    result.items.push_back({step.name, changes::PerformChange(machine, step)});
+  for (size_t i = 0; i < steps.size(); ++i)
+    result.items.push_back({steps[i].name, run.outcomes[i]});
   return result;
 }
 
@@ -266,7 +229,7 @@ std::string IeRemoveMessage(const IeRemoveResult& result) {
 std::vector<IeBackupRow> LoadIeBackups(platform::Machine& machine) {
   std::vector<IeBackupRow> rows;
   const std::string folder =
-      platform::IncludeTrailingBackslash(regclean::BesideProgram(machine.system, kIeBackupFolder));
+      platform::IncludeTrailingBackslash(app::BesideProgram(machine.system, kIeBackupFolder));
   machine.files.ForEachEntry(folder, [&](const platform::DirEntry& e) {
     const std::string ext = platform::ExtractFileExt(e.name);
     if (!e.is_directory() && core::SameText(ext, ".reg"))

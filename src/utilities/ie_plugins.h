@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/records.h"
 #include "changes/change_step.h"
 #include "core/date_time.h"
 #include "core/reg_value.h"
 #include "platform/machine.h"
-#include "regclean/records.h"
 
 namespace corvane::utilities {
 
@@ -45,8 +45,8 @@ struct IePluginCategories {
 // The add-ons of the checked categories: menu extensions, then toolbars,
 // then explorer bars (the user's before the machine's). A category key that
 // does not open adds nothing.
-regclean::TRegistryContents LoadIePlugins(platform::Registry& registry,
-                                          const IePluginCategories& categories);
+app::TRegistryContents LoadIePlugins(platform::Registry& registry,
+                                     const IePluginCategories& categories);
 
 // The name shown for a toolbar value that is not a string: a DWORD as
 // "0x%8.8x(%d)", binary data as lower-case hex bytes separated by spaces;
@@ -59,11 +59,11 @@ std::string ClassName(platform::Registry& registry, std::string_view class_id);
 
 // A row's sub-items in list order: name, registry entry, then hidden the
 // value or key the removal deletes, the name again and the repair action.
-std::array<std::string, 5> IePluginRowTexts(const regclean::TContent& record);
+std::array<std::string, 5> IePluginRowTexts(const app::TContent& record);
 
 // The change that removes one add-on. Refused for a record this tool did
 // not make (an unknown action or root).
-changes::ChangeStep IePluginRemovalStep(const regclean::TContent& record);
+changes::ChangeStep IePluginRemovalStep(const app::TContent& record);
 
 struct IeRemovedItem {
   std::string name;
@@ -84,7 +84,7 @@ struct IeRemoveResult {
 // add-ons. Nothing is removed unless the backup was written whole; an add-on
 // whose data cannot be read for it is left in place.
 IeRemoveResult RemoveIePlugins(platform::Machine& machine,
-                               const std::vector<regclean::TContent>& records);
+                               const std::vector<app::TContent>& records);
 
 // The message after a removal; "" when every add-on went.
 std::string IeRemoveMessage(const IeRemoveResult& result);

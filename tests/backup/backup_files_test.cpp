@@ -1,4 +1,5 @@
 #include "backup/backup_files.h"
+#include "changes/reg_backup.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(BackupList, RepairBackupsFirstAndTheRestoreStatusLivesInTheLog) {
 TEST(BackupList, RestoreLogKeyDropsEveryRegEnding) {
   EXPECT_EQ(RestoreLogKey("_20240301_080000.reg"), "_20240301_080000");
   EXPECT_EQ(RestoreLogKey("a.reg.REG"), "a");
-  EXPECT_EQ(RepairBackupType("_20240301_080000.reg"), "Repair Backup");
+  EXPECT_EQ(changes::BackupToolName("_20240301_080000.reg"), "Repair Backup");
 }
 
 TEST(BackupRestore, FullBackupThenRestoreGivesTheRegistryBack) {

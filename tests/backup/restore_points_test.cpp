@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "backup/wmi_date_time.h"
+#include "changes/reg_backup.h"
 #include "platform/sim/sim_clock.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/sim/sim_restore_points.h"
+#include "regclean/test_machine.h"
 
 namespace corvane::backup {
 namespace {
@@ -131,7 +133,8 @@ TEST(RestorePointActions, RemovalFollowsTheWindowsVersion) {
 }
 
 TEST(RestorePointService, AStoppedServiceOnXpIsEnabledAndStarted) {
-  platform::sim::SimMachine sim;
+  regclean::test::TestMachine tm;
+  auto& sim = tm.sim();
   auto& m = sim.machine();
   const platform::WindowsVersion xp{5, 1, 2600}, win7{6, 1, 7601};
   EXPECT_FALSE(RestoreServiceNeedsEnabling(xp, m.services));  // not installed
@@ -142,13 +145,38 @@ TEST(RestorePointService, AStoppedServiceOnXpIsEnabledAndStarted) {
   sim.Key(core::RootKey::LocalMachine,
           "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore")
       .Dword("DisableSR", 1);
-  ASSERT_TRUE(EnableSystemRestoreService(m.registry, m.services).ok());
+  const auto before = tm.Snapshot();
+  const auto enabled = EnableSystemRestoreService(m);
+  ASSERT_TRUE(enabled.ok()) << enabled.error;
   EXPECT_FALSE(RestoreServiceNeedsEnabling(xp, m.services));
   EXPECT_EQ(m.registry
                 .OpenRead(core::RootKey::LocalMachine,
                           "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SystemRestore")
                 ->ReadDword("DisableSR"),
             0u);
+  // The setting was backed up first: the Registry Backup window's restore
+  // puts it back.
+  ASSERT_FALSE(enabled.backup_file.empty());
+  EXPECT_EQ(changes::BackupToolName(platform::ExtractFileName(enabled.backup_file)),
+            "System Restore");
+  tm.Import(*m.files.ReadFile(enabled.backup_file));
+  EXPECT_EQ(tm.Snapshot(), before);
+}
+
+// A setting that cannot be written is reported, and the service is not
+// started against it.
+TEST(RestorePointService, ASettingThatCannotBeWrittenIsReported) {
+  regclean::test::TestMachine tm;
+  auto& m = tm.machine();
+  const platform::WindowsVersion xp{5, 1, 2600};
+  tm.Key(core::RootKey::LocalMachine, "SYSTEM\\CurrentControlSet\\Services\\srservice")
+      .Dword("Start", platform::kServiceAutoStart);
+  tm.Key(core::RootKey::LocalMachine, std::string(kSystemRestoreKey)).Dword("DisableSR", 1);
+  tm.registry().LockValue(core::RootKey::LocalMachine, kSystemRestoreKey, "DisableSR");
+  const auto enabled = EnableSystemRestoreService(m);
+  EXPECT_FALSE(enabled.ok());
+  EXPECT_NE(enabled.error.find("access denied"), std::string::npos) << enabled.error;
+  EXPECT_TRUE(RestoreServiceNeedsEnabling(xp, m.services));
 }
 
 TEST(SimRestorePoints, KeepsItsPointsInAnIniFile) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_files.h"
 #include "backup/gui/reg_backup_form.h"
 #include "backup/gui/sys_restore_form.h"
 #include "backup/restore_point_model.h"
@@ -10,7 +11,6 @@
 #include "main/main_form.h"
 #include "main/tool_table.h"
 #include "platform/sim/sim_restore_points.h"
-#include "regclean/program_files.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 
@@ -40,7 +40,7 @@ class BackupFormsTest : public GuiTest {
 
   std::string PlantBackup(std::string_view folder, const std::string& name,
                           const std::string& text = "REGEDIT4\r\n\r\n") {
-    const std::string dir = regclean::BesideProgram(live.system(), folder);
+    const std::string dir = app::BesideProgram(live.system(), folder);
     live.files().CreateDirectory(dir);
     const std::string file = dir + "\\" + name;
     EXPECT_TRUE(live.files().WriteText(file, text).ok());
@@ -61,8 +61,8 @@ class BackupFormsTest : public GuiTest {
 };
 
 TEST_F(BackupFormsTest, TheBackupPageListsRepairThenFullBackups) {
-  const std::string repair = PlantBackup(regclean::kRepairBackupFolder, "_20991231_235959.reg");
-  const std::string full = PlantBackup(regclean::kFullBackupFolder, "Backup_20991231_235959.reg");
+  const std::string repair = PlantBackup(changes::kRepairBackupFolder, "_20991231_235959.reg");
+  const std::string full = PlantBackup(changes::kFullBackupFolder, "Backup_20991231_235959.reg");
   ClickOn(Find(form.hwnd(), L"BackupBtn")->hwnd());
   Pump();
   auto* window = dynamic_cast<backup::TRegBackupForm*>(form.tool_window(ToolIndex(L"btnBackup")));
@@ -98,9 +98,9 @@ TEST_F(BackupFormsTest, RestoringARepairBackupPutsItsKeyBackAndRecordsIt) {
   const std::string key = "Software\\CorvaneGuiRestore";
   live.registry().DeleteKeyTree(core::RootKey::CurrentUser, key);
   const std::string repair = PlantBackup(
-      regclean::kRepairBackupFolder, "_20991231_235958.reg",
+      changes::kRepairBackupFolder, "_20991231_235958.reg",
       "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + key + "]\r\n\"Path\"=\"C:\\\\x.exe\"\r\n");
-  const std::string log = regclean::BesideProgram(live.system(), "AlreadyRestore.ini");
+  const std::string log = app::BesideProgram(live.system(), "AlreadyRestore.ini");
   const bool had_log = live.files().Exists(log);
   form.PageButtonClick(Navigation::kBackup);
   auto* window = dynamic_cast<backup::TRegBackupForm*>(form.tool_window(ToolIndex(L"btnBackup")));

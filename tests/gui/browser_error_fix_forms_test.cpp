@@ -5,7 +5,7 @@
 #include "gui_fixture.h"
 #include "main/main_form.h"
 #include "main/tool_table.h"
-#include "regclean/program_files.h"
+#include "app/program_files.h"
 #include "ui/message_box.h"
 #include "utilities/gui/browser_repair_form.h"
 #include "utilities/gui/error_fix_form.h"
@@ -31,9 +31,9 @@ class FixFormsTest : public GuiTest {
       }
       return (type & MB_YESNO) ? answer : IDOK;
     });
-    repair_backup = regclean::BesideProgram(live.system(), regclean::kRepairBackupFolder);
+    repair_backup = app::BesideProgram(live.system(), changes::kRepairBackupFolder);
     had_repair_backup = live.files().Exists(repair_backup);
-    error_list = regclean::BesideProgram(live.system(), "errorlist.txt");
+    error_list = app::BesideProgram(live.system(), "errorlist.txt");
     old_error_list = live.files().ReadFile(error_list);
     ASSERT_TRUE(OpenMainWindow(form));
   }

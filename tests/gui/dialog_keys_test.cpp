@@ -44,7 +44,7 @@ TEST_F(DialogKeysTest, FirstBackupDialogEnterBacksUpThenClosesAndEscapeCloses) {
   int exports = 0;
   const auto exporter = [&] {
     ++exports;
-    regclean::FullExportResult r;
+    changes::FullExportResult r;
     r.size = 10;
     r.file = "C:\\x.reg";
     return r;

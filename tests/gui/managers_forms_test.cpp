@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program_files.h"
 #include "gui_fixture.h"
 #include "main/main_form.h"
 #include "main/tool_table.h"
 #include "managers/gui/installed_manage_form.h"
 #include "managers/gui/startup_manager_form.h"
-#include "regclean/program_files.h"
 #include "ui/message_box.h"
 
 namespace corvane::gui_test {
@@ -27,7 +27,7 @@ class ManagersFormsTest : public GuiTest {
       messages.emplace_back(text);
       return (type & MB_YESNO) ? answer : IDOK;
     });
-    repair_backup = regclean::BesideProgram(live.system(), regclean::kRepairBackupFolder);
+    repair_backup = app::BesideProgram(live.system(), changes::kRepairBackupFolder);
     had_repair_backup = live.files().Exists(repair_backup);
     ASSERT_TRUE(OpenMainWindow(form));
   }

@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include "app/gui/palette.h"
+#include "app/program_files.h"
 #include "core/wide.h"
 #include "formats/ini_file.h"
 #include "gui_fixture.h"
@@ -19,7 +20,6 @@
 #include "platform/sim/sim_scheduler.h"
 #include "regclean/gui/first_backup_dialog.h"
 #include "regclean/gui/registry_fixer_form.h"
-#include "regclean/program_files.h"
 #include "regclean/schedule_jobs.h"
 #include "regclean/sections.h"
 #include "ui/cancel_progress_dialog.h"
@@ -56,9 +56,8 @@ class RegistryFixerTest : public GuiTest {
 
   void CleanProgramFolder() {
     auto& fs = live.files();
-    for (auto name :
-         {regclean::kScanSectionFile, regclean::kScanResultFile, regclean::kIgnoreListFile}) {
-      fs.DeleteFile(regclean::BesideProgram(live.system(), name));
+    for (auto name : {app::kScanSectionFile, app::kScanResultFile, app::kIgnoreListFile}) {
+      fs.DeleteFile(app::BesideProgram(live.system(), name));
     }
   }
   static std::string Path(const std::string& name) { return std::string(kAppPaths) + "\\" + name; }
@@ -245,7 +244,7 @@ TEST_F(RegistryFixerTest, HomeScanNowScansInTheCleaner) {
   std::string ini = "[Scan]\r\n";
   for (const auto& section : regclean::Sections())
     ini += std::string(section.caption) + (section.number == 2 ? "=1\r\n" : "=0\r\n");
-  live.files().WriteText(regclean::BesideProgram(live.system(), regclean::kScanSectionFile), ini);
+  live.files().WriteText(app::BesideProgram(live.system(), app::kScanSectionFile), ini);
   form.ScanNowBtnClick();
   auto* f = dynamic_cast<TRegistryFixerForm*>(form.tool_window(app::kRegistryCleanerTool));
   ASSERT_NE(f, nullptr);
@@ -334,7 +333,7 @@ TEST_F(RegistryFixerTest, AJobStartScansItsOwnSectionsOnFirstActivation) {
   std::string ini = "[" + job + "]\r\n";
   for (const auto& section : regclean::Sections())
     ini += std::string(section.caption) + (section.number == 2 ? "=1\r\n" : "=0\r\n");
-  const std::string file = regclean::BesideProgram(live.system(), regclean::kScanSectionFile);
+  const std::string file = app::BesideProgram(live.system(), app::kScanSectionFile);
   live.files().WriteText(file, ini);
 
   data.first_param = job;
@@ -480,7 +479,7 @@ TEST_F(RegistryFixerTest, ScheduledPageCreatesAndRemovesAScan) {
   click(f->mcBox[0]);  // shown only
   EXPECT_FALSE(f->mcBox[0].checked());
 
-  const std::string file = regclean::BesideProgram(live.system(), regclean::kScanSectionFile);
+  const std::string file = app::BesideProgram(live.system(), app::kScanSectionFile);
   EXPECT_TRUE(platform::LoadIniFile(live.files(), file).SectionExists(job.name));
   ClickOn(f->RemoveScheduleBtn.hwnd());
   EXPECT_EQ(f->ScheduleListView.row_count(), 0);
@@ -512,7 +511,7 @@ TEST_F(GuiTest, FirstBackupDialogExportsOnceThenCloses) {
   regclean::TFirstFullBackupDialog dialog([&] {
     ++exports;
     shown_while_exporting = self->abMessage.text();
-    regclean::FullExportResult r;
+    changes::FullExportResult r;
     r.size = 10;
     r.file = "C:\\x.reg";
     return r;

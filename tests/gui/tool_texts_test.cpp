@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/gui/app_resources.h"
+#include "app/program_files.h"
 #include "app/shared_functions.h"
 #include "backup/backup_files.h"
 #include "backup/gui/reg_backup_form.h"
@@ -26,7 +27,6 @@
 #include "optimizer/gui/optimize_form.h"
 #include "privacy/evidence_catalog.h"
 #include "privacy/gui/evidence_cleaner_form.h"
-#include "regclean/program_files.h"
 #include "ui/dpi.h"
 #include "ui/gdi.h"
 #include "ui/message_box.h"
@@ -147,7 +147,7 @@ TEST_F(ToolTextsTest, ActiveXBlockerSaysItsDownloadFailedAndRetries) {
     gone = stopped.Url("");
   }
   ctx.config.vendor_base_url = gone;
-  const std::string code = regclean::BesideProgram(live.system(), utilities::kCodeListFile);
+  const std::string code = app::BesideProgram(live.system(), utilities::kCodeListFile);
   live.files().DeleteFile(code);
   planted.push_back(code);
   bool shown_over_itself = false;
@@ -306,7 +306,7 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
 // The backup list with a restored backup of the longest date there is shows
 // its date, size, type and "restored" status whole.
 TEST_F(ToolTextsTest, RegistryBackupRowsShowTheirTextsWhole) {
-  const std::string folder = regclean::BesideProgram(live.system(), regclean::kRepairBackupFolder);
+  const std::string folder = app::BesideProgram(live.system(), changes::kRepairBackupFolder);
   live.files().CreateDirectory(folder);
   const std::string file = folder + "\\_20260930_125959.reg";
   ASSERT_TRUE(live.files().WriteText(file, "REGEDIT4\r\n\r\n").ok());
@@ -323,7 +323,7 @@ TEST_F(ToolTextsTest, RegistryBackupRowsShowTheirTextsWhole) {
     SetFileTime(h, nullptr, nullptr, &utc);
     CloseHandle(h);
   }
-  const std::string log = regclean::BesideProgram(live.system(), backup::kRestoreLogFile);
+  const std::string log = app::BesideProgram(live.system(), backup::kRestoreLogFile);
   const auto saved_log = live.files().ReadFile(log);
   ASSERT_TRUE(live.files()
                   .WriteText(log, "[" + std::string(backup::kRestoreLogSection) + "]\r\n" +

@@ -8,7 +8,7 @@
 #include "gui_fixture.h"
 #include "main/main_form.h"
 #include "main/tool_table.h"
-#include "regclean/program_files.h"
+#include "app/program_files.h"
 #include "ui/message_box.h"
 #include "utilities/gui/activex_blocker_form.h"
 #include "utilities/gui/activex_register_form.h"
@@ -42,8 +42,8 @@ class UtilitiesFormsTest : public GuiTest {
       return (type & MB_YESNO) ? IDYES : IDOK;
     });
     for (auto name :
-         {utilities::kIeBackupFolder, regclean::kRepairBackupFolder, utilities::kCodeListFile}) {
-      const std::string path = regclean::BesideProgram(live.system(), name);
+         {utilities::kIeBackupFolder, changes::kRepairBackupFolder, utilities::kCodeListFile}) {
+      const std::string path = app::BesideProgram(live.system(), name);
       if (!live.files().Exists(path)) made.push_back(path);
     }
   }
@@ -122,7 +122,7 @@ TEST_F(UtilitiesFormsTest, MalignantActiveXDownloadsItsListAndLocks) {
   const std::string id = RandomClassId();
   server.Serve("/update/Code", "Gui Evil " + id + "\r\n");
   ctx.config.vendor_base_url = server.Url("");
-  const std::string code = regclean::BesideProgram(live.system(), utilities::kCodeListFile);
+  const std::string code = app::BesideProgram(live.system(), utilities::kCodeListFile);
   live.files().DeleteFile(code);
 
   auto* window = Open<utilities::TFormMalignant>(L"btnBlockActiveX");
@@ -153,7 +153,7 @@ TEST_F(UtilitiesFormsTest, MalignantActiveXSaysWhenTheListCannotBeHad) {
     gone = stopped.Url("");
   }
   ctx.config.vendor_base_url = gone;
-  live.files().DeleteFile(regclean::BesideProgram(live.system(), utilities::kCodeListFile));
+  live.files().DeleteFile(app::BesideProgram(live.system(), utilities::kCodeListFile));
   auto* window = Open<utilities::TFormMalignant>(L"btnBlockActiveX");
   ASSERT_NE(window, nullptr);
   ASSERT_FALSE(messages.empty());

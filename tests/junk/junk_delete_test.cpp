@@ -102,5 +102,32 @@ TEST_F(JunkDeleteTest, NukeOnDeleteIsTurnedOffOnlyWhenMissingOrOne) {
   EXPECT_EQ(tm.files().recycled().size(), 4u);
 }
 
+// The setting is a registry change like any other: backed up first, so the
+// Registry Backup window puts it back, and a failure is told, not dropped.
+TEST_F(JunkDeleteTest, TheRecycleBinSettingIsBackedUpAndItsFailureReported) {
+  tm.Key(core::RootKey::LocalMachine, std::string(kBitBucketKey))
+      .Dword(std::string(kNukeOnDelete), 1);
+  const auto before = tm.Snapshot();
+  tm.files().PlantFile("C:\\T\\x.tmp");
+  const std::vector<std::string> paths{"C:\\T\\x.tmp"};
+  const RecycleRun run = RecycleFiles(tm.machine(), paths, state, none_, [](size_t, auto) {});
+  EXPECT_EQ(run.count, 1u);
+  EXPECT_TRUE(run.setting_error.empty()) << run.setting_error;
+  ASSERT_FALSE(run.setting_backup.empty());
+  EXPECT_EQ(*Nuke(), core::RawValue::Dword(0));
+  tm.Import(*tm.files().ReadFile(run.setting_backup));
+  EXPECT_EQ(tm.Snapshot(), before);
+
+  tm.registry().LockValue(core::RootKey::LocalMachine, kBitBucketKey, kNukeOnDelete);
+  tm.files().PlantFile("C:\\T\\y.tmp");
+  const std::vector<std::string> more{"C:\\T\\y.tmp"};
+  std::vector<std::string> status(1);
+  const RecycleRun locked = RecycleFiles(tm.machine(), more, state, none_,
+                                         [&](size_t i, std::string_view s) { status[i] = s; });
+  EXPECT_NE(locked.setting_error.find("access denied"), std::string::npos) << locked.setting_error;
+  EXPECT_EQ(status, std::vector<std::string>{"Deleted"});  // the files go all the same
+  EXPECT_EQ(*Nuke(), core::RawValue::Dword(1));
+}
+
 }  // namespace
 }  // namespace corvane::junk

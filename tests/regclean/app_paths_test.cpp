@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "app/program_files.h"
 #include "regclean/checks/section_checks.h"
 #include "regclean/checks/section_fixture.h"
-#include "regclean/program_files.h"
 #include "regclean/scan_driver.h"
 #include "regclean/test_machine.h"
 
@@ -88,7 +88,7 @@ TEST_F(AppPaths, RecordFields) {
 TEST_F(AppPaths, IgnoredEntryIsSkippedAndLaterOnesStillReported) {
   for (const char* name : {"a.exe", "b.exe", "c.exe"})
     Entry(name, std::string("C:\\Gone\\") + name);
-  const std::string ignore_file = BesideProgram(tm.machine().system, kIgnoreListFile);
+  const std::string ignore_file = app::BesideProgram(tm.machine().system, app::kIgnoreListFile);
   tm.WriteText(ignore_file, "Application Paths|" + std::string(kAppPathsKey) +
                                 "\\B.EXE|Path\r\n"
                                 // The value name must match exactly: this one suppresses nothing.
@@ -115,7 +115,7 @@ TEST_F(AppPaths, AbortEndsTheWalkAfterTheItemAtHandAndKeepsRecords) {
 
 TEST_F(AppPaths, RecentlyCleanedReportsNothing) {
   Entry("a.exe", "C:\\Gone\\a.exe");
-  const std::string result = BesideProgram(tm.machine().system, kScanResultFile);
+  const std::string result = app::BesideProgram(tm.machine().system, app::kScanResultFile);
   auto stamp = [&](double hours_ago) {
     const auto t = core::DateTime::FromSerial(tm.Now().ToSerial() - hours_ago / 24.0);
     tm.WriteText(result, "[Last Clean]\r\nLast Time=" + t.ToIsoText() + "\r\n");

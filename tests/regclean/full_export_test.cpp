@@ -1,4 +1,4 @@
-#include "regclean/full_export.h"
+#include "regclean/first_backup.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ TEST(FullExport, WritesTheWholeRegistryAndImportsBack) {
   tm.Key(RootKey::LocalMachine, "SOFTWARE\\Classes\\.abc").String("", "abcfile");
   const auto before = tm.Snapshot();
   core::NullProgress progress;
-  const std::string file = NewFullBackupFile(tm.machine());
+  const std::string file = changes::NewFullBackupFile(tm.machine());
   EXPECT_NE(file.find("\\FullBackup\\Backup_"), std::string::npos);
-  const auto result = ExportFullRegistry(tm.machine(), file, progress);
+  const auto result = changes::ExportFullRegistry(tm.machine(), file, progress);
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(result.size, tm.machine().files.FileSize(file).value_or(0));
 
@@ -35,8 +35,10 @@ TEST(FullExport, AFailedWriteIsReportedAndTheOfferStaysDue) {
   FirstBackupDialogModel dialog;
   EXPECT_EQ(dialog.button_picture(), "BackupNow");
   core::NullProgress progress;
-  EXPECT_FALSE(dialog.Press(
-      [&] { return ExportFullRegistry(tm.machine(), NewFullBackupFile(tm.machine()), progress); }));
+  EXPECT_FALSE(dialog.Press([&] {
+    return changes::ExportFullRegistry(tm.machine(), changes::NewFullBackupFile(tm.machine()),
+                                       progress);
+  }));
   EXPECT_FALSE(dialog.result().ok());
   EXPECT_NE(dialog.message().find("could not be created"), std::string::npos);
   EXPECT_FALSE(dialog.MarkOfferDone());
@@ -59,8 +61,8 @@ TEST(FullExport, ADiskThatFillsUpLeavesNoCutOffFile) {
       if (++ticks == 1500) files.SetDiskFull('C');
     }
   } progress(tm.files());
-  const std::string file = NewFullBackupFile(tm.machine());
-  const auto result = ExportFullRegistry(tm.machine(), file, progress);
+  const std::string file = changes::NewFullBackupFile(tm.machine());
+  const auto result = changes::ExportFullRegistry(tm.machine(), file, progress);
   EXPECT_FALSE(result.ok());
   EXPECT_NE(result.error.find("could not be written"), std::string::npos) << result.error;
   EXPECT_FALSE(tm.machine().files.Exists(file));
@@ -72,8 +74,10 @@ TEST(FullExport, SuccessfulOfferIsMarkedInTheSettings) {
   EXPECT_TRUE(settings.first_backup_due);
   FirstBackupDialogModel dialog;
   core::NullProgress progress;
-  dialog.Press(
-      [&] { return ExportFullRegistry(tm.machine(), NewFullBackupFile(tm.machine()), progress); });
+  dialog.Press([&] {
+    return changes::ExportFullRegistry(tm.machine(), changes::NewFullBackupFile(tm.machine()),
+                                       progress);
+  });
   EXPECT_EQ(dialog.message(), "Registry backup was successfully created!");
   ASSERT_TRUE(dialog.MarkOfferDone());
   ASSERT_TRUE(MarkFirstBackupOffered(tm.machine().registry).ok());

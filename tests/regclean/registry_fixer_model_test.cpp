@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "regclean/program_files.h"
+#include "app/program_files.h"
 #include "regclean/test_machine.h"
 
 namespace corvane::regclean {
@@ -34,7 +34,7 @@ class FixerModel : public ::testing::Test {
 };
 
 TEST_F(FixerModel, StepZeroShowsTheSelectionAndSelectAllTogglesEverySection) {
-  tm.WriteText(BesideProgram(tm.machine().system, kScanSectionFile),
+  tm.WriteText(app::BesideProgram(tm.machine().system, app::kScanSectionFile),
                "[Scan]\r\nFont Entries=0\r\n");
   model.EnterOptionsStep();
   EXPECT_FALSE(model.select_all());

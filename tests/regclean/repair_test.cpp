@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/program_files.h"
 #include "app/settings.h"
 #include "formats/reg_file.h"
 #include "regclean/checks/section_checks.h"
-#include "regclean/program_files.h"
 #include "regclean/repair_flow.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
@@ -233,7 +233,8 @@ TEST_F(Repair, NoBackupWhenAutoBackupIsOff) {
   Scan();
   Run(/*auto_backup=*/false);
   EXPECT_TRUE(pipeline.backup().file.empty());
-  EXPECT_FALSE(tm.machine().files.Exists(BesideProgram(tm.machine().system, kRepairBackupFolder)));
+  EXPECT_FALSE(tm.machine().files.Exists(
+      app::BesideProgram(tm.machine().system, changes::kRepairBackupFolder)));
   EXPECT_EQ(Statuses(), std::vector<std::string>{"Repaired Successfully"});
 }
 

@@ -1,9 +1,9 @@
-#include "platform/ini_files.h"
 #include "regclean/scan_driver.h"
+#include "platform/ini_files.h"
 
 #include <gtest/gtest.h>
 
-#include "regclean/program_files.h"
+#include "app/program_files.h"
 #include "regclean/sections.h"
 #include "regclean/test_machine.h"
 
@@ -27,7 +27,9 @@ constexpr SectionCheck kChecks[] = {{1, ScanOne, nullptr}, {2, ScanOne, nullptr}
 class Driver : public ::testing::Test {
  protected:
   void SetUp() override { std::fill(std::begin(g_calls), std::end(g_calls), 0); }
-  std::string SelectionFile() { return BesideProgram(tm.machine().system, kScanSectionFile); }
+  std::string SelectionFile() {
+    return app::BesideProgram(tm.machine().system, app::kScanSectionFile);
+  }
 
   test::TestMachine tm;
   core::ScanState state;

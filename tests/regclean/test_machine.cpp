@@ -1,5 +1,5 @@
-#include "platform/ini_files.h"
 #include "regclean/test_machine.h"
+#include "platform/ini_files.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ core::DateTime TestMachine::Now() {
   return sim_.clock().Now();
 }
 
-PathEnv TestMachine::Paths() {
-  return PathEnv::For(machine(), app::CollectNonFixedDrives(sim_.system()));
+platform::PathEnv TestMachine::Paths() {
+  return platform::PathEnv::For(machine(), app::CollectNonFixedDrives(sim_.system()));
 }
 
 formats::IniFile TestMachine::ScanResult() {

@@ -7,9 +7,9 @@
 
 #include "formats/ini_file.h"
 #include "platform/machine.h"
+#include "platform/path_functions.h"
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_machine.h"
-#include "regclean/checks/path_functions.h"
 
 namespace corvane::regclean::test {
 
@@ -31,7 +31,7 @@ class TestMachine {
   void PlantFile(const std::string& path);
   void WriteText(const std::string& path, const std::string& text);
   core::DateTime Now();
-  PathEnv Paths();
+  platform::PathEnv Paths();
   formats::IniFile ScanResult();
 
   // Every key of the physical roots with its values (sorted by name).

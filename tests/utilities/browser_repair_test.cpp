@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "backup/reg_import.h"
 #include "changes/catalog_rules.h"
+#include "changes/reg_import.h"
 #include "regclean/test_machine.h"
 #include "utilities/browser_repair.h"
 #include "utilities/browser_repair_model.h"
@@ -229,7 +229,7 @@ TEST_F(BrowserRepairTest, TheBackupOfARunImportsBackToTheRegistryBeforeIt) {
 
   core::NullProgress progress;
   const auto restored =
-      backup::ImportRegFile(m_.registry(), *m_.files().ReadFile(model.backup_file()), progress);
+      changes::ImportRegFile(m_.machine(), *m_.files().ReadFile(model.backup_file()), progress);
   EXPECT_TRUE(restored.complete()) << restored.error;
   EXPECT_EQ(m_.Snapshot(), before);
 }

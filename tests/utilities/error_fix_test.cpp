@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "backup/reg_import.h"
+#include "changes/reg_import.h"
 #include "regclean/test_machine.h"
 #include "utilities/error_fix.h"
 #include "utilities/error_fix_list.h"
@@ -215,7 +215,7 @@ TEST_F(ErrorFixTest, ACleanRunSaysSuccessAndItsBackupUndoesIt) {
 
   core::NullProgress progress;
   const auto restored =
-      backup::ImportRegFile(m_.registry(), *m_.files().ReadFile(run.backup_file), progress);
+      changes::ImportRegFile(m_.machine(), *m_.files().ReadFile(run.backup_file), progress);
   EXPECT_TRUE(restored.complete()) << restored.error;
   EXPECT_EQ(m_.Snapshot(), before);
 

@@ -39,7 +39,7 @@ class IePluginsTest : public ::testing::Test {
            std::string(kMachineExplorerBarsPath) + "\\{99999999-9999-9999-9999-999999999999}")
         .Dword("x", 1);
   }
-  const regclean::TContent* Find(const regclean::TRegistryContents& list, std::string_view name) {
+  const app::TContent* Find(const app::TRegistryContents& list, std::string_view name) {
     for (const auto& item : list)
       if (item.Content.AuxText == name) return &item.Content;
     ADD_FAILURE() << name << " is not listed";
@@ -92,8 +92,8 @@ TEST_F(IePluginsTest, RemoveBacksUpAndImportRestoresExactly) {
   PlantAddOns();
   const auto before = m_.Snapshot();
   const auto list = LoadIePlugins(m_.registry(), {});
-  std::vector<regclean::TContent> checked = {*Find(list, "&Translate"), *Find(list, "Acme Bar"),
-                                             *Find(list, "Side Bar")};
+  std::vector<app::TContent> checked = {*Find(list, "&Translate"), *Find(list, "Acme Bar"),
+                                        *Find(list, "Side Bar")};
 
   const IeRemoveResult removed = RemoveIePlugins(m_.machine(), checked);
   ASSERT_TRUE(removed.all_removed()) << IeRemoveMessage(removed);
@@ -122,7 +122,7 @@ TEST_F(IePluginsTest, RemoveBacksUpAndImportRestoresExactly) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].file, removed.backup_file);
   const IeRestoreResult restored =
-      RestoreIeBackup(m_.files(), rows[0].file, headless::RegistryImporter(m_.registry()));
+      RestoreIeBackup(m_.files(), rows[0].file, headless::RegistryImporter(m_.machine()));
   EXPECT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(m_.Snapshot(), before);
   EXPECT_EQ(LoadIePlugins(m_.registry(), {}).Count(), list.Count());
@@ -154,15 +154,15 @@ TEST_F(IePluginsTest, AFailedRemovalIsReported) {
 }
 
 TEST(IePluginRemovalStepTest, RefusesRecordsItDidNotMake) {
-  regclean::TContent menu{.KeyPath = "HKEY_CURRENT_USER\\" + std::string(kMenuExtPath) + "\\",
-                          .ValueData = std::string(kMenuExtPath) + "\\",
-                          .AuxText = "",
-                          .RepairAction = "1"};
-  regclean::TContent no_root{.KeyPath = "Software\\X", .ValueData = "v", .RepairAction = "2"};
-  regclean::TContent unknown{.KeyPath = "HKEY_CURRENT_USER\\Software\\X", .RepairAction = "9"};
-  regclean::TContent bar_mismatch{.KeyPath = "HKEY_CURRENT_USER\\Software\\Elsewhere\\{X}",
-                                  .KeyName = "{X}",
-                                  .RepairAction = "3"};
+  app::TContent menu{.KeyPath = "HKEY_CURRENT_USER\\" + std::string(kMenuExtPath) + "\\",
+                     .ValueData = std::string(kMenuExtPath) + "\\",
+                     .AuxText = "",
+                     .RepairAction = "1"};
+  app::TContent no_root{.KeyPath = "Software\\X", .ValueData = "v", .RepairAction = "2"};
+  app::TContent unknown{.KeyPath = "HKEY_CURRENT_USER\\Software\\X", .RepairAction = "9"};
+  app::TContent bar_mismatch{.KeyPath = "HKEY_CURRENT_USER\\Software\\Elsewhere\\{X}",
+                             .KeyName = "{X}",
+                             .RepairAction = "3"};
   for (const auto* record : {&menu, &no_root, &unknown, &bar_mismatch})
     EXPECT_FALSE(IePluginRemovalStep(*record).refused.empty()) << record->KeyPath;
 }
@@ -176,7 +176,7 @@ TEST_F(IePluginsTest, BackupFilesAreListedDeletedAndCheckedOnImport) {
   ASSERT_EQ(rows.size(), 1u);
 
   const IeRestoreResult bad =
-      RestoreIeBackup(m_.files(), rows[0].file, headless::RegistryImporter(m_.registry()));
+      RestoreIeBackup(m_.files(), rows[0].file, headless::RegistryImporter(m_.machine()));
   EXPECT_FALSE(bad.ok);
 
   // A value the registry refuses to write is found missing by the read-back.
@@ -186,7 +186,7 @@ TEST_F(IePluginsTest, BackupFilesAreListedDeletedAndCheckedOnImport) {
   ASSERT_TRUE(m_.registry().LockValue(RootKey::LocalMachine, "SOFTWARE\\Locked", "a"));
   const IeRestoreResult partial =
       RestoreIeBackup(m_.files(), folder + "Backup_20240101_101011_IE.reg",
-                      headless::RegistryImporter(m_.registry()));
+                      headless::RegistryImporter(m_.machine()));
   EXPECT_FALSE(partial.ok);
   EXPECT_NE(partial.message.find("could not be restored completely"), std::string::npos)
       << partial.message;

@@ -4,13 +4,12 @@
 
 #include <map>
 
-#include "changes/perform_change.h"
+#include "app/program_files.h"
+#include "changes/backup_run.h"
 #include "core/text.h"
-#include "regclean/program_files.h"
-#include "utilities/fix_backup.h"
 #include "wine/wine_test_env.h"
 
-namespace corvane::utilities {
+namespace corvane::changes {
 namespace {
 
 using changes::ChangeKind;
@@ -83,13 +82,14 @@ TEST(WineFixBackup, RegeditImportOfTheBackupUndoesTheSteps) {
        .value = RawValue::Dword(3),
        .create_key = true},
   };
-  const std::string folder =
-      regclean::BesideProgram(Live().system(), regclean::kRepairBackupFolder);
+  const std::string folder = app::BesideProgram(Live().system(), changes::kRepairBackupFolder);
   const bool had_folder = Live().files().Exists(folder);
-  const FixBackupResult backup = WriteFixBackup(Live().machine(), kErrorFixBackupPrefix, steps);
+  const changes::BackedUpRun run = changes::PerformWithBackup(
+      Live().machine(), changes::RepairBackupOptions(changes::kErrorFixBackupPrefix), steps);
+  const changes::StepsBackup& backup = run.backup;
   ASSERT_TRUE(backup.ok) << backup.error;
-  for (const auto& step : steps)
-    ASSERT_TRUE(changes::PerformChange(Live().machine(), step).succeeded()) << step.name;
+  for (size_t i = 0; i < steps.size(); ++i)
+    ASSERT_TRUE(run.outcomes[i].succeeded()) << steps[i].name;
   ASSERT_NE(Snapshot(p), before);
 
   const auto imported = Live().processes().Start("regedit.exe /s \"" + backup.file + "\"",
@@ -102,4 +102,4 @@ TEST(WineFixBackup, RegeditImportOfTheBackupUndoesTheSteps) {
 }
 
 }  // namespace
-}  // namespace corvane::utilities
+}  // namespace corvane::changes

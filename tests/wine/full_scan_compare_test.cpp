@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/program_files.h"
 #include "core/progress.h"
 #include "core/scan_state.h"
 #include "platform/sim/sim_machine.h"
 #include "platform/win32/sched_com.h"
 #include "platform/win32/wide.h"
-#include "regclean/program_files.h"
 #include "regclean/scan_driver.h"
 #include "wine/shortcut_files.h"
 #include "wine/wine_test_env.h"
@@ -248,7 +248,7 @@ TEST(FullScanCompare, LiveWineAndItsSimulatedCopyFindTheSameFaults) {
   struct Cleanup {
     ~Cleanup() {
       auto& fs = Live().files();
-      fs.DeleteFile(platform::JoinPath(Live().system().ProgramDirectory(), kScanResultFile));
+      fs.DeleteFile(platform::JoinPath(Live().system().ProgramDirectory(), app::kScanResultFile));
     }
   } cleanup;
 

@@ -15,13 +15,13 @@
 #include <iostream>
 #include <map>
 
+#include "app/program_files.h"
 #include "app/shared_functions.h"
 #include "core/scan_state.h"
 #include "junk/file_search.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
-#include "regclean/program_files.h"
 #include "regclean/scan_driver.h"
 #include "wine/shortcut_files.h"
 #include "wine/wine_test_env.h"
@@ -135,7 +135,7 @@ class JunctionLoop : public ::testing::Test {
       EXPECT_TRUE(RemoveDirectoryW(ToWide(loop_).c_str())) << GetLastError();
     }
     Live().files().DeleteFile(
-        platform::JoinPath(Live().system().ProgramDirectory(), regclean::kScanResultFile));
+        platform::JoinPath(Live().system().ProgramDirectory(), app::kScanResultFile));
   }
 
   wine_tests::ScratchDir scratch_;

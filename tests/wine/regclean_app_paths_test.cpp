@@ -5,8 +5,8 @@
 
 #include <map>
 
+#include "app/program_files.h"
 #include "core/scan_state.h"
-#include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
 #include "wine/wine_test_env.h"
@@ -53,9 +53,9 @@ class RegcleanOnWine : public ::testing::Test {
     auto& fs = Live().files();
     const std::string dir = Live().system().ProgramDirectory();
     if (!backup_.empty()) fs.DeleteFile(backup_);
-    fs.RemoveDirectory(platform::JoinPath(dir, kRepairBackupFolder));
-    fs.DeleteFile(platform::JoinPath(dir, kScanResultFile));
-    fs.DeleteFile(platform::JoinPath(dir, kScanSectionFile));
+    fs.RemoveDirectory(platform::JoinPath(dir, changes::kRepairBackupFolder));
+    fs.DeleteFile(platform::JoinPath(dir, app::kScanResultFile));
+    fs.DeleteFile(platform::JoinPath(dir, app::kScanSectionFile));
   }
 
   std::string Plant(const std::string& prefix) {

@@ -7,8 +7,8 @@
 
 #include <set>
 
+#include "app/program_files.h"
 #include "core/scan_state.h"
-#include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
 #include "wine/wine_test_env.h"
@@ -40,8 +40,8 @@ class ClassesOnWine : public ::testing::Test {
     auto& fs = Live().files();
     const std::string dir = Live().system().ProgramDirectory();
     if (!backup_.empty()) fs.DeleteFile(backup_);
-    fs.RemoveDirectory(platform::JoinPath(dir, kRepairBackupFolder));
-    fs.DeleteFile(platform::JoinPath(dir, kScanResultFile));
+    fs.RemoveDirectory(platform::JoinPath(dir, changes::kRepairBackupFolder));
+    fs.DeleteFile(platform::JoinPath(dir, app::kScanResultFile));
   }
 
   // Creates root\path (and, with a value, its default value); the top key

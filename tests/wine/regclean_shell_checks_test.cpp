@@ -7,10 +7,10 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
+#include "app/program_files.h"
 #include "core/scan_state.h"
 #include "platform/win32/sched_com.h"
 #include "platform/win32/wide.h"
-#include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
 #include "wine/shortcut_files.h"
@@ -30,8 +30,8 @@ class ShellChecksOnWine : public ::testing::Test {
     auto& fs = Live().files();
     const std::string dir = Live().system().ProgramDirectory();
     if (!backup.file.empty()) fs.DeleteFile(backup.file);
-    fs.RemoveDirectory(platform::JoinPath(dir, kRepairBackupFolder));
-    fs.DeleteFile(platform::JoinPath(dir, kScanResultFile));
+    fs.RemoveDirectory(platform::JoinPath(dir, changes::kRepairBackupFolder));
+    fs.DeleteFile(platform::JoinPath(dir, app::kScanResultFile));
   }
 
   // Scans one section; keeps checked only the records whose KeyPath holds mark.

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <map>
 
+#include "app/program_files.h"
 #include "core/scan_state.h"
-#include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
 #include "wine/wine_test_env.h"
@@ -28,11 +28,11 @@ class ValueChecksOnWine : public ::testing::Test {
       for (const auto& name : shared_dll_values_) key->DeleteValue(name);
     auto& fs = Live().files();
     const std::string dir = Live().system().ProgramDirectory();
-    const std::string backups = platform::JoinPath(dir, kRepairBackupFolder);
+    const std::string backups = platform::JoinPath(dir, changes::kRepairBackupFolder);
     for (const auto& entry : fs.List(backups))
       fs.DeleteFile(platform::JoinPath(backups, entry.name));
     fs.RemoveDirectory(backups);
-    fs.DeleteFile(platform::JoinPath(dir, kScanResultFile));
+    fs.DeleteFile(platform::JoinPath(dir, app::kScanResultFile));
   }
 
   // Scans one section; keeps only the records whose KeyPath is ours checked

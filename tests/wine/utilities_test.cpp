@@ -4,9 +4,9 @@
 
 #include <random>
 
+#include "app/program_files.h"
 #include "headless/ie_plugins_import.h"
 #include "platform/win32/win32_http.h"
-#include "regclean/program_files.h"
 #include "utilities/activex_blocker.h"
 #include "utilities/activex_register.h"
 #include "utilities/ie_plugins.h"
@@ -35,8 +35,7 @@ std::string RandomClassId() {
 class BesideProgramGuard {
  public:
   explicit BesideProgramGuard(std::string_view name)
-      : path_(regclean::BesideProgram(Live().system(), name)),
-        existed_(Live().files().Exists(path_)) {}
+      : path_(app::BesideProgram(Live().system(), name)), existed_(Live().files().Exists(path_)) {}
   ~BesideProgramGuard() {
     if (existed_) return;
     if (Live().files().DirectoryExists(path_))
@@ -103,8 +102,8 @@ TEST(WineIePlugins, RemovedAddOnsComeBackExactlyThroughTheImportAndRegedit) {
                                                 platform::ShowWindow::Hidden, true);
       ASSERT_TRUE(run.status.ok());
     } else {
-      const auto restored = utilities::RestoreIeBackup(Live().files(), removed.backup_file,
-                                                       headless::RegistryImporter(registry));
+      const auto restored = utilities::RestoreIeBackup(
+          Live().files(), removed.backup_file, headless::RegistryImporter(Live().machine()));
       EXPECT_TRUE(restored.ok) << restored.message;
     }
     EXPECT_EQ(ValuesOf(RootKey::CurrentUser, menu), menu_values) << through_regedit;
@@ -121,7 +120,7 @@ TEST(WineIePlugins, RemovedAddOnsComeBackExactlyThroughTheImportAndRegedit) {
 }
 
 TEST(WineActiveXBlocker, KillBitsKeepTheOtherFlags) {
-  BesideProgramGuard backups(regclean::kRepairBackupFolder);
+  BesideProgramGuard backups(changes::kRepairBackupFolder);
   const utilities::ActiveXEntry flagged{"Flagged", RandomClassId()};
   const utilities::ActiveXEntry bare{"Bare", RandomClassId()};
   const std::string flagged_key =

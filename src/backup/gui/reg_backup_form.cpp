@@ -94,7 +94,7 @@ void TRegBackupForm::FormShow() {
 
 void TRegBackupForm::BackupBtnClick() {
   if (operation_.busy()) return;
-  regclean::FullExportResult result;
+  changes::FullExportResult result;
   {
     auto wait = app::ShowWaitHint(MainWindow(), W(kWaitText));
     result = operation_.Run({}, [this](ui::PumpingProgress& progress) {

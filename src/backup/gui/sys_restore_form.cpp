@@ -100,10 +100,13 @@ void TSysRestoreForm::Paint(HDC dc, const RECT& client) {
 
 void TSysRestoreForm::FormShow() {
   if (RestoreServiceNeedsEnabling(ctx_.machine.system.Version(), ctx_.machine.services) &&
-      ui::ShowMessage(MainWindow(), W(kServiceQuestion), MB_YESNO | MB_ICONWARNING) == IDYES &&
-      !EnableSystemRestoreService(ctx_.machine.registry, ctx_.machine.services).ok())
-    ui::ShowMessage(MainWindow(), L"The System Restore service could not be started.",
-                    MB_OK | MB_ICONWARNING);
+      ui::ShowMessage(MainWindow(), W(kServiceQuestion), MB_YESNO | MB_ICONWARNING) == IDYES) {
+    const EnableRestoreOutcome enabled = EnableSystemRestoreService(ctx_.machine);
+    if (!enabled.ok())
+      ui::ShowMessage(MainWindow(),
+                      W("The System Restore service could not be started.\r" + enabled.error),
+                      MB_OK | MB_ICONWARNING);
+  }
   LoadList();
 }
 

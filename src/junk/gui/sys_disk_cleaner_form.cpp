@@ -403,12 +403,20 @@ void TSysDiskCleanerForm::DeleteBtnClick() {
     dialog.SetRepairText(W(progress.current()));
     FoundFiles.RedrawRows();
   };
+  std::string setting_error;
   operation_.Run(run, [&](ui::PumpingProgress& progress) {
-    RecycleFiles(ctx_.machine, paths, ctx_.scan_state, progress,
-                 [&](size_t i, std::string_view status) { results_.row(rows[i]).status = status; });
+    setting_error = RecycleFiles(ctx_.machine, paths, ctx_.scan_state, progress,
+                                 [&](size_t i, std::string_view status) {
+                                   results_.row(rows[i]).status = status;
+                                 })
+                        .setting_error;
   });
   if (!hwnd()) return;
   dialog.Destroy();
+  if (!setting_error.empty())
+    ui::ShowMessage(
+        main, W("The Recycle Bin could not be told to keep the deleted files:\r" + setting_error),
+        MB_OK | MB_ICONWARNING);
   // The deletion is over, cancelled or not: a Cancel left behind would stop
   // the next repair of another tool before it began.
   ctx_.scan_state.value = core::kIdle;

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/gui/palette.h"
+#include "app/program_files.h"
 #include "changes/outcome_text.h"
 #include "core/wide.h"
 #include "privacy/gui/exclude_data_form.h"
-#include "regclean/program_files.h"
 #include "ui/caption_fit.h"
 #include "ui/dpi.h"
 #include "ui/fonts.h"
@@ -73,11 +73,11 @@ std::unique_ptr<app::ToolWindow> MakeEvidenceCleanerForm(app::AppContext& ctx) {
 }
 
 std::string TEvidenceCleanerForm::ExclusionFile() const {
-  return regclean::BesideProgram(ctx_.machine.system, kExclusionFileName);
+  return app::BesideProgram(ctx_.machine.system, kExclusionFileName);
 }
 
 std::string TEvidenceCleanerForm::SelectionFile() const {
-  return regclean::BesideProgram(ctx_.machine.system, regclean::kScanSectionFile);
+  return app::BesideProgram(ctx_.machine.system, app::kScanSectionFile);
 }
 
 bool TEvidenceCleanerForm::CreateIn(HWND host) {

@@ -12,6 +12,7 @@
 #include "changes/change_step.h"
 #include "core/progress.h"
 #include "core/scan_state.h"
+#include "platform/cached_file_system.h"
 #include "platform/machine.h"
 #include "regclean/checks/path_functions.h"
 #include "regclean/records.h"
@@ -43,7 +44,7 @@ class ScanProgress {
   uint64_t walked_keys_ = 0;
 };
 
-class CachedFileSystem;
+using platform::CachedFileSystem;
 
 // Lists several checks of one scan share, built on first use.
 struct ScanShared {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "regclean/full_export.h"
+#include "regclean/first_backup.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/panel.h"

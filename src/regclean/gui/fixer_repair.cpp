@@ -28,7 +28,7 @@ void FixerScanPage::Repair() {
   hooks.offer_first_backup = [&] {
     TFirstFullBackupDialog offer([this, &machine] {
       return operation_.Run({}, [&machine](ui::PumpingProgress& progress) {
-        return ExportFullRegistry(machine, NewFullBackupFile(machine), progress);
+        return changes::ExportFullRegistry(machine, changes::NewFullBackupFile(machine), progress);
       });
     });
     if (!offer.Create(main)) return false;

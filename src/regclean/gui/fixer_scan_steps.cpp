@@ -2,10 +2,10 @@
 // rating and Select All shown as the model has them.
 #include "app/gui/app_resources.h"
 #include "app/gui/palette.h"
+#include "app/program_files.h"
 #include "core/wide.h"
 #include "platform/ini_files.h"
 #include "regclean/gui/fixer_scan_page.h"
-#include "regclean/program_files.h"
 #include "regclean/scan_result.h"
 #include "regclean/sections.h"
 #include "ui/picture_resource.h"
@@ -123,8 +123,8 @@ void FixerScanPage::ShowSections() {
 }
 
 void FixerScanPage::ShowHealth() {
-  const auto result = platform::LoadIniFile(ctx_.machine.files,
-                                            BesideProgram(ctx_.machine.system, kScanResultFile));
+  const auto result = platform::LoadIniFile(
+      ctx_.machine.files, app::BesideProgram(ctx_.machine.system, app::kScanResultFile));
   const HealthDisplay health = HealthDisplayFor(HealthRating(result));
   for (int i = 0; i < 5; ++i) {
     if (health.stars == 0) {

@@ -175,7 +175,7 @@ void TFormIePlugins::cbSelectAllClick() {
 }
 
 void TFormIePlugins::RemoveCheckedBtnClick() {
-  std::vector<regclean::TContent> checked;
+  std::vector<app::TContent> checked;
   for (const auto& item : plugins_)
     if (item.Content.Selected) checked.push_back(item.Content);
   if (checked.empty()) return;
@@ -200,7 +200,7 @@ void TFormIePlugins::BackBtnClick() {
 void TFormIePlugins::ImportSelected() {
   const int row = IEBackupListView.selected();
   const auto result = RestoreIeBackup(ctx_.machine.files, backups_[row].file,
-                                      headless::RegistryImporter(ctx_.machine.registry));
+                                      headless::RegistryImporter(ctx_.machine));
   ui::ShowMessage(MainWindow(), W(result.message),
                   MB_OK | (result.ok ? MB_ICONINFORMATION : MB_ICONWARNING));
 }

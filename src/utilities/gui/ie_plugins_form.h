@@ -5,7 +5,7 @@
 
 #include "app/gui/app_context.h"
 #include "app/gui/tool_window.h"
-#include "regclean/records.h"
+#include "app/records.h"
 #include "ui/check_box.h"
 #include "ui/label.h"
 #include "ui/list_view.h"
@@ -36,7 +36,7 @@ class TFormIePlugins : public app::ToolWindow {
   void cbSelectAllClick();
 
   bool on_restore_page() const { return on_restore_page_; }
-  const regclean::TRegistryContents& plugins() const { return plugins_; }
+  const app::TRegistryContents& plugins() const { return plugins_; }
   const std::vector<IeBackupRow>& backups() const { return backups_; }
   void SetChecked(int row, bool checked);
 
@@ -56,7 +56,7 @@ class TFormIePlugins : public app::ToolWindow {
   void ImportSelected();
 
   app::AppContext& ctx_;
-  regclean::TRegistryContents plugins_;
+  app::TRegistryContents plugins_;
   std::vector<IeBackupRow> backups_;
   bool on_restore_page_ = false;
 };

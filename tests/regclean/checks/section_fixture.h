@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_files.h"
 #include "regclean/checks/section_checks.h"
-#include "regclean/program_files.h"
 #include "regclean/repair_pipeline.h"
 #include "regclean/scan_driver.h"
 #include "regclean/sections.h"
@@ -134,13 +134,13 @@ class SectionFixture : public ::testing::Test {
   }
   // Replaces the ignore list file with this text as it stands.
   void IgnoreLines(const std::string& text) {
-    tm.WriteText(BesideProgram(tm.machine().system, kIgnoreListFile), text);
+    tm.WriteText(app::BesideProgram(tm.machine().system, app::kIgnoreListFile), text);
   }
 
   // Marks the last repair as `hours_ago` hours old.
   void LastCleaned(double hours_ago) {
     const auto t = core::DateTime::FromSerial(tm.Now().ToSerial() - hours_ago / 24.0);
-    tm.WriteText(BesideProgram(tm.machine().system, kScanResultFile),
+    tm.WriteText(app::BesideProgram(tm.machine().system, app::kScanResultFile),
                  "[Last Clean]\r\nLast Time=" + t.ToIsoText() + "\r\n");
   }
 

@@ -249,7 +249,7 @@ TEST_F(SoftwareSettings, UserRepairTakesTheValueNameAsItStands) {
 TEST_F(SoftwareSettings, RecentlyCleanedWalksButRecordsNothing) {
   tm.Key(RootKey::CurrentUser, "Software\\Acme").String("bad", "C:\\Gone\\bad.exe");
   const auto now = tm.Now();
-  tm.WriteText(BesideProgram(tm.machine().system, kScanResultFile),
+  tm.WriteText(app::BesideProgram(tm.machine().system, app::kScanResultFile),
                "[Last Clean]\r\nLast Time=" + now.ToIsoText() + "\r\n");
   ScanSections({kSystem, kUser});
   EXPECT_EQ(Section(kSystem).Count(), 0);

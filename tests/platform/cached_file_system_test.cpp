@@ -1,4 +1,4 @@
-#include "regclean/checks/file_cache.h"
+#include "platform/cached_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/sim/scratch_dir.h"
 #include "platform/sim/sim_file_system.h"
 
-namespace corvane::regclean {
+namespace corvane::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +128,4 @@ TEST_F(FileCacheTest, ChangesMadeThroughItForgetTheListing) {
 }
 
 }  // namespace
-}  // namespace corvane::regclean
+}  // namespace corvane::platform

@@ -1,14 +1,11 @@
-#include "regclean/full_export.h"
+#include "changes/full_export.h"
 
-#include "app/settings.h"
 #include "changes/outcome_text.h"
-#include "core/version.h"
+#include "changes/reg_backup.h"
 #include "formats/reg_file.h"
 #include "platform/staged_file.h"
-#include "regclean/program_files.h"
-#include "regclean/repair_backup.h"
 
-namespace corvane::regclean {
+namespace corvane::changes {
 namespace {
 
 constexpr size_t kFlushBytes = 1 << 20;
@@ -85,7 +82,7 @@ FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view
   // registry back, and an existing file of the name is never touched.
   ExportStream stream(machine.files, result.file);
   formats::RegWriter writer(
-      RegFileVersionFor(machine.system),
+      changes::RegFileVersionFor(machine.system),
       [&stream](const uint8_t* data, size_t size) { stream.Append(data, size); });
   result.keys = WriteWholeRegistry(machine.registry, writer, progress, [&stream] {
     stream.MaybeFlush();
@@ -96,13 +93,13 @@ FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view
 
   if (!stream.file().status().ok()) {
     result.status = stream.file().status();
-    result.error = "the file could not be written (" + changes::ErrorText(result.status) + ")";
+    result.error = "the file could not be written (" + ErrorText(result.status) + ")";
   } else if (!writer.ok()) {
     result.status = platform::Status::Error(platform::kErrorInvalidData);
     result.error = writer.error();
   } else if (auto s = stream.file().Commit(platform::StagedFile::Put::New); !s.ok()) {
     result.status = s;
-    result.error = "the file could not be written (" + changes::ErrorText(s) + ")";
+    result.error = "the file could not be written (" + ErrorText(s) + ")";
   } else {
     result.size = stream.file().written();
   }
@@ -110,39 +107,10 @@ FullExportResult ExportFullRegistry(platform::Machine& machine, std::string_view
 }
 
 std::string NewFullBackupFile(platform::Machine& machine) {
-  const std::string folder = BesideProgram(machine.system, kFullBackupFolder);
-  EnsureFolder(machine.files, folder);
-  return FreeBackupName(machine.files, folder, "Backup_", machine.clock.Now().ToFileStamp());
+  const std::string folder = ProgramFolder(machine.system, kFullBackupFolder);
+  changes::EnsureFolder(machine.files, folder);
+  return changes::FreeBackupName(machine.files, folder, "Backup_",
+                                 machine.clock.Now().ToFileStamp());
 }
 
-platform::Status MarkFirstBackupOffered(platform::Registry& registry) {
-  platform::Status error;
-  auto key =
-      registry.Open(core::RootKey::LocalMachine, app::kSettingsKey, platform::KeyAccess::ReadWrite,
-                    true, platform::RegView::Default, &error);
-  if (!key) return error.ok() ? platform::Status::Error(platform::kErrorAccessDenied) : error;
-  return key->WriteString("OneTime", "1");
-}
-
-std::string FirstBackupDialogModel::Title() {
-  return std::string("Corvane ") + core::kProgramVersion + " - Create Full Registry Backup";
-}
-
-std::string_view FirstBackupDialogModel::Text() {
-  return "Since Corvane has just been run for the first time, it is strongly recommended to have "
-         "a full registry backup before you fix the problems. Based on your PC configuration, it "
-         "might take a few seconds or minutes.";
-}
-
-bool FirstBackupDialogModel::Press(const Exporter& exporter) {
-  if (pressed_) return true;
-  pressed_ = true;
-  message_ = "Please wait until the backup operation is finished.";
-  result_ = exporter();
-  failed_ = !result_.ok();
-  message_ = failed_ ? "The registry backup could not be created: " + result_.error
-                     : "Registry backup was successfully created!";
-  return false;
-}
-
-}  // namespace corvane::regclean
+}  // namespace corvane::changes

@@ -1,15 +1,15 @@
-#include "regclean/checks/path_functions.h"
+#include "platform/path_functions.h"
 
 #include <gtest/gtest.h>
 
 #include "regclean/test_machine.h"
 
-namespace corvane::regclean {
+namespace corvane::platform {
 namespace {
 
 class PathFunctions : public ::testing::Test {
  protected:
-  test::TestMachine tm;
+  regclean::test::TestMachine tm;
   PathEnv env = tm.Paths();
 };
 
@@ -116,4 +116,4 @@ TEST(PathTexts, SplitClassNames) {
 }
 
 }  // namespace
-}  // namespace corvane::regclean
+}  // namespace corvane::platform

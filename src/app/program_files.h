@@ -3,20 +3,20 @@
 #include <string>
 #include <string_view>
 
+#include "changes/reg_backup.h"
 #include "platform/file_system.h"
 #include "platform/system_info.h"
 
-namespace corvane::regclean {
+namespace corvane::app {
 
-// Files and folders the registry cleaner keeps beside the program.
+// Files the program keeps beside itself. (The backup folders belong to the
+// change path: changes/reg_backup.h.)
 inline constexpr std::string_view kScanSectionFile = "ScanSection.ini";
 inline constexpr std::string_view kScanResultFile = "ScanResult";
 inline constexpr std::string_view kIgnoreListFile = "CorvaneIgnores.dat";
-inline constexpr std::string_view kRepairBackupFolder = "RepairBackup";
-inline constexpr std::string_view kFullBackupFolder = "FullBackup";
 
 inline std::string BesideProgram(platform::SystemInfo& system, std::string_view name) {
-  return platform::JoinPath(system.ProgramDirectory(), name);
+  return changes::ProgramFolder(system, name);
 }
 
-}  // namespace corvane::regclean
+}  // namespace corvane::app

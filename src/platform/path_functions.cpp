@@ -1,14 +1,14 @@
-#include "regclean/checks/path_functions.h"
+#include "platform/path_functions.h"
 
 #include <algorithm>
 
-#include "app/shared_functions.h"
+#include "core/text.h"
 
-namespace corvane::regclean {
+namespace corvane::platform {
 namespace {
 
-using app::ReplaceAll;
-using app::UpperCase;
+using core::ReplaceAll;
+using core::UpperCase;
 
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -39,16 +39,38 @@ size_t Utf8Length(std::string_view s) {
 
 }  // namespace
 
-PathEnv PathEnv::For(platform::Machine& machine, std::vector<std::string> non_fixed_drives,
-                     platform::FileSystem* files) {
-  return PathEnv{files ? *files : machine.files, app::GetWindowsDir(machine.system),
-                 app::GetProgramFilesDir(machine.registry, 0), std::move(non_fixed_drives)};
+PathEnv PathEnv::For(Machine& machine, std::vector<std::string> non_fixed_drives,
+                     FileSystem* files) {
+  std::string program_files;
+  if (auto key = machine.registry.OpenRead(core::RootKey::LocalMachine,
+                                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion"))
+    program_files = key->ReadString("ProgramFilesDir").value_or(std::string());
+  return PathEnv{files ? *files : machine.files,
+                 IncludeTrailingBackslash(machine.system.WindowsDirectory()),
+                 std::move(program_files), std::move(non_fixed_drives)};
+}
+
+bool IsOnFixedDrive(const std::vector<std::string>& non_fixed_drives, std::string_view text) {
+  // An entry names a drive ("E:", "Q:\"), so it can only occur where a colon
+  // stands: the list, up to 24 entries, is compared at those places alone.
+  for (size_t colon = text.find(':'); colon != std::string_view::npos;
+       colon = text.find(':', colon + 1)) {
+    if (colon == 0) continue;
+    const std::string_view at = text.substr(colon - 1);
+    for (const auto& drive : non_fixed_drives)
+      if (drive.size() >= 2 && drive[1] == ':' && drive.size() <= at.size() &&
+          core::ContainsText(at.substr(0, drive.size()), drive))
+        return false;
+  }
+  for (const auto& drive : non_fixed_drives)
+    if ((drive.size() < 2 || drive[1] != ':') && core::ContainsText(text, drive)) return false;
+  return true;
 }
 
 bool PassesPathScreen(const PathEnv& env, std::string_view text) {
   if (text.find("\\\\") != std::string_view::npos) return false;
-  if (app::ContainsText(text, "A:")) return false;
-  return app::IsOnFixedDrive(env.non_fixed_drives, text);
+  if (core::ContainsText(text, "A:")) return false;
+  return IsOnFixedDrive(env.non_fixed_drives, text);
 }
 
 std::string ExtractCommandPath(const PathEnv& env, std::string_view command_line) {
@@ -117,7 +139,7 @@ std::string ExpandPathVariables(const PathEnv& env, std::string_view text) {
 bool IsPlausibleFilePath(std::string_view text) {
   std::string t(text);
   std::replace(t.begin(), t.end(), '"', ' ');
-  if (HasAnyOf(app::Trim(t), kNotInPaths)) return false;
+  if (HasAnyOf(core::Trim(t), kNotInPaths)) return false;
 
   const std::string ext = platform::ExtractFileExt(t);
   if (platform::ExtractFileName(t).empty() || ext.empty() || HasAnyOf(ext, kNotInPaths))
@@ -153,4 +175,4 @@ void SplitClassNames(std::vector<std::string>& names, std::vector<std::string>& 
   names = std::move(kept);
 }
 
-}  // namespace corvane::regclean
+}  // namespace corvane::platform

@@ -1,6 +1,6 @@
-#include "regclean/records.h"
+#include "app/records.h"
 
-namespace corvane::regclean {
+namespace corvane::app {
 
 int TRegistryContents::Add() {
   items_.emplace_back();
@@ -46,4 +46,4 @@ void SetNothingFoundOutcome(TRepairContents& outcomes) {
   outcomes.Items(outcomes.Add()).Content.Name = "Faults Found: 0";
 }
 
-}  // namespace corvane::regclean
+}  // namespace corvane::app

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "regclean/program_files.h"
-#include "regclean/repair_backup.h"
+#include "app/program_files.h"
+#include "changes/reg_backup.h"
 #include "regclean/test_machine.h"
 
 namespace corvane::regclean {
@@ -47,8 +47,9 @@ TEST(BackupWrite, AFailedWriteLeavesNoFileAndNamesTheCause) {
     SCOPED_TRACE(c.name);
     test::TestMachine tm;
     platform::FileSystem& files = tm.machine().files;
-    const std::string folder = BesideProgram(tm.machine().system, kRepairBackupFolder);
-    ASSERT_TRUE(EnsureFolder(files, folder).ok());
+    const std::string folder =
+        app::BesideProgram(tm.machine().system, changes::kRepairBackupFolder);
+    ASSERT_TRUE(changes::EnsureFolder(files, folder).ok());
     // The backup this second already has: the new one would go beside it.
     const std::string old_file =
         platform::JoinPath(folder, "_" + tm.machine().clock.Now().ToFileStamp() + ".reg");
@@ -58,7 +59,8 @@ TEST(BackupWrite, AFailedWriteLeavesNoFileAndNamesTheCause) {
       continue;
     }
 
-    const auto result = WriteBackupFile(tm.machine(), "_", std::vector<uint8_t>(1000, 'x'));
+    const auto result =
+        changes::WriteBackupFile(tm.machine(), {.prefix = "_"}, std::vector<uint8_t>(1000, 'x'));
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.file.empty());
     EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
