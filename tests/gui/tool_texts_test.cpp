@@ -300,6 +300,21 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
   GetWindowRect(w->panResultSpace.hwnd(), &unit);
   EXPECT_LE(unit.left - figure.right, ui::Scale(6, w->dpi())) << "a gap between figure and unit";
   EXPECT_EQ(TextsThatDoNotFit(w->hwnd(), true), "") << "at " << w->dpi() << " DPI";
+
+  // Every item's name fits the "Item" column, and the result tree's item
+  // level with a four-figure count beside it, whatever a scan finds.
+  std::vector<std::wstring> tree_names, row_names;
+  for (const privacy::EvidenceItem& item : privacy::EvidenceCatalog()) {
+    tree_names.push_back(core::ToWide(item.name));
+    row_names.push_back(core::ToWide(item.recorded_name));
+  }
+  HTREEITEM item_node =
+      w->NodeAt(w->ResultTreeView, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
+  ASSERT_NE(item_node, nullptr);
+  LayoutCheck names;
+  names.CheckColumnFor(w->ResultListView.hwnd(), 0, row_names);
+  names.CheckTreeRowFor(w->ResultTreeView.hwnd(), item_node, tree_names, L"9999");
+  EXPECT_EQ(names.Report(), "") << "at " << w->dpi() << " DPI";
 }
 
 // The backup list with a restored backup of the longest date there is shows

@@ -21,9 +21,16 @@
 namespace corvane::privacy {
 namespace {
 
-constexpr int kResultTreeWidth = 236;
-constexpr int kResultListLeft = 12 + kResultTreeWidth + 8;
-constexpr int kResultListWidth = 618 - kResultListLeft;
+// The results page stacks the tree over the list, each the page's width: an
+// item name two levels into the tree with its count beside it, and the same
+// name in the list's "Item" column, take more than half of the page.
+constexpr int kResultWidth = 606;
+constexpr int kResultTreeHeight = 150;
+constexpr int kResultNameTop = 8 + kResultTreeHeight + 4;
+constexpr int kResultListTop = kResultNameTop + 20;
+constexpr int kResultListHeight = 308 - kResultListTop;
+// "Item" holds the longest item name ("Microsoft Management Console MRU List").
+constexpr int kItemColumnWidth = 272;
 
 using ui::R;
 
@@ -133,8 +140,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   HWND page = tabs_.page(kResultsPage).hwnd();
   const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
   const UINT line = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-  // Wide enough for the longest item name two levels in, with its count.
-  ResultTreeView.Create(page, R(12, 8, kResultTreeWidth, 300));
+  ResultTreeView.Create(page, R(12, 8, kResultWidth, kResultTreeHeight));
   ResultTreeView.set_name(L"ResultTreeView");
   ResultTreeView.on_select = [this](HTREEITEM item) {
     const int position = PositionOf(ResultTreeView, item);
@@ -150,7 +156,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
     ShowRows();
     ShowSelectionSummary();
   };
-  panResultItemName.Create(page, R(kResultListLeft, 8, kResultListWidth, 18), L"", bold, app::kText,
+  panResultItemName.Create(page, R(12, kResultNameTop, kResultWidth, 18), L"", bold, app::kText,
                            line);
   panResultItemName.set_name(L"panResultItemName");
   auto text = [this](int column) {
@@ -175,10 +181,9 @@ void TEvidenceCleanerForm::CreateResultsPage() {
       }
     };
   };
-  // "Item" holds the longest item name ("Start Menu Order History").
-  ResultListView.Create(page, R(kResultListLeft, 30, kResultListWidth, 278),
-                        {{L"Item", 150, text(0)},
-                         {L"Name", kResultListWidth - 150 - 50 - 62 - 6, text(1)},
+  ResultListView.Create(page, R(12, kResultListTop, kResultWidth, kResultListHeight),
+                        {{L"Item", kItemColumnWidth, text(0)},
+                         {L"Name", kResultWidth - kItemColumnWidth - 50 - 62 - 24, text(1)},
                          {L"Size", 50, text(2)},
                          {L"Status", 62, text(3)},
                          {L"", 0, text(4)},
