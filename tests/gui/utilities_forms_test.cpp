@@ -90,6 +90,16 @@ TEST_F(UtilitiesFormsTest, IePluginsRemovesARowAndItsBackupBringsItBack) {
   for (int i = 0; i < window->plugins().Count(); ++i)
     if (window->plugins().Items(i).Content.AuxText == name) row = i;
   ASSERT_GE(row, 0);
+  // "Select All" is one captioned box: a click on it checks every row, the
+  // next unchecks them.
+  EXPECT_EQ(window->cbSelectAll.text(), L"Select All");
+  Click(window->cbSelectAll.hwnd());
+  EXPECT_TRUE(window->cbSelectAll.checked());
+  for (int i = 0; i < window->plugins().Count(); ++i)
+    EXPECT_NE(window->plugins().Items(i).Content.Selected, 0) << i;
+  Click(window->cbSelectAll.hwnd());
+  for (int i = 0; i < window->plugins().Count(); ++i)
+    EXPECT_EQ(window->plugins().Items(i).Content.Selected, 0) << i;
   window->SetChecked(row, true);
   window->RemoveCheckedBtn.Click();
   EXPECT_FALSE(live.registry().KeyExists(RootKey::CurrentUser, key));
