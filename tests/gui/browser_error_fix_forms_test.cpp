@@ -102,18 +102,18 @@ TEST_F(FixFormsTest, BrowserRepairOpensFromTheUtilitiesPageAndClearsTypedUrls) {
   // With nothing checked the button only asks for a choice.
   Click(window->cbSelectAll.hwnd());
   EXPECT_FALSE(model.AnyChecked());
-  window->DeleteItemBtn.Click();
+  Click(window->DeleteItemBtn.hwnd());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"Please select the specific item for this operation!");
 
   model.SetChecked(11, true);  // "Delete IE Typed URL History"
   answer = IDNO;
-  window->DeleteItemBtn.Click();
+  Click(window->DeleteItemBtn.hwnd());
   EXPECT_EQ(model.rows()[11].status, "");
   EXPECT_TRUE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
 
   answer = IDYES;
-  window->DeleteItemBtn.Click();
+  Click(window->DeleteItemBtn.hwnd());
   EXPECT_EQ(model.rows()[11].status, "Completed");
   EXPECT_FALSE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
   EXPECT_TRUE(BackupWritten("BrowserRepair_"));
@@ -147,7 +147,7 @@ TEST_F(FixFormsTest, ErrorFixOpensFromTheUtilitiesPageAndRepairsThePlantedList) 
   EXPECT_TRUE(model.rows()[2].checked);
   EXPECT_TRUE(model.rows()[6].checked);
 
-  window->RepairBtn.Click();
+  Click(window->RepairBtn.hwnd());
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].rfind(L"The error(s) has been repaired successfully!", 0), 0u);
   auto after = live.registry().OpenRead(RootKey::CurrentUser, kFixKey);

@@ -278,12 +278,9 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
   auto* w = Open<privacy::TEvidenceCleanerForm>(L"ScanBtn", L"btnClearHistory");
   ASSERT_NE(w, nullptr);
   auto& tree = w->tvItemsList;
-  tree.SetChecked(tree.Root(), false);
-  tree.on_check(tree.Root(), false);
-  HTREEITEM node = w->NodeAt(tree, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
-  ASSERT_NE(node, nullptr);
-  tree.SetChecked(node, true);
-  tree.on_check(node, true);
+  if (!tree.Checked(tree.Root())) ToggleNode(tree, tree.Root());
+  ToggleNode(tree, tree.Root());
+  ToggleNode(tree, w->NodeAt(tree, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint"))));
   ClickOn(w->ScanNowBtn.hwnd());
   Pump();
   ExpectAnswering();
