@@ -58,10 +58,11 @@ struct LayoutCheck {
       if (width > room) Fault(list, text, "column cell", width, room);
     }
   }
-  // On the row of `beside` (its indent and pictures), with `count` drawn at
-  // its right as a counted tree draws it.
+  // On the row of `beside` (its indent and pictures; scrolled into view),
+  // with `count` drawn at its right as a counted tree draws it.
   void CheckTreeRowFor(HWND tree, HTREEITEM beside, const std::vector<std::wstring>& texts,
                        const std::wstring& count) {
+    TreeView_EnsureVisible(tree, beside);
     RECT text_rect{}, client{};
     if (!TreeView_GetItemRect(tree, beside, &text_rect, TRUE)) {
       faults.push_back(core::FromWide(NameOf(tree)) + ": the row to measure is not in view");

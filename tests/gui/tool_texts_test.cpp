@@ -312,6 +312,19 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
   names.CheckColumnFor(w->ResultListView.hwnd(), 0, row_names);
   names.CheckTreeRowFor(w->ResultTreeView.hwnd(), item_node, tree_names, L"9999");
   EXPECT_EQ(names.Report(), "") << "at " << w->dpi() << " DPI";
+
+  // The Exclude page lists every item with its count, and the excluded
+  // entries by item.
+  Click(Find(w->hwnd(), L"ExcludeBtn")->hwnd());
+  ASSERT_EQ(w->page(), privacy::TEvidenceCleanerForm::kExcludePage);
+  EXPECT_EQ(TextsThatDoNotFit(w->hwnd()), "") << "at " << w->dpi() << " DPI";
+  HTREEITEM excluded_node =
+      w->NodeAt(w->tvExclude, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
+  ASSERT_NE(excluded_node, nullptr);
+  LayoutCheck excluded;
+  excluded.CheckColumnFor(w->ExcludeListView.hwnd(), 0, row_names);
+  excluded.CheckTreeRowFor(w->tvExclude.hwnd(), excluded_node, tree_names, L"9999");
+  EXPECT_EQ(excluded.Report(), "") << "at " << w->dpi() << " DPI";
 }
 
 // The backup list with a restored backup of the longest date there is shows

@@ -235,16 +235,18 @@ void TEvidenceCleanerForm::CreateResultsPage() {
 
 void TEvidenceCleanerForm::CreateExcludePage() {
   HWND page = tabs_.page(kExcludePage).hwnd();
-  tvExclude.Create(page, R(12, 8, 200, 330));
+  // Stacked like the results: every item name and its count in view.
+  tvExclude.Create(page, R(12, 8, kResultWidth, kResultTreeHeight));
   tvExclude.set_name(L"tvExclude");
   tvExclude.on_select = [this](HTREEITEM item) {
     const int position = PositionOf(tvExclude, item);
     if (position >= 0) FillExcludeRows(position);
   };
-  ExcludeListView.Create(page, R(220, 8, 398, 330));
+  const int list_top = 8 + kResultTreeHeight + 8;
+  ExcludeListView.Create(page, R(12, list_top, kResultWidth, 338 - list_top));
   ExcludeListView.set_name(L"ExcludeListView");
-  ExcludeListView.AddColumn(L"Item", 140);
-  ExcludeListView.AddColumn(L"Name", 398 - 140 - 20);
+  ExcludeListView.AddColumn(L"Item", kItemColumnWidth);
+  ExcludeListView.AddColumn(L"Name", kResultWidth - kItemColumnWidth - 24);
   ExcludeListView.text_of = [this](int row, int column) -> std::wstring {
     if (row < 0 || static_cast<size_t>(row) >= exclude_rows_.size()) return {};
     const TExcludeContentItem& e = exclude_rows_[static_cast<size_t>(row)];
