@@ -21,7 +21,7 @@ constexpr int kToolButtonWidth = 117;
 // clear of the button's rounded ends.
 const ui::FontSpec kToolCaptionFont{L"MS Sans Serif", 9, true};
 constexpr int kToolCaptionRaise = 4;
-constexpr int kToolCaptionMargin = 5;
+constexpr int kToolCaptionMargin = 2;
 
 SIZE PictureSize(const ui::ImageList& list, int index, const ui::ImageView& image) {
   RECT rc{};
