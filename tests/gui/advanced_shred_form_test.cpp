@@ -177,8 +177,11 @@ TEST_F(AdvancedShredHostingTest, TheAdvancedPageHostsOneShredder) {
   ASSERT_NE(cleaner, nullptr);
   EXPECT_EQ(cleaner->shredder(), nullptr);  // not before the page is opened
 
-  cleaner->AdvancedBtnClick();
-  Pump();
+  // The page's tab, clicked as a user does.
+  ui::Window* advanced_tab = Find(cleaner->hwnd(), L"AdvancedBtn");
+  ui::Window* scan_tab = Find(cleaner->hwnd(), L"ScanBtn");
+  ASSERT_TRUE(advanced_tab && scan_tab);
+  Click(advanced_tab->hwnd());
   privacy::TAdvancedShredForm* shredder = cleaner->shredder();
   ASSERT_NE(shredder, nullptr);
   EXPECT_EQ(GetParent(shredder->hwnd()), cleaner->AdvancedPage().hwnd());
@@ -189,9 +192,9 @@ TEST_F(AdvancedShredHostingTest, TheAdvancedPageHostsOneShredder) {
   EXPECT_GE(panel.right, page.right);
   EXPECT_GE(panel.bottom, page.bottom);
 
-  cleaner->ScanBtnClick();
+  Click(scan_tab->hwnd());
   EXPECT_FALSE(IsWindowVisible(shredder->hwnd()));
-  cleaner->AdvancedBtnClick();
+  Click(advanced_tab->hwnd());
   EXPECT_EQ(cleaner->shredder(), shredder);  // the same one again
   EXPECT_TRUE(IsWindowVisible(shredder->hwnd()));
 }

@@ -90,22 +90,30 @@ TEST_F(FixFormsTest, BrowserRepairOpensFromTheUtilitiesPageAndClearsTypedUrls) {
   ASSERT_EQ(model.rows().size(), 13u);
   for (const auto& row : model.rows()) EXPECT_TRUE(row.checked);
 
-  // The label toggles the box; with nothing checked the button only asks for a choice.
-  ClickOn(window->abSelectAll.hwnd());
+  // "Select All" is one captioned box: a click on its caption unchecks every
+  // row, the next checks them all again.
+  EXPECT_EQ(window->cbSelectAll.text(), L"Select All");
+  Click(window->cbSelectAll.hwnd());
   EXPECT_FALSE(window->cbSelectAll.checked());
   EXPECT_FALSE(model.AnyChecked());
-  window->DeleteItemBtn.Click();
+  Click(window->cbSelectAll.hwnd());
+  EXPECT_TRUE(window->cbSelectAll.checked());
+  for (const auto& row : model.rows()) EXPECT_TRUE(row.checked);
+  // With nothing checked the button only asks for a choice.
+  Click(window->cbSelectAll.hwnd());
+  EXPECT_FALSE(model.AnyChecked());
+  Click(window->DeleteItemBtn.hwnd());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"Please select the specific item for this operation!");
 
   model.SetChecked(11, true);  // "Delete IE Typed URL History"
   answer = IDNO;
-  window->DeleteItemBtn.Click();
+  Click(window->DeleteItemBtn.hwnd());
   EXPECT_EQ(model.rows()[11].status, "");
   EXPECT_TRUE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
 
   answer = IDYES;
-  window->DeleteItemBtn.Click();
+  Click(window->DeleteItemBtn.hwnd());
   EXPECT_EQ(model.rows()[11].status, "Completed");
   EXPECT_FALSE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
   EXPECT_TRUE(BackupWritten("BrowserRepair_"));
@@ -133,13 +141,13 @@ TEST_F(FixFormsTest, ErrorFixOpensFromTheUtilitiesPageAndRepairsThePlantedList) 
   window->listerrorMouseDown(0);
   EXPECT_FALSE(model.rows()[0].checked);
   EXPECT_EQ(messages.size(), 1u);
-  ClickOn(window->abSelectAll.hwnd());
+  ClickOn(window->cbSelectAll.hwnd());
   EXPECT_FALSE(model.rows()[0].checked);
   EXPECT_FALSE(model.rows()[1].checked);
   EXPECT_TRUE(model.rows()[2].checked);
   EXPECT_TRUE(model.rows()[6].checked);
 
-  window->RepairBtn.Click();
+  Click(window->RepairBtn.hwnd());
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].rfind(L"The error(s) has been repaired successfully!", 0), 0u);
   auto after = live.registry().OpenRead(RootKey::CurrentUser, kFixKey);
@@ -156,7 +164,7 @@ TEST_F(FixFormsTest, QuestionsThatWarnOfALossAnswerNoToEnter) {
   ASSERT_TRUE(typed->Write("url1", RawValue::String("http://corvane-gui-test")).ok());
   auto* repair = Open<utilities::TBrowserRepairForm>(L"btnIERestore");
   ASSERT_NE(repair, nullptr);
-  Click(repair->abSelectAll.hwnd());     // none
+  Click(repair->cbSelectAll.hwnd());     // none
   repair->model().SetChecked(11, true);  // "Delete IE Typed URL History"
   answer = kPressEnter;
   Click(repair->DeleteItemBtn.hwnd());

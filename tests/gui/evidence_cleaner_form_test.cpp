@@ -108,16 +108,17 @@ class EvidenceCleanerFormTest : public GuiTest {
     Pump();
     return Find<TEvidenceCleanerForm>(form.hwnd(), L"TEvidenceCleanerForm");
   }
-  // Everything off, then the named items on, as clicks on the boxes would do.
+  // Everything off, then the named items on, from the keyboard.
   static void TickOnly(TEvidenceCleanerForm& w, const std::vector<std::string>& names) {
     auto& tree = w.tvItemsList;
-    tree.SetChecked(tree.Root(), false);
-    tree.on_check(tree.Root(), false);
+    if (!tree.Checked(tree.Root())) ToggleNode(tree, tree.Root());
+    ToggleNode(tree, tree.Root());
+    ASSERT_FALSE(tree.Checked(tree.Root()));
     for (const std::string& name : names) {
       HTREEITEM node = w.NodeAt(tree, privacy::ItemNodePosition(*privacy::FindEvidenceItem(name)));
       ASSERT_NE(node, nullptr) << name;
-      tree.SetChecked(node, true);
-      tree.on_check(node, true);
+      ToggleNode(tree, node);
+      ASSERT_TRUE(tree.Checked(node)) << name;
     }
   }
 
@@ -199,7 +200,7 @@ TEST_F(EvidenceCleanerFormTest, AnExclusionThatCannotBeSavedIsToldAndKeepsItsRow
   auto* w = OpenCleaner();
   ASSERT_NE(w, nullptr);
   TickOnly(*w, {"Paint"});
-  w->ScanNowBtn.Click();
+  Click(w->ScanNowBtn.hwnd());
   Pump();
   ASSERT_EQ(w->results().rows().size(), 3u);
   // A folder in the list file's place: the file cannot be written.

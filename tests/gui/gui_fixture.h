@@ -8,6 +8,7 @@
 
 #include "main/live_session.h"
 #include "main/main_form.h"
+#include "ui/counted_tree.h"
 #include "ui/message_loop.h"
 #include "ui/pumping_progress.h"
 #include "ui/window.h"
@@ -110,6 +111,17 @@ class GuiTest : public testing::Test, protected app::LiveSession {
     PostMessageW(control, WM_LBUTTONUP, 0, where);
   }
   static void ClickOn(HWND control) { Click(control); }
+  // A tree node's box ticked or cleared as a user does from the keyboard: a
+  // click on the node's caption selects it, Space flips its box.
+  static void ToggleNode(ui::CountedTree& tree, HTREEITEM node) {
+    ASSERT_NE(node, nullptr);
+    TreeView_EnsureVisible(tree.hwnd(), node);
+    RECT r{};
+    ASSERT_TRUE(TreeView_GetItemRect(tree.hwnd(), node, &r, TRUE));
+    ClickAt(tree.hwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    ASSERT_EQ(TreeView_GetSelection(tree.hwnd()), node);
+    Key(VK_SPACE, false, tree.hwnd());
+  }
 
   // A key pressed and released where the keyboard focus is (or on `to`),
   // through the queue and the program's loop; with shift held if asked.

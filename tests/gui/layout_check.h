@@ -48,6 +48,36 @@ struct LayoutCheck {
     return all;
   }
 
+  // Texts a window will show that are not in view now (every name a list's
+  // column or a tree's level can hold): each measured as if it were there.
+  void CheckColumnFor(HWND list, int column, const std::vector<std::wstring>& texts) {
+    const int room = ListView_GetColumnWidth(list, column);
+    const int pad = ui::Scale(12, ui::DpiOf(list));
+    for (const std::wstring& text : texts) {
+      const int width = Width(list, FontOf(list), text) + pad;
+      if (width > room) Fault(list, text, "column cell", width, room);
+    }
+  }
+  // On the row of `beside` (its indent and pictures; scrolled into view),
+  // with `count` drawn at its right as a counted tree draws it.
+  void CheckTreeRowFor(HWND tree, HTREEITEM beside, const std::vector<std::wstring>& texts,
+                       const std::wstring& count) {
+    TreeView_EnsureVisible(tree, beside);
+    RECT text_rect{}, client{};
+    if (!TreeView_GetItemRect(tree, beside, &text_rect, TRUE)) {
+      faults.push_back(core::FromWide(NameOf(tree)) + ": the row to measure is not in view");
+      return;
+    }
+    GetClientRect(tree, &client);
+    const int dpi = ui::DpiOf(tree);
+    const int room = client.right - text_rect.left;
+    const int extra = ui::Scale(4, dpi) + ui::Scale(8, dpi) + Width(tree, FontOf(tree), count);
+    for (const std::wstring& text : texts) {
+      const int width = Width(tree, FontOf(tree), text) + extra;
+      if (width > room) Fault(tree, text, "tree item", width, room);
+    }
+  }
+
  private:
   static BOOL CALLBACK Visit(HWND hwnd, LPARAM self) {
     if (IsWindowVisible(hwnd)) reinterpret_cast<LayoutCheck*>(self)->CheckOne(hwnd);

@@ -7,6 +7,7 @@
 #include "gui_fixture.h"
 #include "main/main_form.h"
 #include "main/tool_table.h"
+#include "layout_check.h"
 #include "managers/gui/installed_manage_form.h"
 #include "managers/gui/startup_manager_form.h"
 #include "ui/message_box.h"
@@ -64,7 +65,7 @@ int RowOf(managers::StartupListModel& model, const std::string& name) {
 }
 
 TEST_F(ManagersFormsTest, StartupEntryMarkedByKeyDisabledEnabledRemovedAndRestored) {
-  const std::string name = "CorvaneGuiStartup";
+  const std::string name = "CorvaneGuiStartupEntry";
   const std::string data = "%SystemRoot%\\system32\\notepad.exe /min";
   auto run = live.registry().OpenWrite(RootKey::CurrentUser, kRun, true);
   ASSERT_TRUE(run->WriteExpandString(name, data).ok());
@@ -79,6 +80,13 @@ TEST_F(ManagersFormsTest, StartupEntryMarkedByKeyDisabledEnabledRemovedAndRestor
   ASSERT_GE(row, 0);
   EXPECT_EQ(model.Text(row, 1), data);
   EXPECT_EQ(model.Text(row, 2), "Enable");
+  // Every program's name shows whole beside its expand mark.
+  std::vector<std::wstring> names;
+  for (int i = 0; i < model.row_count(); ++i)
+    names.push_back(window->StartupListView.text_of(i, 0));
+  LayoutCheck fit;
+  fit.CheckColumnFor(window->StartupListView.hwnd(), 0, names);
+  EXPECT_EQ(fit.Report(), "") << "at " << window->dpi() << " DPI";
 
   // Right shows the program's details below the row, Left hides them; Space marks it.
   window->StartupListView.Select(row);

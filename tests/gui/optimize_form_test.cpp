@@ -70,7 +70,7 @@ TEST_F(OptimizeFormTest, FastOptimizeThenResetRestoresTheMachine) {
   EXPECT_EQ(form.wizard().model(), optimizer::kInternetCafeModel);
   EXPECT_EQ(form.MemoText.text().rfind(L"According to the requirement of Internet Caf", 0), 0u);
 
-  form.FastOptimizeBtn.Click();
+  Click(form.FastOptimizeBtn.hwnd());
   ASSERT_EQ(messages, std::vector<std::wstring>{L"System Optimizer runs successfully!"});
   EXPECT_EQ(titles[0], L"Optimizer");
   EXPECT_NE(Export(sim), before);
@@ -79,7 +79,7 @@ TEST_F(OptimizeFormTest, FastOptimizeThenResetRestoresTheMachine) {
   EXPECT_EQ(state, platform::ServiceState::Stopped);  // the café switches printing off
   EXPECT_TRUE(form.Ochk[1].checked());                // row 2, checked by the café model
 
-  form.btnDefault.Click();
+  Click(form.btnDefault.hwnd());
   EXPECT_EQ(form.wizard().page(), 4);
   EXPECT_EQ(form.btnDefault.base_name(), L"Return");
   EXPECT_TRUE(form.BtnRestore.visible());
@@ -87,12 +87,12 @@ TEST_F(OptimizeFormTest, FastOptimizeThenResetRestoresTheMachine) {
   ASSERT_EQ(form.ListView1.row_count(), 1);
 
   messages.clear();
-  form.BtnRestore.Click();  // nothing selected
+  Click(form.BtnRestore.hwnd());  // nothing selected
   EXPECT_EQ(messages,
             std::vector<std::wstring>{L"You have to choose options from the list at first"});
   messages.clear();
   form.ListView1.Select(0);
-  form.BtnRestore.Click();
+  Click(form.BtnRestore.hwnd());
   ASSERT_EQ(messages,
             std::vector<std::wstring>{L"Your system has successfully come back to the previous "
                                       L"state!"});
@@ -104,18 +104,18 @@ TEST_F(OptimizeFormTest, FastOptimizeThenResetRestoresTheMachine) {
   const std::string backup = optimizer::ListBackups(sim.machine())[0].name;
   sim.files().LockFile("C:\\Program Files\\Corvane\\RepairBackup\\" + backup);
   messages.clear();
-  form.btndelete.Click();
+  Click(form.btndelete.hwnd());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"The backup " + std::wstring(backup.begin(), backup.end()) +
                              L" could not be deleted.\rError: the file is in use");
   EXPECT_EQ(form.ListView1.row_count(), 1);
   sim.files().LockFile("C:\\Program Files\\Corvane\\RepairBackup\\" + backup, false);
   messages.clear();
-  form.btndelete.Click();
+  Click(form.btndelete.hwnd());
   EXPECT_EQ(messages, std::vector<std::wstring>{L"Deletion Completed"});
   EXPECT_EQ(form.ListView1.row_count(), 0);
 
-  form.btnDefault.Click();
+  Click(form.btnDefault.hwnd());
   EXPECT_EQ(form.wizard().page(), 1);
   EXPECT_EQ(form.btnDefault.base_name(), L"Reset");
 }

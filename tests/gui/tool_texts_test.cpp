@@ -279,12 +279,9 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
   auto* w = Open<privacy::TEvidenceCleanerForm>(L"ScanBtn", L"btnClearHistory");
   ASSERT_NE(w, nullptr);
   auto& tree = w->tvItemsList;
-  tree.SetChecked(tree.Root(), false);
-  tree.on_check(tree.Root(), false);
-  HTREEITEM node = w->NodeAt(tree, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
-  ASSERT_NE(node, nullptr);
-  tree.SetChecked(node, true);
-  tree.on_check(node, true);
+  if (!tree.Checked(tree.Root())) ToggleNode(tree, tree.Root());
+  ToggleNode(tree, tree.Root());
+  ToggleNode(tree, w->NodeAt(tree, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint"))));
   ClickOn(w->ScanNowBtn.hwnd());
   Pump();
   ExpectAnswering();
@@ -301,6 +298,34 @@ TEST_F(ToolTextsTest, EvidenceCleanerResultsShowTheirTextsWhole) {
   GetWindowRect(w->panResultSpace.hwnd(), &unit);
   EXPECT_LE(unit.left - figure.right, ui::Scale(6, w->dpi())) << "a gap between figure and unit";
   EXPECT_EQ(TextsThatDoNotFit(w->hwnd(), true), "") << "at " << w->dpi() << " DPI";
+
+  // Every item's name fits the "Item" column, and the result tree's item
+  // level with a four-figure count beside it, whatever a scan finds.
+  std::vector<std::wstring> tree_names, row_names;
+  for (const privacy::EvidenceItem& item : privacy::EvidenceCatalog()) {
+    tree_names.push_back(core::ToWide(item.name));
+    row_names.push_back(core::ToWide(item.recorded_name));
+  }
+  HTREEITEM item_node =
+      w->NodeAt(w->ResultTreeView, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
+  ASSERT_NE(item_node, nullptr);
+  LayoutCheck names;
+  names.CheckColumnFor(w->ResultListView.hwnd(), 0, row_names);
+  names.CheckTreeRowFor(w->ResultTreeView.hwnd(), item_node, tree_names, L"9999");
+  EXPECT_EQ(names.Report(), "") << "at " << w->dpi() << " DPI";
+
+  // The Exclude page lists every item with its count, and the excluded
+  // entries by item.
+  Click(Find(w->hwnd(), L"ExcludeBtn")->hwnd());
+  ASSERT_EQ(w->page(), privacy::TEvidenceCleanerForm::kExcludePage);
+  EXPECT_EQ(TextsThatDoNotFit(w->hwnd()), "") << "at " << w->dpi() << " DPI";
+  HTREEITEM excluded_node =
+      w->NodeAt(w->tvExclude, privacy::ItemNodePosition(*privacy::FindEvidenceItem("Paint")));
+  ASSERT_NE(excluded_node, nullptr);
+  LayoutCheck excluded;
+  excluded.CheckColumnFor(w->ExcludeListView.hwnd(), 0, row_names);
+  excluded.CheckTreeRowFor(w->tvExclude.hwnd(), excluded_node, tree_names, L"9999");
+  EXPECT_EQ(excluded.Report(), "") << "at " << w->dpi() << " DPI";
 }
 
 // The backup list with a restored backup of the longest date there is shows

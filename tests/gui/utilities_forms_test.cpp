@@ -90,29 +90,39 @@ TEST_F(UtilitiesFormsTest, IePluginsRemovesARowAndItsBackupBringsItBack) {
   for (int i = 0; i < window->plugins().Count(); ++i)
     if (window->plugins().Items(i).Content.AuxText == name) row = i;
   ASSERT_GE(row, 0);
+  // "Select All" is one captioned box: a click on it checks every row, the
+  // next unchecks them.
+  EXPECT_EQ(window->cbSelectAll.text(), L"Select All");
+  Click(window->cbSelectAll.hwnd());
+  EXPECT_TRUE(window->cbSelectAll.checked());
+  for (int i = 0; i < window->plugins().Count(); ++i)
+    EXPECT_NE(window->plugins().Items(i).Content.Selected, 0) << i;
+  Click(window->cbSelectAll.hwnd());
+  for (int i = 0; i < window->plugins().Count(); ++i)
+    EXPECT_EQ(window->plugins().Items(i).Content.Selected, 0) << i;
   window->SetChecked(row, true);
-  window->RemoveCheckedBtn.Click();
+  Click(window->RemoveCheckedBtn.hwnd());
   EXPECT_FALSE(live.registry().KeyExists(RootKey::CurrentUser, key));
   EXPECT_TRUE(messages.empty());
 
-  window->GoRestoreBtn.Click();
+  Click(window->GoRestoreBtn.hwnd());
   EXPECT_TRUE(window->on_restore_page());
   EXPECT_TRUE(window->RestoreBtn.visible());
   EXPECT_FALSE(window->RemoveCheckedBtn.visible());
   window->IEBackupListView.Select(-1);
-  window->RestoreBtn.Click();
+  Click(window->RestoreBtn.hwnd());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"Please select one backup file!");
   EXPECT_EQ(titles[0], L"Warning");
 
   ASSERT_FALSE(window->backups().empty());
   window->IEBackupListView.Select(static_cast<int>(window->backups().size()) - 1);
-  window->RestoreBtn.Click();
+  Click(window->RestoreBtn.hwnd());
   EXPECT_EQ(live.registry().OpenRead(RootKey::CurrentUser, key)->ReadDword("Contexts"), 1u);
   live.registry().DeleteKeyTree(RootKey::CurrentUser, key);
 
-  window->RemoveBackupBtn.Click();
-  window->BackBtn.Click();
+  Click(window->RemoveBackupBtn.hwnd());
+  Click(window->BackBtn.hwnd());
   EXPECT_FALSE(window->on_restore_page());
 }
 
@@ -132,16 +142,16 @@ TEST_F(UtilitiesFormsTest, MalignantActiveXDownloadsItsListAndLocks) {
   EXPECT_EQ(window->rows()[0].status, "Free");
   EXPECT_TRUE(window->LabelWarning.visible());
 
-  window->ChkList.SetChecked(true);
-  window->ChkListClick();
-  window->LockActiveXBtn.Click();
+  Click(window->ChkList.hwnd());
+  EXPECT_TRUE(window->ChkList.checked());
+  Click(window->LockActiveXBtn.hwnd());
   EXPECT_TRUE(utilities::IsBlocked(live.registry(), id));
   EXPECT_EQ(window->rows()[0].status, "Locked");
   EXPECT_FALSE(window->LabelWarning.visible());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"Protect your computer from known malignant ActiveX complete!");
 
-  window->UnLockActiveXBtn.Click();
+  Click(window->UnLockActiveXBtn.hwnd());
   EXPECT_FALSE(utilities::IsBlocked(live.registry(), id));
   EXPECT_EQ(messages.back(), L"UnLock the known ActiveX objects complete!");
 }
@@ -182,7 +192,7 @@ TEST_F(UtilitiesFormsTest, RegisterActiveXStopsBetweenFiles) {
   window->set_registration_tool(test_tools::OwnProgramPath());
   g_running = window;
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, StopAfterThree);
-  window->ReRegisterBtn.Click();
+  Click(window->ReRegisterBtn.hwnd());
   KillTimer(nullptr, timer);
   g_running = nullptr;
 

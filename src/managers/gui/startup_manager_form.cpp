@@ -14,7 +14,8 @@ using ui::R;
 constexpr int kWidth = 630, kHeight = 426;
 constexpr int kBodyTop = 68, kBodyHeight = 310;
 constexpr int kListWidth = kWidth - 16, kListHeight = kBodyHeight - 31 - 12;
-constexpr int kNameWidth = 150, kStatusWidth = 80;
+// Name holds a program name of some 25 letters beside its expand mark.
+constexpr int kNameWidth = 200, kStatusWidth = 80;
 constexpr int kButtonsTop = 386;
 
 std::wstring W(std::string_view text) {

@@ -21,9 +21,16 @@
 namespace corvane::privacy {
 namespace {
 
-constexpr int kResultTreeWidth = 236;
-constexpr int kResultListLeft = 12 + kResultTreeWidth + 8;
-constexpr int kResultListWidth = 618 - kResultListLeft;
+// The results page stacks the tree over the list, each the page's width: an
+// item name two levels into the tree with its count beside it, and the same
+// name in the list's "Item" column, take more than half of the page.
+constexpr int kResultWidth = 606;
+constexpr int kResultTreeHeight = 150;
+constexpr int kResultNameTop = 8 + kResultTreeHeight + 4;
+constexpr int kResultListTop = kResultNameTop + 20;
+constexpr int kResultListHeight = 308 - kResultListTop;
+// "Item" holds the longest item name ("Microsoft Management Console MRU List").
+constexpr int kItemColumnWidth = 272;
 
 using ui::R;
 
@@ -130,8 +137,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
   HWND page = tabs_.page(kResultsPage).hwnd();
   const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
   const UINT line = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-  // Wide enough for the longest item name two levels in, with its count.
-  ResultTreeView.Create(page, R(12, 8, kResultTreeWidth, 300));
+  ResultTreeView.Create(page, R(12, 8, kResultWidth, kResultTreeHeight));
   ResultTreeView.set_name(L"ResultTreeView");
   ResultTreeView.on_select = [this](HTREEITEM item) {
     const int position = PositionOf(ResultTreeView, item);
@@ -147,7 +153,7 @@ void TEvidenceCleanerForm::CreateResultsPage() {
     ShowRows();
     ShowSelectionSummary();
   };
-  panResultItemName.Create(page, R(kResultListLeft, 8, kResultListWidth, 18), L"", bold, app::kText,
+  panResultItemName.Create(page, R(12, kResultNameTop, kResultWidth, 18), L"", bold, app::kText,
                            line);
   panResultItemName.set_name(L"panResultItemName");
   auto text = [this](int column) {
@@ -172,10 +178,9 @@ void TEvidenceCleanerForm::CreateResultsPage() {
       }
     };
   };
-  // "Item" holds the longest item name ("Start Menu Order History").
-  ResultListView.Create(page, R(kResultListLeft, 30, kResultListWidth, 278),
-                        {{L"Item", 150, text(0)},
-                         {L"Name", kResultListWidth - 150 - 50 - 62 - 6, text(1)},
+  ResultListView.Create(page, R(12, kResultListTop, kResultWidth, kResultListHeight),
+                        {{L"Item", kItemColumnWidth, text(0)},
+                         {L"Name", kResultWidth - kItemColumnWidth - 50 - 62 - 24, text(1)},
                          {L"Size", 50, text(2)},
                          {L"Status", 62, text(3)},
                          {L"", 0, text(4)},
@@ -227,16 +232,18 @@ void TEvidenceCleanerForm::CreateResultsPage() {
 
 void TEvidenceCleanerForm::CreateExcludePage() {
   HWND page = tabs_.page(kExcludePage).hwnd();
-  tvExclude.Create(page, R(12, 8, 200, 330));
+  // Stacked like the results: every item name and its count in view.
+  tvExclude.Create(page, R(12, 8, kResultWidth, kResultTreeHeight));
   tvExclude.set_name(L"tvExclude");
   tvExclude.on_select = [this](HTREEITEM item) {
     const int position = PositionOf(tvExclude, item);
     if (position >= 0) FillExcludeRows(position);
   };
-  ExcludeListView.Create(page, R(220, 8, 398, 330));
+  const int list_top = 8 + kResultTreeHeight + 8;
+  ExcludeListView.Create(page, R(12, list_top, kResultWidth, 338 - list_top));
   ExcludeListView.set_name(L"ExcludeListView");
-  ExcludeListView.AddColumn(L"Item", 140);
-  ExcludeListView.AddColumn(L"Name", 398 - 140 - 20);
+  ExcludeListView.AddColumn(L"Item", kItemColumnWidth);
+  ExcludeListView.AddColumn(L"Name", kResultWidth - kItemColumnWidth - 24);
   ExcludeListView.text_of = [this](int row, int column) -> std::wstring {
     if (row < 0 || static_cast<size_t>(row) >= exclude_rows_.size()) return {};
     const TExcludeContentItem& e = exclude_rows_[static_cast<size_t>(row)];

@@ -75,16 +75,10 @@ bool TBrowserRepairForm::CreateIn(HWND host) {
     }
   };
 
-  cbSelectAll.Create(h, R(kListLeft, 360, 16, 18), L"", app::kPage);
+  cbSelectAll.Create(h, R(kListLeft, 360, 140, 20), L"Select All", app::kPage);
   cbSelectAll.set_name(L"cbSelectAll");
   cbSelectAll.SetChecked(true);
   cbSelectAll.on_change = [this] { cbSelectAllClick(); };
-  abSelectAll.Create(h, R(kListLeft + 20, 361, 120, 18), L"Select All", ui::UiFont(), app::kText);
-  abSelectAll.set_name(L"abSelectAll");
-  abSelectAll.SetOnClick([this] {
-    cbSelectAll.SetChecked(!cbSelectAll.checked());
-    cbSelectAllClick();
-  });
 
   DeleteItemBtn.Create(h, R(kListLeft, 386, 100, 30), L"Restore", [this] { DeleteItemBtnClick(); });
   DeleteItemBtn.set_name(L"DeleteItemBtn");

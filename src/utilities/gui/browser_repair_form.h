@@ -31,7 +31,6 @@ class TBrowserRepairForm : public app::ToolWindow {
 
   ui::ColorListView IERepairListView;
   ui::CheckBox cbSelectAll;
-  ui::Label abSelectAll;
   ui::PictureButton DeleteItemBtn;
 
  protected:

@@ -83,16 +83,9 @@ bool TErrorFixForm::CreateIn(HWND host) {
 
   RepairBtn.Create(h, R(kLeft, 386, 100, 30), L"Repair", [this] { RepairBtnClick(); });
   RepairBtn.set_name(L"RepairBtn");
-  cbSelectAll.Create(h, R(kLeft + 120, 392, 16, 18), L"", app::kPage);
+  cbSelectAll.Create(h, R(kLeft + 120, 391, 380, 20), W(kErrorFixSelectAll), app::kPage);
   cbSelectAll.set_name(L"cbSelectAll");
   cbSelectAll.on_change = [this] { cbSelectAllClick(); };
-  abSelectAll.Create(h, R(kLeft + 140, 393, 360, 18), W(kErrorFixSelectAll), ui::UiFont(),
-                     app::kText);
-  abSelectAll.set_name(L"abSelectAll");
-  abSelectAll.SetOnClick([this] {
-    cbSelectAll.SetChecked(!cbSelectAll.checked());
-    cbSelectAllClick();
-  });
   FormCreate();
   return true;
 }

@@ -43,7 +43,6 @@ class TErrorFixForm : public app::ToolWindow {
   ui::ListView listerror;
   Memo MemoText;
   ui::CheckBox cbSelectAll;
-  ui::Label abSelectAll;
   ui::PictureButton RepairBtn;
 
  protected:

@@ -83,12 +83,9 @@ bool TFormIePlugins::CreateIn(HWND host) {
   };
   IEBackupListView.on_double_click = [this](int) { IEBackupListViewDblClick(); };
 
-  cbSelectAll.Create(h, R(8, 352, 18, 20), L"", app::kPage);
+  cbSelectAll.Create(h, R(8, 352, 120, 20), L"Select All", app::kPage);
   cbSelectAll.set_name(L"cbSelectAll");
   cbSelectAll.on_change = [this] { cbSelectAllClick(); };
-  abSelectAll.Create(h, R(28, 354, 100, 18), L"Select All", ui::UiFont(), app::kText);
-  abSelectAll.set_name(L"abSelectAll");
-  abSelectAll.SetOnClick([this] { abSelectAllClick(); });
 
   struct Button {
     ui::PictureButton& button;
@@ -129,7 +126,7 @@ void TFormIePlugins::ShowPage(bool restore) {
   on_restore_page_ = restore;
   for (ui::Window* w : std::initializer_list<ui::Window*>{
            &CkMenuExtension, &CkToolBar, &CkExplorerBars, &IEItemListView, &RemoveCheckedBtn,
-           &GoRestoreBtn, &cbSelectAll, &abSelectAll})
+           &GoRestoreBtn, &cbSelectAll})
     w->Show(!restore);
   for (ui::Window* w : std::initializer_list<ui::Window*>{&IEBackupListView, &RestoreBtn,
                                                           &RemoveBackupBtn, &BackBtn})
@@ -162,11 +159,6 @@ void TFormIePlugins::SetChecked(int row, bool checked) {
   if (row < 0 || row >= plugins_.Count()) return;
   plugins_.Items(row).Content.Selected = checked ? 1 : 0;
   IEItemListView.RedrawRows();
-}
-
-void TFormIePlugins::abSelectAllClick() {
-  cbSelectAll.SetChecked(!cbSelectAll.checked());
-  cbSelectAllClick();
 }
 
 void TFormIePlugins::cbSelectAllClick() {

@@ -32,8 +32,7 @@ class TFormIePlugins : public app::ToolWindow {
   void RestoreBtnClick();
   void IEBackupListViewDblClick();
   void RemoveBackupBtnClick();
-  void abSelectAllClick();  // the label toggles the box, then the rows follow it
-  void cbSelectAllClick();
+  void cbSelectAllClick();  // the rows follow the box
 
   bool on_restore_page() const { return on_restore_page_; }
   const app::TRegistryContents& plugins() const { return plugins_; }
@@ -41,7 +40,6 @@ class TFormIePlugins : public app::ToolWindow {
   void SetChecked(int row, bool checked);
 
   ui::CheckBox CkMenuExtension, CkToolBar, CkExplorerBars, cbSelectAll;
-  ui::Label abSelectAll;
   ui::ListView IEItemListView, IEBackupListView;
   ui::PictureButton RemoveCheckedBtn, GoRestoreBtn, RestoreBtn, RemoveBackupBtn, BackBtn;
 
