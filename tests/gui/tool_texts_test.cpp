@@ -426,13 +426,16 @@ TEST_F(ToolTextsTest, ToolButtonCaptionsShareOneSize) {
 TEST_F(ToolTextsTest, ADisabledPictureButtonDoesNotLookHovered) {
   ui::PictureButton button;
   ASSERT_TRUE(button.Create(form.hwnd(), RECT{10, 10, 110, 40}, L"Next", [] {}));
-  SendMessageW(button.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  // The pointer's moves come through the queue as a user's do.
+  PostMessageW(button.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   Pump();
   EXPECT_EQ(button.picture_name(), L"Next1");
   button.Enable(false);
   EXPECT_EQ(button.picture_name(), L"Next");
-  SendMessageW(button.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
+  PostMessageW(button.hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(6, 6));
+  Pump();
   EXPECT_EQ(button.picture_name(), L"Next");
+  ExpectProgramAnswers(form.hwnd());
 }
 
 }  // namespace
