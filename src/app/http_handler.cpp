@@ -1,6 +1,7 @@
 #include "app/http_handler.h"
 
 #include "app/shared_functions.h"
+#include "changes/backup_run.h"
 
 namespace corvane::app {
 namespace {
@@ -28,11 +29,12 @@ std::string Unquote(std::string_view s) {
 
 }  // namespace
 
-std::string EnsureHttpHandler(platform::Registry& reg, platform::SystemInfo& sys) {
-  auto command = reg.OpenWrite(RootKey::ClassesRoot, "http\\shell\\open\\command", true);
-  if (!command) return {};
-  std::string handler = command->ReadString("").value_or(std::string());
-  if (!Trim(handler).empty()) return handler;
+std::string EnsureHttpHandler(platform::Machine& machine) {
+  platform::Registry& reg = machine.registry;
+  if (auto command = reg.OpenRead(RootKey::ClassesRoot, kHttpCommandKey)) {
+    std::string handler = command->ReadString("").value_or(std::string());
+    if (!Trim(handler).empty()) return handler;
+  }
 
   std::string clsid;
   if (auto app = reg.OpenRead(RootKey::ClassesRoot, "InternetExplorer.Application\\CLSID")) {
@@ -43,9 +45,19 @@ std::string EnsureHttpHandler(platform::Registry& reg, platform::SystemInfo& sys
   if (!server) return {};
   std::string path = Unquote(server->ReadString("").value_or(std::string()));
   if (path.empty()) return {};
-  path = ReplaceText(path, "%ProgramFiles%", GetDefaultProgramFilesDir(sys));
-  handler = "\"" + path + "\" -nohome";
-  command->WriteString("", handler);
+  path = ReplaceText(path, "%ProgramFiles%", GetDefaultProgramFilesDir(machine.system));
+  const std::string handler = "\"" + path + "\" -nohome";
+  // A change of the machine like any other: backed up, so it can be undone.
+  // When it cannot be made, the handler is still the program to start.
+  const changes::ChangeStep write{.kind = changes::ChangeKind::SetValue,
+                                  .name = "Web link handler",
+                                  .root = RootKey::ClassesRoot,
+                                  .path = std::string(kHttpCommandKey),
+                                  .value_name = "",
+                                  .value = core::RawValue::String(handler),
+                                  .create_key = true};
+  changes::PerformWithBackup(machine, changes::RepairBackupOptions(changes::kWebLinkBackupPrefix),
+                             std::span(&write, 1));
   return handler;
 }
 

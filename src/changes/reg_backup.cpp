@@ -16,7 +16,7 @@ constexpr BackupOrigin kBackupOrigins[] = {
     {kRepairBackupPrefix, "Repair Backup"},         {kUninstallBackupPrefix, "Uninstall Manager"},
     {kBrowserRepairBackupPrefix, "Browser Repair"}, {kErrorFixBackupPrefix, "Error Fix"},
     {kActiveXBackupPrefix, "Block ActiveX"},        {kJunkBackupPrefix, "Junk Remover"},
-    {kSystemRestoreBackupPrefix, "System Restore"},
+    {kSystemRestoreBackupPrefix, "System Restore"}, {kWebLinkBackupPrefix, "Web Links"},
 };
 
 }  // namespace

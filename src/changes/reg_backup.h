@@ -24,6 +24,8 @@ inline constexpr std::string_view kErrorFixBackupPrefix = "ErrorFix_";
 inline constexpr std::string_view kActiveXBackupPrefix = "ActiveX_";
 inline constexpr std::string_view kJunkBackupPrefix = "JunkRemover_";
 inline constexpr std::string_view kSystemRestoreBackupPrefix = "SystemRestore_";
+inline constexpr std::string_view kWebLinkBackupPrefix =
+    "WebLink_";  // the program's own link opening
 
 // The tool that wrote a file of "RepairBackup", by the start of its name, as
 // the Registry Backup window shows it; "Repair Backup" for the registry

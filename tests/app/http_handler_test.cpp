@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "changes/reg_backup.h"
+#include "changes/reg_import.h"
 #include "platform/sim/sim_registry.h"
+#include "regclean/test_machine.h"
 
 namespace corvane::app {
 namespace {
@@ -22,7 +25,7 @@ class StubSystem final : public platform::SystemInfo {
   std::string UserName() override { return "user"; }
   std::string UserSid() override { return "S-1-5-21-1"; }
   platform::DriveType GetDriveType(char) override { return platform::DriveType::Fixed; }
-  std::string ProgramDirectory() override { return "D:\\Corvane"; }
+  std::string ProgramDirectory() override { return "C:\\Corvane"; }
   std::string CurrentDirectory() override { return "D:\\Corvane"; }
   std::optional<std::string> EnvironmentVariable(const std::string&) override {
     return std::nullopt;
@@ -44,28 +47,53 @@ class HttpHandlerTest : public testing::Test {
         ->WriteString("", server);
   }
 
+  // Backups beside the program, in the test machine's C: drive.
+  std::vector<platform::DirEntry> Backups() {
+    return tm.files().List("C:\\Corvane\\" + std::string(changes::kRepairBackupFolder));
+  }
+
+  regclean::test::TestMachine tm;
   platform::sim::SimRegistry reg;
   StubSystem sys;
+  platform::Machine m{reg,
+                      tm.files(),
+                      sys,
+                      tm.machine().clock,
+                      tm.machine().processes,
+                      tm.machine().services,
+                      tm.machine().scheduler,
+                      tm.machine().load,
+                      tm.machine().url_cache};
 };
 
 TEST_F(HttpHandlerTest, KeepsAHandlerThatIsThere) {
   reg.OpenWrite(RootKey::ClassesRoot, "http\\shell\\open\\command", true)
       ->WriteString("", "\"C:\\Browser\\b.exe\" %1");
   RegisterExplorer("C:\\ie.exe");
-  EXPECT_EQ(EnsureHttpHandler(reg, sys), "\"C:\\Browser\\b.exe\" %1");
+  EXPECT_EQ(EnsureHttpHandler(m), "\"C:\\Browser\\b.exe\" %1");
   EXPECT_EQ(Handler(), "\"C:\\Browser\\b.exe\" %1");
+  EXPECT_TRUE(Backups().empty());
 }
 
 TEST_F(HttpHandlerTest, FallsBackToInternetExplorersServer) {
   RegisterExplorer("\"%programfiles%\\Internet Explorer\\iexplore.exe\"");
   std::string expected = "\"D:\\Program Files\\Internet Explorer\\iexplore.exe\" -nohome";
-  EXPECT_EQ(EnsureHttpHandler(reg, sys), expected);
+  EXPECT_EQ(EnsureHttpHandler(m), expected);
   EXPECT_EQ(Handler(), expected);
+  // The write was backed up first: the file takes the new handler away again.
+  const auto backups = Backups();
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(changes::BackupToolName(backups[0].name), "Web Links");
+  core::NullProgress progress;
+  const auto undone = changes::ImportRegFile(
+      m, *tm.files().ReadFile("C:\\Corvane\\RepairBackup\\" + backups[0].name), progress);
+  EXPECT_TRUE(undone.complete()) << undone.first_failure;
+  EXPECT_EQ(Handler(), "(no key)");
 }
 
 TEST_F(HttpHandlerTest, WritesNothingWithoutInternetExplorer) {
   reg.OpenWrite(RootKey::ClassesRoot, "http\\shell\\open\\command", true)->WriteString("", "  ");
-  EXPECT_EQ(EnsureHttpHandler(reg, sys), "");
+  EXPECT_EQ(EnsureHttpHandler(m), "");
   EXPECT_EQ(Handler(), "  ");
 }
 

@@ -211,10 +211,15 @@ TEST(BackupToolNames, TheRegistryBackupWindowNamesTheTool) {
     std::string_view prefix;
     const char* tool;
   } cases[] = {
-      {kRepairBackupPrefix, "Repair Backup"},         {kUninstallBackupPrefix, "Uninstall Manager"},
-      {kBrowserRepairBackupPrefix, "Browser Repair"}, {kErrorFixBackupPrefix, "Error Fix"},
-      {kActiveXBackupPrefix, "Block ActiveX"},        {kJunkBackupPrefix, "Junk Remover"},
-      {kSystemRestoreBackupPrefix, "System Restore"}, {"Someone_", "Repair Backup"},
+      {kRepairBackupPrefix, "Repair Backup"},
+      {kUninstallBackupPrefix, "Uninstall Manager"},
+      {kBrowserRepairBackupPrefix, "Browser Repair"},
+      {kErrorFixBackupPrefix, "Error Fix"},
+      {kActiveXBackupPrefix, "Block ActiveX"},
+      {kJunkBackupPrefix, "Junk Remover"},
+      {kSystemRestoreBackupPrefix, "System Restore"},
+      {kWebLinkBackupPrefix, "Web Links"},
+      {"Someone_", "Repair Backup"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(BackupToolName(std::string(c.prefix) + "20240301_080000.reg"), c.tool) << c.prefix;

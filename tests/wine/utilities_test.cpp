@@ -80,7 +80,7 @@ TEST(WineIePlugins, RemovedAddOnsComeBackExactlyThroughTheImportAndRegedit) {
   const auto sub_values = ValuesOf(RootKey::CurrentUser, menu + "\\Sub");
   const auto bar_values = ValuesOf(RootKey::CurrentUser, bar);
 
-  std::vector<regclean::TContent> checked;
+  std::vector<app::TContent> checked;
   for (const auto& item : utilities::LoadIePlugins(registry, {})) {
     const auto& c = item.Content;
     if (c.KeyPath == "HKEY_CURRENT_USER\\" + menu || c.KeyPath == "HKEY_CURRENT_USER\\" + bar ||

@@ -39,7 +39,7 @@ HWND FindDescendant(HWND parent, const wchar_t* class_name) {
 }  // namespace
 
 void OpenUrl(platform::Machine& machine, std::string_view address) {
-  std::string handler = EnsureHttpHandler(machine.registry, machine.system);
+  std::string handler = EnsureHttpHandler(machine);
   std::wstring target = core::ToWide(address);
   auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
