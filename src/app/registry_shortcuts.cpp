@@ -26,11 +26,6 @@ std::optional<RootKey> NameToRootKey(std::string_view name) {
   return core::RootKeyFromName(name);
 }
 
-bool DeleteKeyTree(platform::Registry& reg, RootKey root, std::string_view path) {
-  if (!reg.OpenRead(root, path)) return false;
-  return reg.DeleteKeyTree(root, path).ok();
-}
-
 std::string ReadRegistryString(platform::Registry& reg, std::string_view full_key_path,
                                std::string_view value_name) {
   auto split = SplitFullKeyPath(full_key_path);

@@ -21,7 +21,6 @@ std::optional<RootKey> NameToRootKey(std::string_view name);  // exact, case-sen
 
 // Registry shortcuts. Full key paths start with the root name
 // ("HKEY_LOCAL_MACHINE\SOFTWARE\...").
-bool DeleteKeyTree(platform::Registry& reg, RootKey root, std::string_view path);
 std::string ReadRegistryString(platform::Registry& reg, std::string_view full_key_path,
                                std::string_view value_name);
 std::string GetProgramFilesDir(platform::Registry& reg,

@@ -1,12 +1,12 @@
 #include <charconv>
 
 #include "headless/cli_commands.h"
-#include "headless/ie_plugins_import.h"
 #include "headless/json_writer.h"
 #include "headless/shown_text.h"
 #include "utilities/activex_blocker.h"
 #include "utilities/activex_register.h"
 #include "utilities/ie_plugins.h"
+#include "utilities/ie_plugins_import.h"
 
 namespace corvane::headless {
 namespace {
@@ -134,7 +134,8 @@ int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io) {
         }
         continue;
       }
-      const auto restored = utilities::RestoreIeBackup(m.files, rows[n].file, RegistryImporter(m));
+      const auto restored =
+          utilities::RestoreIeBackup(m.files, rows[n].file, utilities::RegistryImporter(m));
       (restored.ok ? io.out : io.err)
           << ShownText(rows[n].file) << ": " << restored.message << "\n";
       if (!restored.ok) ++failed;

@@ -21,21 +21,8 @@ class RegistryShortcuts : public ::testing::Test {
         .Subkey("Plugins")
         .String("One", "1");
   }
-  bool HasValue(std::string_view name) {
-    return reg.OpenRead(RootKey::CurrentUser, "Software\\Acme")->ValueExists(name);
-  }
   SimRegistry reg;
 };
-
-TEST_F(RegistryShortcuts, DeleteKeyTreeRemovesSubkeysAndRefusesMissingKeys) {
-  EXPECT_FALSE(DeleteKeyTree(reg, RootKey::CurrentUser, "\\Software\\Nothing"));
-  reg.DenyDelete(RootKey::CurrentUser, "Software\\Acme\\Plugins");
-  EXPECT_FALSE(DeleteKeyTree(reg, RootKey::CurrentUser, "\\Software\\Acme"));
-  EXPECT_TRUE(reg.KeyExists(RootKey::CurrentUser, "Software\\Acme\\Plugins"));
-  reg.DenyDelete(RootKey::CurrentUser, "Software\\Acme\\Plugins", false);
-  EXPECT_TRUE(DeleteKeyTree(reg, RootKey::CurrentUser, "\\Software\\Acme"));
-  EXPECT_FALSE(reg.KeyExists(RootKey::CurrentUser, "Software\\Acme"));
-}
 
 TEST_F(RegistryShortcuts, ReadRegistryStringGivesEmptyTextForAnythingButAString) {
   const std::string key = "HKEY_CURRENT_USER\\Software\\Acme";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/text_encoding.h"
-#include "headless/ie_plugins_import.h"
+#include "utilities/ie_plugins_import.h"
 #include "regclean/test_machine.h"
 #include "utilities/ie_plugins.h"
 
@@ -122,7 +122,7 @@ TEST_F(IePluginsTest, RemoveBacksUpAndImportRestoresExactly) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].file, removed.backup_file);
   const IeRestoreResult restored =
-      RestoreIeBackup(m_.files(), rows[0].file, headless::RegistryImporter(m_.machine()));
+      RestoreIeBackup(m_.files(), rows[0].file, utilities::RegistryImporter(m_.machine()));
   EXPECT_TRUE(restored.ok) << restored.message;
   EXPECT_EQ(m_.Snapshot(), before);
   EXPECT_EQ(LoadIePlugins(m_.registry(), {}).Count(), list.Count());
@@ -176,7 +176,7 @@ TEST_F(IePluginsTest, BackupFilesAreListedDeletedAndCheckedOnImport) {
   ASSERT_EQ(rows.size(), 1u);
 
   const IeRestoreResult bad =
-      RestoreIeBackup(m_.files(), rows[0].file, headless::RegistryImporter(m_.machine()));
+      RestoreIeBackup(m_.files(), rows[0].file, utilities::RegistryImporter(m_.machine()));
   EXPECT_FALSE(bad.ok);
 
   // A value the registry refuses to write is found missing by the read-back.
@@ -186,7 +186,7 @@ TEST_F(IePluginsTest, BackupFilesAreListedDeletedAndCheckedOnImport) {
   ASSERT_TRUE(m_.registry().LockValue(RootKey::LocalMachine, "SOFTWARE\\Locked", "a"));
   const IeRestoreResult partial =
       RestoreIeBackup(m_.files(), folder + "Backup_20240101_101011_IE.reg",
-                      headless::RegistryImporter(m_.machine()));
+                      utilities::RegistryImporter(m_.machine()));
   EXPECT_FALSE(partial.ok);
   EXPECT_NE(partial.message.find("could not be restored completely"), std::string::npos)
       << partial.message;

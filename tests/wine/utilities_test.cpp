@@ -5,7 +5,7 @@
 #include <random>
 
 #include "app/program_files.h"
-#include "headless/ie_plugins_import.h"
+#include "utilities/ie_plugins_import.h"
 #include "platform/win32/win32_http.h"
 #include "utilities/activex_blocker.h"
 #include "utilities/activex_register.h"
@@ -103,7 +103,7 @@ TEST(WineIePlugins, RemovedAddOnsComeBackExactlyThroughTheImportAndRegedit) {
       ASSERT_TRUE(run.status.ok());
     } else {
       const auto restored = utilities::RestoreIeBackup(
-          Live().files(), removed.backup_file, headless::RegistryImporter(Live().machine()));
+          Live().files(), removed.backup_file, utilities::RegistryImporter(Live().machine()));
       EXPECT_TRUE(restored.ok) << restored.message;
     }
     EXPECT_EQ(ValuesOf(RootKey::CurrentUser, menu), menu_values) << through_regedit;

@@ -2,7 +2,7 @@
 
 #include "app/gui/palette.h"
 #include "core/wide.h"
-#include "headless/ie_plugins_import.h"
+#include "utilities/ie_plugins_import.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/paint.h"
@@ -192,7 +192,7 @@ void TFormIePlugins::BackBtnClick() {
 void TFormIePlugins::ImportSelected() {
   const int row = IEBackupListView.selected();
   const auto result = RestoreIeBackup(ctx_.machine.files, backups_[row].file,
-                                      headless::RegistryImporter(ctx_.machine));
+                                      utilities::RegistryImporter(ctx_.machine));
   ui::ShowMessage(MainWindow(), W(result.message),
                   MB_OK | (result.ok ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
