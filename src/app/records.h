@@ -57,8 +57,9 @@ class TRegistryContents {
 
 // One row of the Finish page.
 struct TRepairRec {
-  std::string Name;    // normally the problem's KeyPath
-  std::string Status;  // "Repaired Successfully", an "Error: ..." text, or empty
+  std::string Name;     // normally the problem's KeyPath
+  std::string Status;   // "Repaired Successfully", an "Error: ..." text, or empty
+  bool failed = false;  // not repaired: the status is drawn red
 };
 
 struct TRepairContentItem {

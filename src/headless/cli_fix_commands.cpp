@@ -92,7 +92,8 @@ int RunBrowserRepair(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     if (!rows[i].checked) continue;
     const bool done = model.Repair(m, i);
     (done ? io.out : io.err) << rows[i].number << " " << ShownText(rows[i].name) << ": "
-                             << ShownText(rows[i].status) << "\n";
+                             << ShownText(utilities::BrowserRepairModel::StatusText(rows[i]))
+                             << "\n";
     if (!done) ++failed;
   }
   if (!SaveMachine(handle, io)) return kExitError;

@@ -75,7 +75,7 @@ void PrintJson(const ScanOutcome& scan, bool with_status, CliIo& io) {
     json.Key("location").String(*f.folder).Key("folder").Bool(f.is_folder);
     json.Key("size").Number(static_cast<int64_t>(f.size));
     json.Key("modified").String(f.modified.ToIsoText());
-    if (with_status) json.Key("status").String(r.rows()[i].status);
+    if (with_status) json.Key("status").String(junk::DeleteStateText(r.rows()[i].state));
     json.EndObject();
   }
   json.EndArray();
@@ -111,9 +111,9 @@ int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     progress.SetLabel("Deleting");
     core::ScanState state{core::kJunkDeleting};
     const junk::RecycleRun run =
-        junk::RecycleFiles(m, paths, state, progress, [&](size_t i, std::string_view status) {
-          r.row(rows[i]).status = status;
-          failed += status != junk::kDeletedStatus;
+        junk::RecycleFiles(m, paths, state, progress, [&](size_t i, junk::DeleteState state) {
+          r.row(rows[i]).state = state;
+          failed += state != junk::DeleteState::Deleted;
         });
     progress.Clear();
     if (!run.setting_error.empty())
@@ -127,7 +127,7 @@ int RunJunk(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     PrintJson(scan, deleting, io);
   } else {
     for (size_t i = 0; i < r.rows().size(); ++i) {
-      if (deleting) io.out << r.rows()[i].status << " | ";
+      if (deleting) io.out << junk::DeleteStateText(r.rows()[i].state) << " | ";
       io.out << ShownText(r.rows()[i].file.Path()) << " | " << r.Text(i, junk::JunkResults::kSize)
              << " | " << r.Text(i, junk::JunkResults::kModified) << "\n";
     }

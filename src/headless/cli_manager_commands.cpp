@@ -19,7 +19,7 @@ int PrintStartupList(const CliArgs& args, const std::vector<managers::StartupRow
       const auto& r = rows[i];
       json.BeginObject().Key("row").Number(static_cast<int64_t>(i + 1));
       json.Key("name").String(r.name).Key("path").String(r.path);
-      json.Key("status").String(r.status).Key("type").String(r.type);
+      json.Key("status").String(managers::StatusText(r)).Key("type").String(r.type);
       json.Key("location").String(r.location);
       json.Key("details");
       if (r.details) {
@@ -39,10 +39,9 @@ int PrintStartupList(const CliArgs& args, const std::vector<managers::StartupRow
   if (rows.empty()) io.out << "Nothing starts with Windows.\n";
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto& r = rows[i];
-    io.out << i + 1 << " | " << r.status << " | " << r.type << " | " << ShownText(r.name) << " | "
-           << ShownText(r.path);
-    if (!r.location.empty() && r.status == managers::kStatusEnable)
-      io.out << " | " << ShownText(r.location);
+    io.out << i + 1 << " | " << managers::StatusText(r) << " | " << r.type << " | "
+           << ShownText(r.name) << " | " << ShownText(r.path);
+    if (!r.location.empty() && r.enabled) io.out << " | " << ShownText(r.location);
     io.out << "\n";
   }
   return kExitOk;

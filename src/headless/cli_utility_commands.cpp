@@ -172,7 +172,7 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
             .Key("clsid")
             .String(rows[i].entry.class_id)
             .Key("status")
-            .String(rows[i].status)
+            .String(utilities::StatusText(rows[i]))
             .EndObject();
       json.EndArray()
           .Key("unblocked")
@@ -182,8 +182,8 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
       return kExitOk;
     }
     for (size_t i = 0; i < rows.size(); ++i)
-      io.out << i + 1 << " | " << rows[i].status << " | " << ShownText(rows[i].entry.name) << " | "
-             << ShownText(rows[i].entry.class_id) << "\n";
+      io.out << i + 1 << " | " << utilities::StatusText(rows[i]) << " | "
+             << ShownText(rows[i].entry.name) << " | " << ShownText(rows[i].entry.class_id) << "\n";
     if (const std::string warning = utilities::ActiveXWarning(rows); !warning.empty())
       io.out << warning << "\n";
     return kExitOk;
@@ -204,7 +204,7 @@ int RunActiveX(const CliArgs& args, MachineHandle& handle, CliIo& io) {
   }
   if (!result.backup_file.empty()) io.out << "Backup: " << result.backup_file << "\n";
   for (const auto& row : chosen)
-    io.out << row.status << " | " << ShownText(row.entry.class_id) << "\n";
+    io.out << utilities::StatusText(row) << " | " << ShownText(row.entry.class_id) << "\n";
   (result.failures.empty() ? io.out : io.err)
       << utilities::ActiveXApplyMessage(result, lock) << "\n";
   if (!SaveMachine(handle, io)) return kExitError;

@@ -28,7 +28,7 @@ changes::ChangeStep KeepDeletedFilesStep(platform::Registry& registry) {
 
 RecycleRun RecycleFiles(platform::Machine& machine, std::span<const std::string> paths,
                         core::ScanState& state, core::ProgressSink& progress,
-                        const std::function<void(size_t, std::string_view)>& done, size_t batch) {
+                        const std::function<void(size_t, DeleteState)>& done, size_t batch) {
   RecycleRun run;
   // The deletion goes on whether or not the setting could be written: the
   // shell then decides, as it would for the user, who is told.
@@ -55,7 +55,8 @@ RecycleRun RecycleFiles(platform::Machine& machine, std::span<const std::string>
           {.kind = changes::ChangeKind::RecycleFile, .name = paths[i], .file = paths[i]});
     const auto outcomes = changes::PerformBatch(machine, steps);
     for (const changes::ChangeOutcome& outcome : outcomes) {
-      done(count, outcome.result == changes::ChangeResult::Done ? kDeletedStatus : kFailStatus);
+      done(count, outcome.result == changes::ChangeResult::Done ? DeleteState::Deleted
+                                                                : DeleteState::Failed);
       ++count;
       progress.Tick();
     }

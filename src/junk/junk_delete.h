@@ -16,6 +16,15 @@ namespace corvane::junk {
 inline constexpr std::string_view kDeletedStatus = "Deleted";
 inline constexpr std::string_view kFailStatus = "Fail";
 
+// What became of a file offered for deletion.
+enum class DeleteState { NotDeleted, Deleted, Failed };
+// Its Status column text: "", "Deleted" or "Fail".
+inline std::string_view DeleteStateText(DeleteState state) {
+  return state == DeleteState::Deleted  ? kDeletedStatus
+         : state == DeleteState::Failed ? kFailStatus
+                                        : std::string_view();
+}
+
 inline constexpr std::string_view kBitBucketKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket";
 inline constexpr std::string_view kNukeOnDelete = "NukeOnDelete";
@@ -30,7 +39,7 @@ changes::ChangeStep KeepDeletedFilesStep(platform::Registry& registry);
 inline constexpr size_t kRecycleBatch = 16;
 
 // Moves each path to the Recycle Bin, in order, batch paths at a time, and
-// reports "Deleted" or "Fail" for each through done(index, status) as it goes.
+// reports Deleted or Failed for each through done(index, state) as it goes.
 // Before each batch its first path goes to progress.Current; a Cancel
 // (ScanState 4) stops before the next batch, and the files not reached get no
 // report. The Recycle Bin is first told to keep what it gets
@@ -42,7 +51,7 @@ struct RecycleRun {
 };
 RecycleRun RecycleFiles(platform::Machine& machine, std::span<const std::string> paths,
                         core::ScanState& state, core::ProgressSink& progress,
-                        const std::function<void(size_t index, std::string_view status)>& done,
+                        const std::function<void(size_t index, DeleteState state)>& done,
                         size_t batch = kRecycleBatch);
 
 }  // namespace corvane::junk

@@ -72,7 +72,7 @@ std::string JunkResults::Text(size_t i, int column) const {
     case kModified:
       return r.file.modified.ToIsoText();
     case kStatus:
-      return r.status;
+      return std::string(DeleteStateText(r.state));
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "junk/file_search.h"
+#include "junk/junk_delete.h"
 
 namespace corvane::junk {
 
@@ -16,7 +17,7 @@ class JunkResults {
   struct Row {
     FoundFile file;
     bool ticked = true;
-    std::string status;  // "", "Deleted" or "Fail"
+    DeleteState state = DeleteState::NotDeleted;
   };
 
   enum Column { kName = 0, kLocation, kSize, kModified, kStatus, kColumnCount };

@@ -270,7 +270,7 @@ std::vector<StartupOutcome> StartupManager::Disable(const std::vector<StartupRow
   std::vector<size_t> values;      // outcomes of registry values taken out
   std::vector<std::string> added;  // and their lines
   for (const StartupRow& row : rows) {
-    if (row.status != kStatusEnable) continue;
+    if (!row.enabled) continue;
     StartupOutcome out{row.name};
     if (row.kind == StartupKind::FolderEntry)
       out.done = TakeOutFile(row, true, file_lines, out);
@@ -299,7 +299,7 @@ std::vector<StartupOutcome> StartupManager::Enable(const std::vector<StartupRow>
   std::vector<Acted> acted;    // the line of each outcome
   std::vector<size_t> values;  // outcomes of registry values put back
   for (const StartupRow& row : rows) {
-    if (row.status != kStatusDisable) continue;
+    if (row.enabled) continue;
     StartupOutcome out{row.name};
     if (row.kind == StartupKind::DisabledFile) {
       const auto f = ParseFileLine(row.line);

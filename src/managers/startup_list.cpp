@@ -136,7 +136,7 @@ void StartupManager::AddFolderRows(const std::string& folder, std::vector<Startu
     row.kind = StartupKind::FolderEntry;
     row.name = e.name;
     row.path = platform::JoinPath(folder, e.name);
-    row.status = kStatusEnable;
+    row.enabled = true;
     row.type = kTypeFolder;
     rows.push_back(std::move(row));
     return true;
@@ -151,7 +151,7 @@ void StartupManager::AddDisabledFileRows(std::vector<StartupRow>& rows) {
     row.kind = StartupKind::DisabledFile;
     row.name = f->startup_path;
     row.path = f->copy_path;
-    row.status = kStatusDisable;
+    row.enabled = false;
     row.type = kTypeFolder;
     row.line = line;
     rows.push_back(std::move(row));
@@ -167,7 +167,7 @@ void StartupManager::AddRegistryRows(const RunKey& run, std::vector<StartupRow>&
     row.kind = StartupKind::RegistryValue;
     row.name = name;
     row.path = EntryLine{location, name, value}.DataText();
-    row.status = kStatusEnable;
+    row.enabled = true;
     row.type = kTypeRegistry;
     row.location = location;
     row.root = run.root;
@@ -204,7 +204,7 @@ std::vector<StartupRow> StartupManager::List() {
       row.kind = StartupKind::WinIniEntry;
       row.name = entry;
       row.path = win_ini.ReadString(section, entry);
-      row.status = kStatusEnable;
+      row.enabled = true;
       row.type = kTypeWinIni;
       row.ini_section = section;
       rows.push_back(std::move(row));
@@ -217,7 +217,7 @@ std::vector<StartupRow> StartupManager::List() {
     StartupRow row;
     row.name = entry->name;
     row.path = entry->DataText();
-    row.status = kStatusDisable;
+    row.enabled = false;
     row.location = line;
     row.line = line;
     row.value = entry->value;

@@ -37,7 +37,7 @@ std::string StartupListModel::Text(int row, int column) const {
     const auto& [caption, text] = details[shown_[row].detail];
     return column == 0 ? caption : column == 1 ? text : std::string();
   }
-  return column == 0 ? entry->name : column == 1 ? entry->path : entry->status;
+  return column == 0 ? entry->name : column == 1 ? entry->path : std::string(StatusText(*entry));
 }
 
 bool StartupListModel::Marked(int row) const {

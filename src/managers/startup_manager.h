@@ -54,10 +54,10 @@ struct StartupDetails {
 // file, or win.ini section), so an action never goes looking for it by name.
 struct StartupRow {
   StartupKind kind = StartupKind::FolderEntry;
-  std::string name;    // Name column
-  std::string path;    // Path column
-  std::string status;  // "Enable" or "Disable"
-  std::string type;    // "Startup Folder", "Registration" or "Win.ini"
+  std::string name;     // Name column
+  std::string path;     // Path column
+  bool enabled = true;  // shown as "Enable" or "Disable" (StatusText)
+  std::string type;     // "Startup Folder", "Registration" or "Win.ini"
   // Registry rows: root name + "\" + key path; disabled rows: their whole line.
   std::string location;
 
@@ -75,6 +75,11 @@ struct StartupRow {
            (kind == StartupKind::WinIniEntry && ini_section == "Load");
   }
 };
+
+// The Status column's text of a row.
+inline std::string_view StatusText(const StartupRow& row) {
+  return row.enabled ? kStatusEnable : kStatusDisable;
+}
 
 // The seven detail rows below an expanded registry row: caption and text.
 std::vector<std::pair<std::string, std::string>> DetailRows(const StartupDetails& details);

@@ -110,8 +110,4 @@ void RegistryFixerModel::FinishOrBack() {
   select_all_sections_ = driver_.AllSelected();
 }
 
-bool IsErrorStatus(std::string_view status) {
-  return status.find("Error") != std::string_view::npos;
-}
-
 }  // namespace corvane::regclean

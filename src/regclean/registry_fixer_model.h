@@ -87,6 +87,5 @@ class RegistryFixerModel {
 };
 
 // The Finish list draws a status in red when it reports an error, else green.
-bool IsErrorStatus(std::string_view status);
 
 }  // namespace corvane::regclean

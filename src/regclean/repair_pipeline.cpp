@@ -49,6 +49,7 @@ void RepairPipeline::Repair(core::ProgressSink& progress) {
       repaired = outcome.succeeded();
       row.Status = RepairStatusText(outcome);
     }
+    row.failed = !repaired;
     if (repaired)
       ++repaired_[static_cast<size_t>(p.section - 1)];
     else

@@ -177,7 +177,7 @@ std::vector<ActiveXRow> ActiveXRows(platform::Registry& registry,
   rows.reserve(entries.size());
   for (const auto& entry : entries) {
     const bool blocked = IsBlocked(registry, entry.class_id);
-    rows.push_back({entry, blocked, std::string(blocked ? kStatusLocked : kStatusFree)});
+    rows.push_back({entry, blocked, blocked});
   }
   return rows;
 }
@@ -185,7 +185,7 @@ std::vector<ActiveXRow> ActiveXRows(platform::Registry& registry,
 int UnblockedCount(const std::vector<ActiveXRow>& rows) {
   int count = 0;
   for (const auto& row : rows)
-    if (row.status != kStatusLocked) ++count;
+    if (!row.locked) ++count;
   return count;
 }
 
@@ -223,7 +223,7 @@ ActiveXApplyResult ApplyKillBits(platform::Machine& machine, std::vector<ActiveX
       result.failures.push_back(steps[i].name + ": " + run.outcomes[i].text);
   for (auto& row : rows) {
     row.checked = IsBlocked(machine.registry, row.entry.class_id);
-    row.status = std::string(row.checked ? kStatusLocked : kStatusFree);
+    row.locked = row.checked;
   }
   return result;
 }

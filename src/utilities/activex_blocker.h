@@ -92,8 +92,13 @@ changes::ChangeStep UnlockStep(platform::Registry& registry, const ActiveXEntry&
 struct ActiveXRow {
   ActiveXEntry entry;
   bool checked = false;  // blocked, or ticked by the user
-  std::string status;    // "Locked" or "Free"
+  bool locked = false;   // the kill bit is set in the registry
 };
+
+// The Status column's text of a row: "Locked" or "Free".
+inline std::string_view StatusText(const ActiveXRow& row) {
+  return row.locked ? kStatusLocked : kStatusFree;
+}
 
 // Rows with their check marks and status read from the registry.
 std::vector<ActiveXRow> ActiveXRows(platform::Registry& registry,

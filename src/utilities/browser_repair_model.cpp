@@ -4,17 +4,37 @@
 
 namespace corvane::utilities {
 
-StatusColor BrowserRepairStatusColor(std::string_view status) {
-  if (status == kStatusCompleted) return StatusColor::Green;
-  if (status == kStatusRepairing || status.substr(0, kStatusFailed.size()) == kStatusFailed)
-    return StatusColor::Red;
+StatusColor BrowserRepairStatusColor(RepairState state) {
+  switch (state) {
+    case RepairState::Completed:
+      return StatusColor::Green;
+    case RepairState::Repairing:
+    case RepairState::Failed:
+      return StatusColor::Red;
+    case RepairState::Untouched:
+      break;
+  }
   return StatusColor::Black;
+}
+
+std::string BrowserRepairModel::StatusText(const Row& row) {
+  switch (row.state) {
+    case RepairState::Repairing:
+      return std::string(kStatusRepairing);
+    case RepairState::Completed:
+      return std::string(kStatusCompleted);
+    case RepairState::Failed:
+      return std::string(kStatusFailed) + ": " + row.failure;
+    case RepairState::Untouched:
+      break;
+  }
+  return {};
 }
 
 BrowserRepairModel::BrowserRepairModel(BrowserRepairOptions options)
     : options_(std::move(options)) {
   for (const auto& repair : BrowserRepairs())
-    rows_.push_back({repair.number, std::string(repair.name), {}, true});
+    rows_.push_back({repair.number, std::string(repair.name), RepairState::Untouched, {}, true});
   plans_.resize(rows_.size());
   prepared_.assign(rows_.size(), false);
 }
@@ -54,7 +74,7 @@ bool BrowserRepairModel::Prepare(platform::Machine& machine, std::string& error)
 }
 
 void BrowserRepairModel::MarkRepairing(size_t row) {
-  if (row < rows_.size() && prepared_[row]) rows_[row].status = kStatusRepairing;
+  if (row < rows_.size() && prepared_[row]) rows_[row].state = RepairState::Repairing;
 }
 
 bool BrowserRepairModel::Repair(platform::Machine& machine, size_t row) {
@@ -67,8 +87,8 @@ bool BrowserRepairModel::Repair(platform::Machine& machine, size_t row) {
                           if (!reasons.empty()) reasons += "; ";
                           reasons += plans_[row][i].name + ": " + outcome.text;
                         });
-  rows_[row].status =
-      reasons.empty() ? std::string(kStatusCompleted) : std::string(kStatusFailed) + ": " + reasons;
+  rows_[row].state = reasons.empty() ? RepairState::Completed : RepairState::Failed;
+  rows_[row].failure = std::move(reasons);
   return reasons.empty();
 }
 

@@ -20,9 +20,10 @@ inline constexpr std::string_view kStatusRepairing = "Repairing";
 inline constexpr std::string_view kStatusCompleted = "Completed";
 inline constexpr std::string_view kStatusFailed = "Failed";
 
-// The colour a status is drawn in.
+// Where a repair row stands, and the colour its status is drawn in.
+enum class RepairState { Untouched, Repairing, Completed, Failed };
 enum class StatusColor { Black, Red, Green };
-StatusColor BrowserRepairStatusColor(std::string_view status);
+StatusColor BrowserRepairStatusColor(RepairState state);
 
 // The Browser Repair list: one row per repair, every row checked at first.
 // A run plans the checked rows, writes one backup of everything they will
@@ -33,9 +34,12 @@ class BrowserRepairModel {
   struct Row {
     int number = 0;
     std::string name;
-    std::string status;
+    RepairState state = RepairState::Untouched;
+    std::string failure;  // why a Failed row failed
     bool checked = true;
   };
+  // The Status column: "", "Repairing", "Completed" or "Failed: " and why.
+  static std::string StatusText(const Row& row);
 
   explicit BrowserRepairModel(BrowserRepairOptions options);
 

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "app/program_files.h"
 #include "gui_fixture.h"
 #include "main/main_form.h"
 #include "main/tool_table.h"
-#include "app/program_files.h"
 #include "ui/message_box.h"
 #include "utilities/gui/browser_repair_form.h"
 #include "utilities/gui/error_fix_form.h"
@@ -109,12 +109,12 @@ TEST_F(FixFormsTest, BrowserRepairOpensFromTheUtilitiesPageAndClearsTypedUrls) {
   model.SetChecked(11, true);  // "Delete IE Typed URL History"
   answer = IDNO;
   Click(window->DeleteItemBtn.hwnd());
-  EXPECT_EQ(model.rows()[11].status, "");
+  EXPECT_EQ(utilities::BrowserRepairModel::StatusText(model.rows()[11]), "");
   EXPECT_TRUE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
 
   answer = IDYES;
   Click(window->DeleteItemBtn.hwnd());
-  EXPECT_EQ(model.rows()[11].status, "Completed");
+  EXPECT_EQ(utilities::BrowserRepairModel::StatusText(model.rows()[11]), "Completed");
   EXPECT_FALSE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
   EXPECT_TRUE(BackupWritten("BrowserRepair_"));
 }
@@ -170,7 +170,7 @@ TEST_F(FixFormsTest, QuestionsThatWarnOfALossAnswerNoToEnter) {
   Click(repair->DeleteItemBtn.hwnd());
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], IDNO);
-  EXPECT_EQ(repair->model().rows()[11].status, "");
+  EXPECT_EQ(utilities::BrowserRepairModel::StatusText(repair->model().rows()[11]), "");
   EXPECT_TRUE(live.registry().OpenRead(RootKey::CurrentUser, kTyped)->ValueExists("url1"));
 
   const std::string list =

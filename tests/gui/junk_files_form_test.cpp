@@ -104,8 +104,8 @@ TEST_F(JunkFilesFormTest, PagesSearchDeleteAndFinish) {
   size_t bak = w->results().rows()[0].file.name == "b.bak" ? 0 : 1;
   w->results().row(bak).ticked = false;
   Click(w->DeleteBtn.hwnd());
-  EXPECT_EQ(w->results().rows()[1 - bak].status, "Deleted");
-  EXPECT_EQ(w->results().rows()[bak].status, "");
+  EXPECT_EQ(junk::DeleteStateText(w->results().rows()[1 - bak].state), "Deleted");
+  EXPECT_EQ(junk::DeleteStateText(w->results().rows()[bak].state), "");
   EXPECT_FALSE(live.files().Exists(root + "\\a.tmp"));
   EXPECT_TRUE(live.files().Exists(root + "\\Sub\\b.bak"));
   EXPECT_TRUE(live.files().Exists(root + "\\keep.txt"));

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program_files.h"
 #include "core/wide.h"
 #include "gui_fixture.h"
 #include "main/main_form.h"
 #include "main/tool_table.h"
-#include "app/program_files.h"
 #include "ui/message_box.h"
 #include "utilities/gui/activex_blocker_form.h"
 #include "utilities/gui/activex_register_form.h"
@@ -139,14 +139,14 @@ TEST_F(UtilitiesFormsTest, MalignantActiveXDownloadsItsListAndLocks) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : core::FromWide(messages[0]));
   ASSERT_EQ(window->rows().size(), 1u);
-  EXPECT_EQ(window->rows()[0].status, "Free");
+  EXPECT_EQ(utilities::StatusText(window->rows()[0]), "Free");
   EXPECT_TRUE(window->LabelWarning.visible());
 
   Click(window->ChkList.hwnd());
   EXPECT_TRUE(window->ChkList.checked());
   Click(window->LockActiveXBtn.hwnd());
   EXPECT_TRUE(utilities::IsBlocked(live.registry(), id));
-  EXPECT_EQ(window->rows()[0].status, "Locked");
+  EXPECT_EQ(utilities::StatusText(window->rows()[0]), "Locked");
   EXPECT_FALSE(window->LabelWarning.visible());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], L"Protect your computer from known malignant ActiveX complete!");

@@ -18,8 +18,8 @@ class JunkDeleteTest : public ::testing::Test {
                                   core::ProgressSink& progress, size_t batch = kRecycleBatch) {
     std::vector<std::string> status(paths.size());
     RecycleFiles(
-        tm.machine(), paths, state, progress, [&](size_t i, std::string_view s) { status[i] = s; },
-        batch);
+        tm.machine(), paths, state, progress,
+        [&](size_t i, DeleteState s) { status[i] = DeleteStateText(s); }, batch);
     return status;
   }
   std::vector<std::string> Delete(const std::vector<std::string>& paths) {
@@ -122,8 +122,9 @@ TEST_F(JunkDeleteTest, TheRecycleBinSettingIsBackedUpAndItsFailureReported) {
   tm.files().PlantFile("C:\\T\\y.tmp");
   const std::vector<std::string> more{"C:\\T\\y.tmp"};
   std::vector<std::string> status(1);
-  const RecycleRun locked = RecycleFiles(tm.machine(), more, state, none_,
-                                         [&](size_t i, std::string_view s) { status[i] = s; });
+  const RecycleRun locked =
+      RecycleFiles(tm.machine(), more, state, none_,
+                   [&](size_t i, DeleteState s) { status[i] = DeleteStateText(s); });
   EXPECT_NE(locked.setting_error.find("access denied"), std::string::npos) << locked.setting_error;
   EXPECT_EQ(status, std::vector<std::string>{"Deleted"});  // the files go all the same
   EXPECT_EQ(*Nuke(), core::RawValue::Dword(1));

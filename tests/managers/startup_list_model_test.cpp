@@ -12,7 +12,6 @@ StartupRow Entry(std::string name, StartupKind kind, bool details) {
   row.kind = kind;
   row.name = std::move(name);
   row.path = "C:\\" + row.name + ".exe";
-  row.status = "Enable";
   if (details) {
     StartupDetails d;
     d.location = "HKEY_CURRENT_USER\\Run";

@@ -95,8 +95,8 @@ class StartupManagerTest : public ::testing::Test {
 TEST_F(StartupManagerTest, ListsEverySourceInOrder) {
   std::vector<std::string> seen;
   for (const auto& row : manager_.List())
-    seen.push_back(row.type + " | " + row.name + " | " + row.path + " | " + row.status + " | " +
-                   row.location);
+    seen.push_back(row.type + " | " + row.name + " | " + row.path + " | " +
+                   std::string(StatusText(row)) + " | " + row.location);
   const std::string hklm = "HKEY_LOCAL_MACHINE\\";
   const std::string hkcu = "HKEY_CURRENT_USER\\";
   EXPECT_EQ(
@@ -156,8 +156,8 @@ TEST_F(StartupManagerTest, EveryRowKindComesBackAsItWas) {
     EXPECT_NE(Capture(), before);
     StartupRow row;
     for (const auto& d : manager_.List())
-      if (d.status == kStatusDisable) row = d;
-    ASSERT_EQ(row.status, kStatusDisable);
+      if (StatusText(d) == kStatusDisable) row = d;
+    ASSERT_EQ(StatusText(row), kStatusDisable);
     EXPECT_TRUE(manager_.Enable({row})[0].done);
     EXPECT_EQ(Capture(), before);
 
@@ -172,9 +172,9 @@ TEST_F(StartupManagerTest, EveryRowKindComesBackAsItWas) {
     // Disable, Remove the disabled row, Restore.
     manager_.Disable({Row(r.name, r.location)});
     for (const auto& d : manager_.List())
-      if (d.status == kStatusDisable) row = d;
+      if (StatusText(d) == kStatusDisable) row = d;
     EXPECT_TRUE(manager_.Remove({row})[0].done);
-    for (const auto& d : manager_.List()) EXPECT_EQ(d.status, kStatusEnable);
+    for (const auto& d : manager_.List()) EXPECT_EQ(StatusText(d), kStatusEnable);
     restore = manager_.RestoreList();
     ASSERT_EQ(restore.size(), 1u);
     EXPECT_TRUE(manager_.Restore(restore)[0].done);
@@ -203,7 +203,7 @@ TEST_F(StartupManagerTest, AnExpandableValueStaysExpandable) {
             (std::vector<std::string>{"HKEY_CURRENT_USER\\" + std::string(kRun) +
                                       "#Tool|%ProgramFiles%\\Tool\\tool.exe\tREG_EXPAND_SZ"}));
   const auto row = Row("Tool");
-  EXPECT_EQ(row.status, kStatusDisable);
+  EXPECT_EQ(StatusText(row), kStatusDisable);
   EXPECT_EQ(row.path, "%ProgramFiles%\\Tool\\tool.exe");
   manager_.Enable({row});
   EXPECT_EQ(m_.registry().OpenRead(RootKey::CurrentUser, kRun)->Read("Tool"),
@@ -227,7 +227,7 @@ TEST_F(StartupManagerTest, AWinIniEntryIsRememberedWhenDisabled) {
             (std::vector<std::string>{"WIN.INI\\Load#Loader|C:\\load.exe"}));
   const auto row = Row("Loader");
   EXPECT_EQ(row.type, kTypeWinIni);
-  EXPECT_EQ(row.status, kStatusDisable);
+  EXPECT_EQ(StatusText(row), kStatusDisable);
   EXPECT_FALSE(
       platform::LoadIniFile(m_.files(), "C:\\Windows\\win.ini").ValueExists("Load", "Loader"));
   manager_.Enable({row});
@@ -287,7 +287,7 @@ TEST_F(StartupManagerTest, DisabledFilesFollowTheCommonFolder) {
 TEST_F(StartupManagerTest, DisabledFilesShowOnBothLists) {
   manager_.Disable({Row("Mine.lnk")});
   const auto row = Row(std::string(kUserStartup) + "\\Mine.lnk");
-  EXPECT_EQ(row.status, kStatusDisable);
+  EXPECT_EQ(StatusText(row), kStatusDisable);
   EXPECT_EQ(row.path, std::string(kRepairBackup) + "\\del\\Mine.lnk");
   const auto restore = RestoreRowOf(std::string(kUserStartup) + "\\Mine.lnk");
   EXPECT_TRUE(restore.is_file);

@@ -157,12 +157,5 @@ TEST_F(FixerModel, FinishAndBackEmptyEverything) {
   EXPECT_EQ(model.Section(2).picture, SectionPicture::kSelected);
 }
 
-TEST(FinishStatus, ErrorsAreRed) {
-  EXPECT_FALSE(IsErrorStatus("Repaired Successfully"));
-  EXPECT_FALSE(IsErrorStatus(""));
-  EXPECT_TRUE(IsErrorStatus("Error: access denied"));
-  EXPECT_FALSE(IsErrorStatus("error: lower case is not the marker"));
-}
-
 }  // namespace
 }  // namespace corvane::regclean

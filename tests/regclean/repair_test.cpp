@@ -184,6 +184,9 @@ TEST_F(Repair, FailedDeletionIsReportedAndNotCounted) {
   Run();
   EXPECT_EQ(Statuses(),
             (std::vector<std::string>{"Error: access denied", "Repaired Successfully"}));
+  // The failed row is the one drawn red.
+  EXPECT_TRUE(driver.outcomes().Items(0).Content.failed);
+  EXPECT_FALSE(driver.outcomes().Items(1).Content.failed);
   EXPECT_TRUE(tm.machine().registry.KeyExists(RootKey::LocalMachine, locked));
   EXPECT_EQ(pipeline.repaired()[1], 1);
   EXPECT_EQ(pipeline.failed(), 1);
@@ -213,6 +216,7 @@ TEST_F(Repair, UnreadableSubtreeIsNotDeleted) {
   EXPECT_NE(driver.outcomes().Items(0).Content.Status.find("Error: not repaired"),
             std::string::npos);
   EXPECT_NE(driver.outcomes().Items(0).Content.Status.find("access denied"), std::string::npos);
+  EXPECT_TRUE(driver.outcomes().Items(0).Content.failed);
   EXPECT_EQ(driver.outcomes().Items(1).Content.Status, "Repaired Successfully");
   EXPECT_TRUE(tm.machine().registry.KeyExists(RootKey::LocalMachine, path));
 }

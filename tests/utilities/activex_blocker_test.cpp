@@ -79,7 +79,7 @@ TEST_F(ActiveXTest, BlockedMeansTheKillBitIsSet) {
     Flags(kA, value);
     const auto rows = ActiveXRows(m_.registry(), {{"A", kA}});
     EXPECT_EQ(rows[0].checked, blocked) << value.type;
-    EXPECT_EQ(rows[0].status, blocked ? kStatusLocked : kStatusFree);
+    EXPECT_EQ(StatusText(rows[0]), blocked ? kStatusLocked : kStatusFree);
   }
 }
 
@@ -98,8 +98,9 @@ TEST_F(ActiveXTest, LockAndUnlockTouchOnlyTheKillBit) {
   EXPECT_EQ(ReadFlags(kA), RawValue::Dword(0x1));
   EXPECT_EQ(ReadFlags(kB), RawValue::Dword(0x400));
   EXPECT_EQ(ReadFlags(kC), RawValue::Dword(0x400));
-  EXPECT_EQ((std::vector<std::string>{rows[0].status, rows[1].status, rows[2].status}),
-            (std::vector<std::string>{"Free", "Locked", "Locked"}));
+  EXPECT_EQ((std::vector<std::string_view>{StatusText(rows[0]), StatusText(rows[1]),
+                                           StatusText(rows[2])}),
+            (std::vector<std::string_view>{"Free", "Locked", "Locked"}));
   EXPECT_EQ(ActiveXWarning(rows), "1 ActiveX items could cause potential threats to your PC!");
 
   // Unlock: the value keeps its other flags, goes when none are left, and
@@ -154,7 +155,7 @@ TEST_F(ActiveXTest, NothingChangesWithoutABackupAndFailuresAreNamed) {
   ASSERT_EQ(result.failures.size(), 1u);
   EXPECT_NE(result.failures[0].find(kB), std::string::npos);
   EXPECT_NE(ActiveXApplyMessage(result, false), kUnlockDoneText);
-  EXPECT_EQ(rows[1].status, kStatusLocked);  // read back: still blocked
+  EXPECT_EQ(StatusText(rows[1]), kStatusLocked);  // read back: still blocked
 }
 
 class CodeDownloadTest : public ::testing::Test {

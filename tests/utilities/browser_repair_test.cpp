@@ -113,7 +113,7 @@ TEST_F(BrowserRepairTest, RepairOneRemovesTheLaunchersAndResetsThePages) {
     for (const auto& [name, value] : c.run) run.Value(name, value);
 
     const auto model = Run({1});
-    EXPECT_EQ(model.rows()[0].status, "Completed");
+    EXPECT_EQ(BrowserRepairModel::StatusText(model.rows()[0]), "Completed");
     EXPECT_EQ(RunValues(), c.left);
     for (RootKey root : {RootKey::LocalMachine, RootKey::CurrentUser}) {
       EXPECT_EQ(Read(root, kMain, "start page"), RawValue::String("about:blank"));
@@ -157,7 +157,8 @@ TEST_F(BrowserRepairTest, ClearingRepairsEmptyTheirKeysAndCompleteWhenRunTwice) 
 
   for (int pass = 0; pass < 2; ++pass) {
     const auto model = Run({11, 12, 13});
-    for (int n : {10, 11, 12}) EXPECT_EQ(model.rows()[n].status, "Completed") << pass;
+    for (int n : {10, 11, 12})
+      EXPECT_EQ(BrowserRepairModel::StatusText(model.rows()[n]), "Completed") << pass;
   }
   auto typed = m_.registry().OpenRead(RootKey::CurrentUser,
                                       "Software\\Microsoft\\Internet Explorer\\TypedUrls");
@@ -185,22 +186,22 @@ TEST_F(BrowserRepairTest, ARowWithAFailedWriteOrDeletionShowsFailedWithTheReason
   m_.registry().DenyOpen(RootKey::CurrentUser, "Software\\Microsoft\\Internet Explorer\\MenuExt");
 
   const auto model = Run({3, 7, 11, 12});
-  const std::string& registry_tools = model.rows()[2].status;
+  const std::string& registry_tools = BrowserRepairModel::StatusText(model.rows()[2]);
   EXPECT_EQ(registry_tools.rfind("Failed: ", 0), 0u) << registry_tools;
   EXPECT_NE(registry_tools.find("DisableRegistryTools"), std::string::npos);
   EXPECT_NE(registry_tools.find("access denied"), std::string::npos);
-  EXPECT_EQ(model.rows()[6].status, "Completed");
-  EXPECT_EQ(model.rows()[11].status.rfind("Failed: ", 0), 0u);
+  EXPECT_EQ(BrowserRepairModel::StatusText(model.rows()[6]), "Completed");
+  EXPECT_EQ(BrowserRepairModel::StatusText(model.rows()[11]).rfind("Failed: ", 0), 0u);
   // A key that cannot even be read fails its row too, naming the key.
-  const std::string& menu = model.rows()[10].status;
+  const std::string& menu = BrowserRepairModel::StatusText(model.rows()[10]);
   EXPECT_EQ(menu.rfind("Failed: ", 0), 0u) << menu;
   EXPECT_NE(menu.find("MenuExt: Error: the key could not be read"), std::string::npos) << menu;
-  EXPECT_EQ(model.rows()[0].status, "");  // not checked, not touched
+  EXPECT_EQ(BrowserRepairModel::StatusText(model.rows()[0]), "");  // not checked, not touched
 
-  EXPECT_EQ(BrowserRepairStatusColor(registry_tools), StatusColor::Red);
-  EXPECT_EQ(BrowserRepairStatusColor("Repairing"), StatusColor::Red);
-  EXPECT_EQ(BrowserRepairStatusColor("Completed"), StatusColor::Green);
-  EXPECT_EQ(BrowserRepairStatusColor(""), StatusColor::Black);
+  EXPECT_EQ(BrowserRepairStatusColor(model.rows()[2].state), StatusColor::Red);
+  EXPECT_EQ(BrowserRepairStatusColor(RepairState::Repairing), StatusColor::Red);
+  EXPECT_EQ(BrowserRepairStatusColor(model.rows()[6].state), StatusColor::Green);
+  EXPECT_EQ(BrowserRepairStatusColor(model.rows()[0].state), StatusColor::Black);
 }
 
 TEST_F(BrowserRepairTest, TheBackupOfARunImportsBackToTheRegistryBeforeIt) {
@@ -222,7 +223,8 @@ TEST_F(BrowserRepairTest, TheBackupOfARunImportsBackToTheRegistryBeforeIt) {
   std::vector<int> all(13);
   for (int i = 0; i < 13; ++i) all[i] = i + 1;
   const auto model = Run(all);
-  for (const auto& row : model.rows()) EXPECT_EQ(row.status, "Completed") << row.name;
+  for (const auto& row : model.rows())
+    EXPECT_EQ(BrowserRepairModel::StatusText(row), "Completed") << row.name;
   ASSERT_FALSE(model.backup_file().empty());
   EXPECT_NE(model.backup_file().find("RepairBackup\\BrowserRepair_"), std::string::npos);
   ASSERT_NE(m_.Snapshot(), before);

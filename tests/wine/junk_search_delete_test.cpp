@@ -64,7 +64,7 @@ TEST(WineJunk, PlantedTreeIsSearchedAndItsJunkRecycled) {
   HANDLE lock = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   RecycleFiles(Live().machine(), paths, state, progress,
-               [&](size_t i, std::string_view s) { status[i] = s; });
+               [&](size_t i, DeleteState s) { status[i] = DeleteStateText(s); });
   CloseHandle(lock);
   for (size_t i = 0; i < paths.size(); ++i) {
     const bool is_held = paths[i] == held;

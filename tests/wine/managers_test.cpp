@@ -92,7 +92,7 @@ TEST(WineStartupManager, PlantedRunEntriesAreListedDisabledAndEnabled) {
     rows = manager.List();
     const StartupRow* disabled = FindRow(rows, wow_name);
     ASSERT_TRUE(disabled);
-    EXPECT_EQ(disabled->status, kStatusDisable);
+    EXPECT_EQ(StatusText(*disabled), kStatusDisable);
     ASSERT_TRUE(manager.Enable({*disabled})[0].done);
     EXPECT_EQ(key32->ReadString(wow_name), "C:\\old\\old32.exe");
     rows = manager.List();

@@ -193,10 +193,10 @@ void TSysDiskCleanerForm::CreatePages() {
     if (column != JunkResults::kStatus || row < 0 ||
         static_cast<size_t>(row) >= results_.rows().size())
       return CLR_DEFAULT;
-    const std::string& status = results_.rows()[row].status;
-    return status == kDeletedStatus ? app::kDoneGreen
-           : status == kFailStatus  ? app::kFailedRed
-                                    : CLR_DEFAULT;
+    const DeleteState state = results_.rows()[row].state;
+    return state == DeleteState::Deleted  ? app::kDoneGreen
+           : state == DeleteState::Failed ? app::kFailedRed
+                                          : CLR_DEFAULT;
   };
   FoundFiles.on_check_clicked = [this](int row) {
     if (row < 0 || static_cast<size_t>(row) >= results_.rows().size()) return;
@@ -405,11 +405,10 @@ void TSysDiskCleanerForm::DeleteBtnClick() {
   };
   std::string setting_error;
   operation_.Run(run, [&](ui::PumpingProgress& progress) {
-    setting_error = RecycleFiles(ctx_.machine, paths, ctx_.scan_state, progress,
-                                 [&](size_t i, std::string_view status) {
-                                   results_.row(rows[i]).status = status;
-                                 })
-                        .setting_error;
+    setting_error =
+        RecycleFiles(ctx_.machine, paths, ctx_.scan_state, progress,
+                     [&](size_t i, DeleteState state) { results_.row(rows[i]).state = state; })
+            .setting_error;
   });
   if (!hwnd()) return;
   dialog.Destroy();

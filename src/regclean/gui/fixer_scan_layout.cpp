@@ -245,7 +245,7 @@ void FixerScanPage::CreateResultPages() {
   FinishListView.color_of = [this](int row, int column) -> COLORREF {
     const TRepairContents& rows = driver_.outcomes();
     if (column != 1 || row < 0 || row >= rows.Count()) return CLR_DEFAULT;
-    return IsErrorStatus(rows.Items(row).Content.Status) ? app::kFailedRed : app::kDoneGreen;
+    return rows.Items(row).Content.failed ? app::kFailedRed : app::kDoneGreen;
   };
 }
 

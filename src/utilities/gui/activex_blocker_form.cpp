@@ -52,7 +52,9 @@ bool TFormMalignant::CreateIn(HWND host) {
   ListActiveX.text_of = [this](int row, int column) -> std::wstring {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
     const ActiveXRow& r = rows_[row];
-    return W(column == 0 ? r.entry.name : column == 1 ? r.entry.class_id : r.status);
+    return W(column == 0   ? r.entry.name
+             : column == 1 ? r.entry.class_id
+                           : std::string(StatusText(r)));
   };
   ListActiveX.checked_of = [this](int row) {
     return row >= 0 && row < static_cast<int>(rows_.size()) && rows_[row].checked;

@@ -47,7 +47,7 @@ bool TBrowserRepairForm::CreateIn(HWND host) {
     const auto& rows = model_.rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) return {};
     if (column == 1) return W(rows[row].name);
-    if (column == 2) return W(rows[row].status);
+    if (column == 2) return W(BrowserRepairModel::StatusText(rows[row]));
     return {};
   };
   IERepairListView.checked_of = [this](int row) {
@@ -65,7 +65,7 @@ bool TBrowserRepairForm::CreateIn(HWND host) {
   };
   IERepairListView.color_of = [this](int row, int column) -> COLORREF {
     if (column != 2 || row < 0 || row >= static_cast<int>(model_.rows().size())) return app::kBlack;
-    switch (BrowserRepairStatusColor(model_.rows()[row].status)) {
+    switch (BrowserRepairStatusColor(model_.rows()[row].state)) {
       case StatusColor::Red:
         return app::kFailedRed;
       case StatusColor::Green:
