@@ -2,27 +2,27 @@
 
 namespace corvane::app {
 
-int TRegistryContents::Add() {
+int ProblemRecords::Add() {
   items_.emplace_back();
   return Count() - 1;
 }
 
-int TRegistryContents::CheckedCount() const {
+int ProblemRecords::CheckedCount() const {
   int n = 0;
   for (const auto& item : items_) n += item.Content.Selected != 0;
   return n;
 }
 
-void TRegistryContents::SetAllChecked(bool checked) {
+void ProblemRecords::SetAllChecked(bool checked) {
   for (auto& item : items_) item.Content.Selected = checked ? 1 : 0;
 }
 
-void TRegistryContents::Delete(int index) {
+void ProblemRecords::Delete(int index) {
   if (index < 0 || index >= Count()) return;
   items_.erase(items_.begin() + index);
 }
 
-int TRepairContents::Add() {
+int RepairRows::Add() {
   items_.emplace_back();
   return Count() - 1;
 }
@@ -41,7 +41,7 @@ void SectionContents::ClearAll() {
   for (auto& s : sections_) s.Clear();
 }
 
-void SetNothingFoundOutcome(TRepairContents& outcomes) {
+void SetNothingFoundOutcome(RepairRows& outcomes) {
   outcomes.Clear();
   outcomes.Items(outcomes.Add()).Content.Name = "Faults Found: 0";
 }

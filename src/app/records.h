@@ -13,7 +13,7 @@ inline constexpr int kSectionCount = 17;
 // tools list the same way). Field names follow the problem record every
 // check and window works with; "default" in ValueName stands for the key's
 // default value.
-struct TContent {
+struct ProblemRecord {
   uint8_t Selected = 1;  // checked for repair
   std::string KeyPath;   // root name + "\" + path below the root
   std::string KeyName;
@@ -24,22 +24,20 @@ struct TContent {
   std::string Title;
   std::string Description;
 
-  friend bool operator==(const TContent&, const TContent&) = default;
+  friend bool operator==(const ProblemRecord&, const ProblemRecord&) = default;
 };
 
-struct TRegistryContentItem {
-  TContent Content;
+struct ProblemItem {
+  ProblemRecord Content;
 };
 
 // The problems of one section, in the order the check found them.
-class TRegistryContents {
+class ProblemRecords {
  public:
   // Appends an empty, checked record and returns its index.
   int Add();
-  TRegistryContentItem& Items(int index) { return items_.at(static_cast<size_t>(index)); }
-  const TRegistryContentItem& Items(int index) const {
-    return items_.at(static_cast<size_t>(index));
-  }
+  ProblemItem& Items(int index) { return items_.at(static_cast<size_t>(index)); }
+  const ProblemItem& Items(int index) const { return items_.at(static_cast<size_t>(index)); }
   int Count() const { return static_cast<int>(items_.size()); }
   int CheckedCount() const;
   void SetAllChecked(bool checked);
@@ -52,25 +50,25 @@ class TRegistryContents {
   auto end() const { return items_.end(); }
 
  private:
-  std::vector<TRegistryContentItem> items_;
+  std::vector<ProblemItem> items_;
 };
 
 // One row of the Finish page.
-struct TRepairRec {
+struct RepairRow {
   std::string Name;     // normally the problem's KeyPath
   std::string Status;   // "Repaired Successfully", an "Error: ..." text, or empty
   bool failed = false;  // not repaired: the status is drawn red
 };
 
-struct TRepairContentItem {
-  TRepairRec Content;
+struct RepairRowItem {
+  RepairRow Content;
 };
 
-class TRepairContents {
+class RepairRows {
  public:
   int Add();
-  TRepairContentItem& Items(int index) { return items_.at(static_cast<size_t>(index)); }
-  const TRepairContentItem& Items(int index) const { return items_.at(static_cast<size_t>(index)); }
+  RepairRowItem& Items(int index) { return items_.at(static_cast<size_t>(index)); }
+  const RepairRowItem& Items(int index) const { return items_.at(static_cast<size_t>(index)); }
   int Count() const { return static_cast<int>(items_.size()); }
   void Clear() { items_.clear(); }
 
@@ -78,7 +76,7 @@ class TRepairContents {
   auto end() const { return items_.end(); }
 
  private:
-  std::vector<TRepairContentItem> items_;
+  std::vector<RepairRowItem> items_;
 };
 
 inline constexpr const char* kRepairedSuccessfully = "Repaired Successfully";
@@ -86,8 +84,8 @@ inline constexpr const char* kRepairedSuccessfully = "Repaired Successfully";
 // The 17 section collections, addressed by section number 1..17.
 class SectionContents {
  public:
-  TRegistryContents& Section(int number) { return sections_.at(static_cast<size_t>(number - 1)); }
-  const TRegistryContents& Section(int number) const {
+  ProblemRecords& Section(int number) { return sections_.at(static_cast<size_t>(number - 1)); }
+  const ProblemRecords& Section(int number) const {
     return sections_.at(static_cast<size_t>(number - 1));
   }
   int TotalCount() const;
@@ -96,10 +94,10 @@ class SectionContents {
   void ClearAll();
 
  private:
-  std::array<TRegistryContents, kSectionCount> sections_;
+  std::array<ProblemRecords, kSectionCount> sections_;
 };
 
 // The Finish page after a scan that found nothing: one row, no status.
-void SetNothingFoundOutcome(TRepairContents& outcomes);
+void SetNothingFoundOutcome(RepairRows& outcomes);
 
 }  // namespace corvane::app

@@ -4,20 +4,20 @@
 
 namespace corvane::app {
 
-bool DataModule::HasJobParameter() const {
+bool LaunchData::HasJobParameter() const {
   return !JobName().empty();
 }
 
-std::string DataModule::JobName() const {
+std::string LaunchData::JobName() const {
   return Trim(first_param);
 }
 
-DataModule CreateDataModule(platform::FileSystem& fs, platform::SystemInfo& sys) {
-  DataModule dm;
-  dm.excluded_list = LoadExcludedList(fs, sys);
-  dm.platform = DetectPlatform(sys);
-  GetFirstParam(sys, dm.first_param);
-  return dm;
+LaunchData ReadLaunchData(platform::FileSystem& fs, platform::SystemInfo& sys) {
+  LaunchData launch;
+  launch.excluded_list = LoadExcludedList(fs, sys);
+  launch.platform = DetectPlatform(sys);
+  GetFirstParam(sys, launch.first_param);
+  return launch;
 }
 
 }  // namespace corvane::app

@@ -10,7 +10,7 @@ namespace corvane::app {
 
 // The non-visual state the data module sets up once at start and keeps for
 // the whole run.
-struct DataModule {
+struct LaunchData {
   std::vector<std::string> excluded_list;  // "ExcludedList.dat" of the current directory
   int platform = 0;                        // DetectPlatform code
   std::string first_param;                 // the scheduled job's name, if any
@@ -20,6 +20,6 @@ struct DataModule {
   std::string JobName() const;  // the trimmed parameter
 };
 
-DataModule CreateDataModule(platform::FileSystem& fs, platform::SystemInfo& sys);
+LaunchData ReadLaunchData(platform::FileSystem& fs, platform::SystemInfo& sys);
 
 }  // namespace corvane::app

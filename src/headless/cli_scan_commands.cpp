@@ -51,7 +51,7 @@ bool Scan(const CliArgs& args, ScanDriver& driver, TerminalProgress& progress, C
   return true;
 }
 
-void WriteProblemJson(JsonWriter& json, const regclean::TContent& rec) {
+void WriteProblemJson(JsonWriter& json, const regclean::ProblemRecord& rec) {
   json.BeginObject()
       .Key("Selected")
       .Number(int64_t{rec.Selected})

@@ -18,7 +18,7 @@ bool NoMoreOperands(const CliArgs& args, CliIo& io) {
   return false;
 }
 
-int IePluginsList(const CliArgs& args, const app::TRegistryContents& list, CliIo& io) {
+int IePluginsList(const CliArgs& args, const app::ProblemRecords& list, CliIo& io) {
   if (args.json) {
     JsonWriter json;
     json.BeginObject().Key("plugins").BeginArray();
@@ -103,7 +103,7 @@ int RunIePlugins(const CliArgs& args, MachineHandle& handle, CliIo& io) {
     if (!ParseRowNumbers(args, 1, static_cast<size_t>(list.Count()), numbers, io) ||
         !NeedsYes(args, io))
       return kExitError;
-    std::vector<app::TContent> records;
+    std::vector<app::ProblemRecord> records;
     for (size_t n : numbers) records.push_back(list.Items(static_cast<int>(n)).Content);
     const auto result = utilities::RemoveIePlugins(m, records);
     if (!result.backup_written) {

@@ -15,12 +15,13 @@ struct LiveSession {
   platform::win32::LiveMachine live;
   AppConfig config;
   AppSettings settings = LoadSettings(live.registry(), config);
-  DataModule data = CreateDataModule(live.files(), live.system());
-  AppResources dm;
+  LaunchData data = ReadLaunchData(live.files(), live.system());
+  AppResources resources;
   core::ScanState scan_state;
   platform::win32::Win32Http http;
-  AppContext ctx{live.machine(),         scan_state, settings, data, dm, config, ProgramFilePath(),
-                 &live.restore_points(), &http};
+  AppContext ctx{live.machine(), scan_state, settings,          data,
+                 resources,      config,     ProgramFilePath(), &live.restore_points(),
+                 &http};
 };
 
 }  // namespace corvane::app

@@ -172,7 +172,7 @@ void TCorvaneMainForm::DrawToolButtons(int page, int active_tool) {
   for (int t : nav_.ToolsOn(page)) {
     ui::ImageView& button = tool_buttons_[t];
     button.MoveTo(R(8 + position * 121, 5, 117, 35));
-    ToolButtonPicture(ctx_.dm, t == active_tool, position, button, tools[t].caption);
+    ToolButtonPicture(ctx_.resources, t == active_tool, position, button, tools[t].caption);
     button.Enable(tools[t].factory != nullptr);
     ++position;
   }

@@ -25,9 +25,9 @@ RECT CaptionRect(SIZE button, int dpi) {
 
 }  // namespace
 
-void ToolButtonPicture(AppResources& dm, bool active, int index, ui::ImageView& image,
+void ToolButtonPicture(AppResources& resources, bool active, int index, ui::ImageView& image,
                        std::wstring_view caption) {
-  dm.ToolButtonPicture(active, index, image, [caption](SIZE size, int dpi, RECT& area) {
+  resources.ToolButtonPicture(active, index, image, [caption](SIZE size, int dpi, RECT& area) {
     area = CaptionRect(size, dpi);
     return ToolCaptionLayout(caption, size, dpi);
   });

@@ -11,7 +11,7 @@ namespace corvane::app {
 // Tool-button picture: cell `index` of the active or inactive list with the
 // caption in white bold MS Sans Serif 9, 4 pixels above the centre; shows it.
 // A caption too long for the button is drawn smaller or on two lines.
-void ToolButtonPicture(AppResources& dm, bool active, int index, ui::ImageView& image,
+void ToolButtonPicture(AppResources& resources, bool active, int index, ui::ImageView& image,
                        std::wstring_view caption);
 // How a caption is laid out on a tool button of `button` pixels at a DPI,
 // in the one size every caption of the tool table fits in

@@ -5,8 +5,7 @@
 
 namespace corvane::managers {
 
-changes::ChangeOutcome StartUninstaller(platform::Machine& machine,
-                                        const TUninstallRecord& record) {
+changes::ChangeOutcome StartUninstaller(platform::Machine& machine, const UninstallRecord& record) {
   const platform::PathEnv env = platform::PathEnv::For(machine, {});
   changes::ChangeStep step{.kind = changes::ChangeKind::RunCommand,
                            .name = record.DisplayName,
@@ -16,7 +15,7 @@ changes::ChangeOutcome StartUninstaller(platform::Machine& machine,
   return changes::PerformChange(machine, step);
 }
 
-std::string MissingUninstaller(platform::Machine& machine, const TUninstallRecord& record) {
+std::string MissingUninstaller(platform::Machine& machine, const UninstallRecord& record) {
   const platform::PathEnv env = platform::PathEnv::For(machine, {});
   const std::string command = UninstallCommand(env, machine.system, record);
   if (command.empty())
@@ -28,7 +27,7 @@ std::string MissingUninstaller(platform::Machine& machine, const TUninstallRecor
   return machine.files.FileExists(program) ? std::string() : program;
 }
 
-std::string MissingUninstallerQuestion(const TUninstallRecord& record, std::string_view missing) {
+std::string MissingUninstallerQuestion(const UninstallRecord& record, std::string_view missing) {
   return "The uninstaller of \"" + record.DisplayName + "\" is missing (" + std::string(missing) +
          "), so the program cannot be uninstalled from here.\r\rRemove its entry from the list "
          "of installed programs instead? Its registration is backed up first and can be put "
@@ -36,7 +35,7 @@ std::string MissingUninstallerQuestion(const TUninstallRecord& record, std::stri
 }
 
 RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
-                                              const TUninstallRecord& record) {
+                                              const UninstallRecord& record) {
   RemoveProgramResult result;
   const changes::ChangeStep step{.kind = changes::ChangeKind::DeleteKeyTree,
                                  .name = record.DisplayName,

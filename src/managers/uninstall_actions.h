@@ -9,16 +9,16 @@
 namespace corvane::managers {
 
 // Starts the record's uninstaller, window shown, without waiting.
-changes::ChangeOutcome StartUninstaller(platform::Machine& machine, const TUninstallRecord& record);
+changes::ChangeOutcome StartUninstaller(platform::Machine& machine, const UninstallRecord& record);
 
 // The uninstaller a record names when it is not there: its program file, or
 // the uninstall string itself when it names no program. "" when the
 // uninstaller can be started (Windows Installer and rundll32 lines are taken
 // as they are).
-std::string MissingUninstaller(platform::Machine& machine, const TUninstallRecord& record);
+std::string MissingUninstaller(platform::Machine& machine, const UninstallRecord& record);
 
 // What Uninstall offers when the uninstaller is missing: Remove instead.
-std::string MissingUninstallerQuestion(const TUninstallRecord& record, std::string_view missing);
+std::string MissingUninstallerQuestion(const UninstallRecord& record, std::string_view missing);
 
 struct RemoveProgramResult {
   bool removed = false;  // the registration is gone
@@ -31,6 +31,6 @@ struct RemoveProgramResult {
 // whose restore puts it back). Nothing is deleted when the backup could not
 // be written whole.
 RemoveProgramResult RemoveProgramRegistration(platform::Machine& machine,
-                                              const TUninstallRecord& record);
+                                              const UninstallRecord& record);
 
 }  // namespace corvane::managers

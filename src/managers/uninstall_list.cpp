@@ -93,9 +93,9 @@ platform::RegView UninstallView(platform::SystemInfo& system) {
   return system.Is64BitWindows() ? platform::RegView::Force64 : platform::RegView::Default;
 }
 
-std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
-                                                bool show_windows_update) {
-  std::vector<TUninstallRecord> list;
+std::vector<UninstallRecord> ReadUninstallList(platform::Machine& machine,
+                                               bool show_windows_update) {
+  std::vector<UninstallRecord> list;
   // Many programs name files of the same folders: their answers are kept.
   platform::CachedFileSystem files(machine.files);
   const platform::PathEnv env = platform::PathEnv::For(machine, {}, &files);
@@ -110,7 +110,7 @@ std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
       const Values values(*key);
       if (!values.Has("DisplayName") || !values.Has("UninstallString")) continue;
       if (!show_windows_update && values.AnyString("ParentKeyName") == "OperatingSystem") continue;
-      TUninstallRecord r;
+      UninstallRecord r;
       r.DisplayName = values.AnyString("DisplayName");
       r.UninstallString = values.AnyString("UninstallString");
       if (const core::RawValue* icon = values.Find("DisplayIcon"))
@@ -145,14 +145,13 @@ std::string InstallDateText(std::string_view install_date) {
   return std::string(kMonths[month - 1]) + " " + date.substr(6, 2) + ", " + date.substr(0, 4);
 }
 
-std::string InstallDateColumn(const TUninstallRecord& record) {
+std::string InstallDateColumn(const UninstallRecord& record) {
   if (record.InstallDate == kNotAvailable) return {};
   return InstallDateText(record.InstallDate);
 }
 
-void SortUninstallList(std::vector<TUninstallRecord>& list, UninstallColumn column,
-                       bool ascending) {
-  auto key = [column](const TUninstallRecord& r) {
+void SortUninstallList(std::vector<UninstallRecord>& list, UninstallColumn column, bool ascending) {
+  auto key = [column](const UninstallRecord& r) {
     switch (column) {
       case UninstallColumn::Date:
         return app::Trim(r.InstallDate);
@@ -205,7 +204,7 @@ std::string ExtractProgramPath(const platform::PathEnv& env, platform::SystemInf
 }
 
 std::string UninstallCommand(const platform::PathEnv& env, platform::SystemInfo& system,
-                             const TUninstallRecord& record) {
+                             const UninstallRecord& record) {
   const bool vendor_tool = record.DisplayName.find("Norton") != std::string::npos ||
                            record.DisplayName.find("Symantec") != std::string::npos;
   if (vendor_tool && record.ModifyPath != kNotAvailable && !app::Trim(record.ModifyPath).empty())

@@ -31,7 +31,7 @@ struct UninstallSource {
 };
 
 // One program of the list: the thirteen texts, and where it was read.
-struct TUninstallRecord {
+struct UninstallRecord {
   std::string IconPath;
   std::string DisplayName;
   std::string Version;
@@ -58,19 +58,19 @@ platform::RegView UninstallView(platform::SystemInfo& system);
 
 // Every subkey of the sources with both "DisplayName" and "UninstallString";
 // Windows updates (ParentKeyName "OperatingSystem") only when asked for.
-std::vector<TUninstallRecord> ReadUninstallList(platform::Machine& machine,
-                                                bool show_windows_update);
+std::vector<UninstallRecord> ReadUninstallList(platform::Machine& machine,
+                                               bool show_windows_update);
 
 // "Mar. 05, 2008" for "20080305"; "NOT AVAILABLE" for anything else.
 std::string InstallDateText(std::string_view install_date);
 // The list's "Install Date" cell: blank when the program has no InstallDate
 // value, else its date text ("NOT AVAILABLE" for a date it cannot read).
-std::string InstallDateColumn(const TUninstallRecord& record);
+std::string InstallDateColumn(const UninstallRecord& record);
 
 enum class UninstallColumn { Name = 0, Date = 1, Publisher = 2 };
 // Orders by DisplayName, the raw InstallDate or Publisher, trimmed, compared
 // as bytes; equal keys keep their order.
-void SortUninstallList(std::vector<TUninstallRecord>& list, UninstallColumn column, bool ascending);
+void SortUninstallList(std::vector<UninstallRecord>& list, UninstallColumn column, bool ascending);
 
 // The sort of the window: a click on the sort column flips the direction,
 // on another column makes it the sort column, ascending.
@@ -86,6 +86,6 @@ std::string ExtractProgramPath(const platform::PathEnv& env, platform::SystemInf
 
 // The command Uninstall starts for a record.
 std::string UninstallCommand(const platform::PathEnv& env, platform::SystemInfo& system,
-                             const TUninstallRecord& record);
+                             const UninstallRecord& record);
 
 }  // namespace corvane::managers

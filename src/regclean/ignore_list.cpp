@@ -71,10 +71,10 @@ int AddCheckedToIgnoreList(platform::FileSystem& fs, std::string_view file,
                            SectionContents& contents) {
   int written = 0;
   for (const auto& s : Sections()) {
-    TRegistryContents& section = contents.Section(s.number);
-    TRegistryContents kept;
+    ProblemRecords& section = contents.Section(s.number);
+    ProblemRecords kept;
     for (const auto& item : section) {
-      const TContent& rec = item.Content;
+      const ProblemRecord& rec = item.Content;
       // A record whose entry cannot be written stays listed, so it is not
       // silently dropped from view while the next scan reports it again.
       if (rec.Selected && AppendIgnoreEntry(fs, file, s.caption, rec.KeyPath, rec.ValueName)) {
@@ -92,9 +92,9 @@ int AddCheckedToIgnoreList(platform::FileSystem& fs, std::string_view file,
 bool AddProblemToIgnoreList(platform::FileSystem& fs, std::string_view file,
                             SectionContents& contents, int section, int index) {
   if (section < 1 || section > kSectionCount) return false;
-  TRegistryContents& list = contents.Section(section);
+  ProblemRecords& list = contents.Section(section);
   if (index < 0 || index >= list.Count()) return false;
-  const TContent& rec = list.Items(index).Content;
+  const ProblemRecord& rec = list.Items(index).Content;
   if (!AppendIgnoreEntry(fs, file, SectionByNumber(section).caption, rec.KeyPath, rec.ValueName))
     return false;
   list.Delete(index);

@@ -57,7 +57,7 @@ void ProblemListModel::Build(bool expanded) {
   rows_.clear();
   int group = 0;
   for (const SectionInfo& info : Sections()) {
-    const TRegistryContents& contents = contents_.Section(info.number);
+    const ProblemRecords& contents = contents_.Section(info.number);
     if (contents.Count() == 0) continue;
     TResultItem header;
     header.number = ++group;
@@ -112,10 +112,10 @@ void ProblemListModel::ToggleHeaderCheck(int index) {
 }
 
 void ProblemListModel::ToggleProblemCheck(int index) {
-  const TContent* problem = Problem(index);
+  const ProblemRecord* problem = Problem(index);
   if (!problem) return;
   const TResultItem& r = row(index);
-  TContent& record = contents_.Section(r.section).Items(r.number).Content;
+  ProblemRecord& record = contents_.Section(r.section).Items(r.number).Content;
   record.Selected = record.Selected ? 0 : 1;
 }
 
@@ -153,22 +153,22 @@ ProblemListModel::Change ProblemListModel::DoubleClick(int index) {
   return ToggleGroup(index);
 }
 
-const TContent* ProblemListModel::Problem(int index) const {
+const ProblemRecord* ProblemListModel::Problem(int index) const {
   if (index < 0 || index >= size()) return nullptr;
   const TResultItem& r = row(index);
   if (r.header || r.section < 1 || r.section > kSectionCount) return nullptr;
-  const TRegistryContents& contents = contents_.Section(r.section);
+  const ProblemRecords& contents = contents_.Section(r.section);
   if (r.number < 0 || r.number >= contents.Count()) return nullptr;
   return &contents.Items(r.number).Content;
 }
 
 bool ProblemListModel::ProblemChecked(int index) const {
-  const TContent* p = Problem(index);
+  const ProblemRecord* p = Problem(index);
   return p && p->Selected != 0;
 }
 
 std::string ProblemListModel::ProblemText(int index) const {
-  const TContent* p = Problem(index);
+  const ProblemRecord* p = Problem(index);
   return p ? p->Description + "\r" + p->Title : std::string();
 }
 

@@ -107,7 +107,7 @@ class ProblemListModel {
   Change DoubleClick(int index);
 
   // The record behind a problem row, or nullptr for a header or a bad index.
-  const TContent* Problem(int index) const;
+  const ProblemRecord* Problem(int index) const;
   bool ProblemChecked(int index) const;
   // Description, a CR, then Title.
   std::string ProblemText(int index) const;

@@ -8,13 +8,13 @@ namespace corvane::regclean {
 // entries the same way find them; the registry cleaner names them as its own.
 using app::kRepairedSuccessfully;
 using app::kSectionCount;
+using app::ProblemItem;
+using app::ProblemRecord;
+using app::ProblemRecords;
+using app::RepairRow;
+using app::RepairRowItem;
+using app::RepairRows;
 using app::SectionContents;
 using app::SetNothingFoundOutcome;
-using app::TContent;
-using app::TRegistryContentItem;
-using app::TRegistryContents;
-using app::TRepairContentItem;
-using app::TRepairContents;
-using app::TRepairRec;
 
 }  // namespace corvane::regclean

@@ -8,7 +8,7 @@
 namespace corvane::regclean {
 
 RepairPipeline::RepairPipeline(platform::Machine& machine, core::ScanState& state,
-                               SectionContents& contents, TRepairContents& outcomes,
+                               SectionContents& contents, RepairRows& outcomes,
                                std::span<const SectionCheck> checks)
     : machine_(machine), state_(state), contents_(contents), outcomes_(outcomes), checks_(checks) {}
 
@@ -39,7 +39,7 @@ void RepairPipeline::Repair(core::ProgressSink& progress) {
       break;
     }
     progress.Current(p.step.name);
-    TRepairRec& row = outcomes_.Items(outcomes_.Add()).Content;
+    RepairRow& row = outcomes_.Items(outcomes_.Add()).Content;
     row.Name = app::UserKnownKeyPath(p.step.name, sid);
     bool repaired = false;
     if (!p.backup_problem.empty()) {

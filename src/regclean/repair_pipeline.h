@@ -19,7 +19,7 @@ namespace corvane::regclean {
 class RepairPipeline {
  public:
   RepairPipeline(platform::Machine& machine, core::ScanState& state, SectionContents& contents,
-                 TRepairContents& outcomes, std::span<const SectionCheck> checks = BuiltInChecks());
+                 RepairRows& outcomes, std::span<const SectionCheck> checks = BuiltInChecks());
 
   // Plans the checked problems and, with auto backup on, writes the repair
   // backup. When that backup cannot be written, Repair changes nothing.
@@ -43,7 +43,7 @@ class RepairPipeline {
   platform::Machine& machine_;
   core::ScanState& state_;
   SectionContents& contents_;
-  TRepairContents& outcomes_;
+  RepairRows& outcomes_;
   std::span<const SectionCheck> checks_;
 
   std::vector<PlannedRepair> plan_;

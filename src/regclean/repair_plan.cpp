@@ -7,9 +7,9 @@ std::vector<PlannedRepair> PlanRepairs(std::span<const SectionCheck> checks,
   std::vector<PlannedRepair> plan;
   for (int number = 1; number <= kSectionCount; ++number) {
     const SectionCheck* check = FindCheck(checks, number);
-    const TRegistryContents& section = contents.Section(number);
+    const ProblemRecords& section = contents.Section(number);
     for (int i = 0; i < section.Count(); ++i) {
-      const TContent& rec = section.Items(i).Content;
+      const ProblemRecord& rec = section.Items(i).Content;
       if (!rec.Selected) continue;
       PlannedRepair p;
       p.section = number;

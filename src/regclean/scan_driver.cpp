@@ -129,7 +129,7 @@ void ScanDriver::RunSections(core::ProgressSink& sink, ScanObserver* observer) {
 
   for (const SectionInfo& section : Sections()) {
     if (state_.value == core::kStopRequested) break;
-    TRegistryContents& contents = contents_.Section(section.number);
+    ProblemRecords& contents = contents_.Section(section.number);
     if (selected(section.number)) {
       marks_[static_cast<size_t>(section.number - 1)] = SectionMark::kScanning;
       if (observer) observer->SectionStarted(section.number);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/date_time.h"
 #include "core/progress.h"
 #include "core/scan_state.h"
-#include "core/date_time.h"
 #include "platform/machine.h"
 #include "regclean/checks/check.h"
 #include "regclean/ignore_list.h"
@@ -74,7 +74,7 @@ class ScanDriver {
   bool IsCheckBuilt(int number) const;
   SectionContents& contents() { return contents_; }
   const SectionContents& contents() const { return contents_; }
-  TRepairContents& outcomes() { return outcomes_; }
+  RepairRows& outcomes() { return outcomes_; }
   TIgnoreContents& ignore_list() { return ignore_list_; }
   ScanStep step() const { return step_; }
   void SetStep(ScanStep step) { step_ = step; }
@@ -102,7 +102,7 @@ class ScanDriver {
   bool save_selection_ = true;
   SectionSelection selection_{};
   SectionContents contents_;
-  TRepairContents outcomes_;
+  RepairRows outcomes_;
   TIgnoreContents ignore_list_;
   std::array<SectionMark, kSectionCount> marks_{};
   ScanStep step_ = ScanStep::kOptions;

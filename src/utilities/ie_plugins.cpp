@@ -19,7 +19,7 @@ std::string FullPath(RootKey root, std::string_view path) {
   return std::string(core::RootKeyName(root)) + "\\" + std::string(path);
 }
 
-void AddMenuExtensions(platform::Registry& registry, app::TRegistryContents& list) {
+void AddMenuExtensions(platform::Registry& registry, app::ProblemRecords& list) {
   auto key = registry.OpenRead(RootKey::CurrentUser, kMenuExtPath);
   if (!key) return;
   for (const std::string& name : key->SubkeyNames()) {
@@ -31,7 +31,7 @@ void AddMenuExtensions(platform::Registry& registry, app::TRegistryContents& lis
   }
 }
 
-void AddToolbars(platform::Registry& registry, app::TRegistryContents& list) {
+void AddToolbars(platform::Registry& registry, app::ProblemRecords& list) {
   auto key = registry.OpenRead(RootKey::LocalMachine, kToolbarPath);
   if (!key) return;
   for (const std::string& name : key->ValueNames()) {
@@ -53,7 +53,7 @@ void AddToolbars(platform::Registry& registry, app::TRegistryContents& list) {
 }
 
 void AddExplorerBars(platform::Registry& registry, RootKey root, std::string_view path,
-                     app::TRegistryContents& list) {
+                     app::ProblemRecords& list) {
   auto key = registry.OpenRead(root, path);
   if (!key) return;
   for (const std::string& name : key->SubkeyNames()) {
@@ -141,9 +141,9 @@ std::string ToolbarValueText(const core::RawValue& value) {
   }
 }
 
-app::TRegistryContents LoadIePlugins(platform::Registry& registry,
-                                     const IePluginCategories& categories) {
-  app::TRegistryContents list;
+app::ProblemRecords LoadIePlugins(platform::Registry& registry,
+                                  const IePluginCategories& categories) {
+  app::ProblemRecords list;
   if (categories.menu_extensions) AddMenuExtensions(registry, list);
   if (categories.toolbars) AddToolbars(registry, list);
   if (categories.explorer_bars) {
@@ -153,13 +153,13 @@ app::TRegistryContents LoadIePlugins(platform::Registry& registry,
   return list;
 }
 
-std::array<std::string, 5> IePluginRowTexts(const app::TContent& record) {
+std::array<std::string, 5> IePluginRowTexts(const app::ProblemRecord& record) {
   return {record.AuxText, record.KeyPath,
           record.ValueData.empty() ? record.KeyName : record.ValueData, record.AuxText,
           record.RepairAction};
 }
 
-changes::ChangeStep IePluginRemovalStep(const app::TContent& record) {
+changes::ChangeStep IePluginRemovalStep(const app::ProblemRecord& record) {
   changes::ChangeStep step{.name = record.AuxText.empty() ? record.KeyPath : record.AuxText};
   std::string path;
   if (!SplitKeyPath(record.KeyPath, step.root, path)) {
@@ -197,7 +197,7 @@ bool IeRemoveResult::all_removed() const {
 }
 
 IeRemoveResult RemoveIePlugins(platform::Machine& machine,
-                               const std::vector<app::TContent>& records) {
+                               const std::vector<app::ProblemRecord>& records) {
   IeRemoveResult result;
   std::vector<changes::ChangeStep> steps;
   for (const auto& record : records) steps.push_back(IePluginRemovalStep(record));

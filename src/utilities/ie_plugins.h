@@ -45,8 +45,8 @@ struct IePluginCategories {
 // The add-ons of the checked categories: menu extensions, then toolbars,
 // then explorer bars (the user's before the machine's). A category key that
 // does not open adds nothing.
-app::TRegistryContents LoadIePlugins(platform::Registry& registry,
-                                     const IePluginCategories& categories);
+app::ProblemRecords LoadIePlugins(platform::Registry& registry,
+                                  const IePluginCategories& categories);
 
 // The name shown for a toolbar value that is not a string: a DWORD as
 // "0x%8.8x(%d)", binary data as lower-case hex bytes separated by spaces;
@@ -59,11 +59,11 @@ std::string ClassName(platform::Registry& registry, std::string_view class_id);
 
 // A row's sub-items in list order: name, registry entry, then hidden the
 // value or key the removal deletes, the name again and the repair action.
-std::array<std::string, 5> IePluginRowTexts(const app::TContent& record);
+std::array<std::string, 5> IePluginRowTexts(const app::ProblemRecord& record);
 
 // The change that removes one add-on. Refused for a record this tool did
 // not make (an unknown action or root).
-changes::ChangeStep IePluginRemovalStep(const app::TContent& record);
+changes::ChangeStep IePluginRemovalStep(const app::ProblemRecord& record);
 
 struct IeRemovedItem {
   std::string name;
@@ -84,7 +84,7 @@ struct IeRemoveResult {
 // add-ons. Nothing is removed unless the backup was written whole; an add-on
 // whose data cannot be read for it is left in place.
 IeRemoveResult RemoveIePlugins(platform::Machine& machine,
-                               const std::vector<app::TContent>& records);
+                               const std::vector<app::ProblemRecord>& records);
 
 // The message after a removal; "" when every add-on went.
 std::string IeRemoveMessage(const IeRemoveResult& result);

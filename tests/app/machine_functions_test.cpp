@@ -143,17 +143,17 @@ TEST_F(ExcludedListFile, AnUnreadableFileGivesAnEmptyList) {
 TEST_F(ExcludedListFile, DataModuleStartUp) {
   ASSERT_TRUE(files.PlantFile("C:\\Work\\ExcludedList.dat", "Symantec\r\n").ok());
   sys.config().params = {"05-20-2026_143000"};
-  DataModule dm = CreateDataModule(files, sys);
-  EXPECT_EQ(dm.excluded_list, (std::vector<std::string>{"Symantec"}));
-  EXPECT_EQ(dm.platform, 4);
-  EXPECT_TRUE(dm.HasJobParameter());
-  EXPECT_EQ(dm.JobName(), "05-20-2026_143000");
+  LaunchData launch = ReadLaunchData(files, sys);
+  EXPECT_EQ(launch.excluded_list, (std::vector<std::string>{"Symantec"}));
+  EXPECT_EQ(launch.platform, 4);
+  EXPECT_TRUE(launch.HasJobParameter());
+  EXPECT_EQ(launch.JobName(), "05-20-2026_143000");
 
   for (auto params : {std::vector<std::string>{}, std::vector<std::string>{"   "},
                       std::vector<std::string>{" \t "}}) {
     sys.config().params = params;
-    dm = CreateDataModule(files, sys);
-    EXPECT_FALSE(dm.HasJobParameter()) << '"' << (params.empty() ? "" : params[0]) << '"';
+    launch = ReadLaunchData(files, sys);
+    EXPECT_FALSE(launch.HasJobParameter()) << '"' << (params.empty() ? "" : params[0]) << '"';
   }
 }
 

@@ -112,8 +112,8 @@ TEST_F(ControlsTest, ToolButtonAndTabPicturesCarryTheirCaptions) {
   ASSERT_TRUE(active.Create(host.hwnd(), RECT{0, 0, 117, 35}, false));
   ASSERT_TRUE(inactive.Create(host.hwnd(), RECT{0, 40, 117, 75}, false));
   ASSERT_TRUE(tab.Create(host.hwnd(), RECT{0, 80, 80, 107}));
-  app::ToolButtonPicture(dm, true, 0, active, L"Registry Cleaner");
-  app::ToolButtonPicture(dm, false, 0, inactive, L"Registry Cleaner");
+  app::ToolButtonPicture(resources, true, 0, active, L"Registry Cleaner");
+  app::ToolButtonPicture(resources, false, 0, inactive, L"Registry Cleaner");
   EXPECT_NE(GetWindowLongW(active.hwnd(), GWL_STYLE) & WS_VISIBLE, 0);  // the service shows it
   Rendering on = Render(active), off = Render(inactive);
   EXPECT_NE(on.at(3, on.pixels.size() / on.width - 5),
@@ -126,7 +126,7 @@ TEST_F(ControlsTest, ToolButtonAndTabPicturesCarryTheirCaptions) {
   }
   EXPECT_GT(white, 10);
 
-  dm.TabPicture(0, L"Scan", tab);
+  resources.TabPicture(0, L"Scan", tab);
   EXPECT_TRUE(tab.has_picture());
 }
 

@@ -250,9 +250,9 @@ TEST_F(EvidenceCleanerFormTest, TreePicturesAndTheScannedNodesFrames) {
   probe.on_message = [&] {
     in_scan = ctx.scan_state.value == core::kScanning;
     during = Pictures(*w, w->tvItemsList);
-    timer_running = ctx.dm.EvidenceTimer.enabled();
+    timer_running = ctx.resources.EvidenceTimer.enabled();
     for (int i = 0; i < 8; ++i) {
-      ctx.dm.EvidenceTimer.Fire();
+      ctx.resources.EvidenceTimer.Fire();
       frames.push_back(ImageOf(w->tvItemsList, w->NodeAt(w->tvItemsList, paint)));
     }
   };
@@ -277,9 +277,9 @@ TEST_F(EvidenceCleanerFormTest, TreePicturesAndTheScannedNodesFrames) {
   }
 
   // Afterwards every node rests, and a late tick changes nothing.
-  EXPECT_FALSE(ctx.dm.EvidenceTimer.enabled());
+  EXPECT_FALSE(ctx.resources.EvidenceTimer.enabled());
   EXPECT_EQ(Pictures(*w, w->tvItemsList), RestingPictures(*w, w->tvItemsList));
-  ctx.dm.EvidenceTimer.Fire();
+  ctx.resources.EvidenceTimer.Fire();
   EXPECT_EQ(Pictures(*w, w->tvItemsList), RestingPictures(*w, w->tvItemsList));
 
   // The result tree holds the computer, "Windows Software" and "Paint".

@@ -57,8 +57,8 @@ TEST_F(MemorySaviorTest, TheOptimizePageOpensItWithEmptyHistoriesAndARunningTime
   auto* window = dynamic_cast<TMemorySaviorForm*>(form.tool_window(ToolIndex(L"btnTweakMemory")));
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->visible());
-  EXPECT_TRUE(window->Timer1.enabled());
-  EXPECT_EQ(window->Timer1.interval(), 1000u);
+  EXPECT_TRUE(window->SampleTimer.enabled());
+  EXPECT_EQ(window->SampleTimer.interval(), 1000u);
   EXPECT_EQ(window->Chart_CPUs.Values(0), std::vector<double>(50, 0.0));
   EXPECT_EQ(window->Chart_CPUs.axis_max(), 100);
 
@@ -66,7 +66,7 @@ TEST_F(MemorySaviorTest, TheOptimizePageOpensItWithEmptyHistoriesAndARunningTime
   ASSERT_TRUE(live.load().ReadMemoryStatus(status).ok());
   const memory::MemoryFigures f = memory::FiguresOf(status);
   EXPECT_EQ(window->Chart_PhyMem.axis_max(), static_cast<double>(f.physical_total));
-  window->Timer1.Fire();
+  window->SampleTimer.Fire();
   EXPECT_EQ(TextOf(window->Label_pmTotal),
             core::ToWide(memory::MegabyteText(f.physical_total_label)));
   EXPECT_EQ(window->Gauge_Mem.max(), f.physical_total);
@@ -85,7 +85,7 @@ class SimulatedMemorySavior : public MemorySaviorTest {
   }
 
   platform::sim::SimMachine sim;
-  app::AppContext sim_ctx{sim.machine(), scan_state, settings, data, dm, config, ""};
+  app::AppContext sim_ctx{sim.machine(), scan_state, settings, data, resources, config, ""};
   memory::CpuSampler sampler;
   ui::Form host;
 };
@@ -102,7 +102,7 @@ TEST_F(SimulatedMemorySavior, EachTickScrollsTheChartsAndSetsGaugesAndFigures) {
   ASSERT_TRUE(form.CreateIn(host.hwnd()));
   EXPECT_EQ(form.Chart_PhyMem.axis_max(), 2048);
 
-  form.Timer1.Fire();
+  form.SampleTimer.Fire();
   EXPECT_EQ(form.cpu_usage(), 0) << "the first tick has nothing to compare with";
   EXPECT_EQ(form.Gauge_CPU.position(), 0);
   EXPECT_EQ(form.Chart_CPUs.Values(0).back(), 0);
@@ -116,7 +116,7 @@ TEST_F(SimulatedMemorySavior, EachTickScrollsTheChartsAndSetsGaugesAndFigures) {
       {&form.Label_pmFree, L"512 MB"},   {&form.Label_pmUsage, L"1536 MB"}};
   for (const auto& [label, text] : after_first) EXPECT_EQ(TextOf(*label), text) << text;
 
-  form.Timer1.Fire();
+  form.SampleTimer.Fire();
   EXPECT_EQ(form.cpu_usage(), 76);  // three quarters busy, 75.5 rounded to even
   EXPECT_EQ(form.Gauge_CPU.position(), 76);
   const std::vector<double>& cpu = form.Chart_CPUs.Values(0);
@@ -152,7 +152,8 @@ TEST_F(SimulatedMemorySavior, OptimizeTrimsAndTellsWhatCouldNotBeDone) {
   // Where every process could be trimmed, the message says so plainly.
   platform::sim::SimMachine open_machine;
   open_machine.processes().AddRunning(300, "explorer.exe");
-  app::AppContext open_ctx{open_machine.machine(), scan_state, settings, data, dm, config, ""};
+  app::AppContext open_ctx{
+      open_machine.machine(), scan_state, settings, data, resources, config, ""};
   TMemorySaviorForm all_open(open_ctx, sampler);
   ASSERT_TRUE(all_open.CreateIn(host.hwnd()));
   all_open.OptimizeBtn.Click();

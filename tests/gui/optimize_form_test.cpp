@@ -52,7 +52,7 @@ class OptimizeFormTest : public GuiTest {
   std::vector<std::wstring> messages, titles;
   platform::sim::ScratchDir scratch{"optimize-form"};
   platform::sim::SimMachine sim;
-  app::AppContext sim_ctx{sim.machine(), scan_state, settings, data, dm, config, ""};
+  app::AppContext sim_ctx{sim.machine(), scan_state, settings, data, resources, config, ""};
   ui::Form host;
 };
 

@@ -27,10 +27,10 @@ class UninstallTest : public ::testing::Test {
     key.String("DisplayName", name).String("UninstallString", uninstall);
     return key;
   }
-  std::vector<TUninstallRecord> List(bool updates = false) {
+  std::vector<UninstallRecord> List(bool updates = false) {
     return ReadUninstallList(m_.machine(), updates);
   }
-  const TUninstallRecord* Find(const std::vector<TUninstallRecord>& list, std::string_view name) {
+  const UninstallRecord* Find(const std::vector<UninstallRecord>& list, std::string_view name) {
     for (const auto& r : list)
       if (r.DisplayName == name) return &r;
     ADD_FAILURE() << name << " is not listed";
@@ -93,7 +93,7 @@ TEST_F(UninstallTest, OnlyCompleteEntriesAndUpdatesWhenAsked) {
   Program("KB1", "Update for Windows", "C:\\Windows\\kb.exe")
       .String("ParentKeyName", "OperatingSystem");
   Program("KB2", "Other parent", "C:\\Windows\\kb.exe").String("ParentKeyName", "operatingsystem");
-  auto names = [](const std::vector<TUninstallRecord>& list) {
+  auto names = [](const std::vector<UninstallRecord>& list) {
     std::vector<std::string> n;
     for (const auto& r : list) n.push_back(r.DisplayName);
     return n;
@@ -149,7 +149,7 @@ TEST_F(UninstallTest, InstallDateCellIsBlankOnlyWhenTheValueIsMissing) {
                {"Empty", "NOT AVAILABLE"},
                {"Number", "NOT AVAILABLE"}};
   for (const auto& c : cases) {
-    const TUninstallRecord* r = Find(list, c.name);
+    const UninstallRecord* r = Find(list, c.name);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(InstallDateColumn(*r), c.cell) << c.name;
   }
@@ -157,15 +157,15 @@ TEST_F(UninstallTest, InstallDateCellIsBlankOnlyWhenTheValueIsMissing) {
 
 TEST(UninstallSorting, ByEachColumnBothWays) {
   auto record = [](std::string name, std::string date, std::string publisher) {
-    TUninstallRecord r;
+    UninstallRecord r;
     r.DisplayName = std::move(name);
     r.InstallDate = std::move(date);
     r.Publisher = std::move(publisher);
     return r;
   };
-  const std::vector<TUninstallRecord> list = {record("beta", "20090101", "Zed"),
-                                              record("Alpha", "NOT AVAILABLE", "acme"),
-                                              record(" Gamma", "20070101", "Beta")};
+  const std::vector<UninstallRecord> list = {record("beta", "20090101", "Zed"),
+                                             record("Alpha", "NOT AVAILABLE", "acme"),
+                                             record(" Gamma", "20070101", "Beta")};
   auto order = [&](UninstallColumn column, bool ascending) {
     auto sorted = list;
     SortUninstallList(sorted, column, ascending);
@@ -214,7 +214,7 @@ TEST_F(UninstallTest, UninstallCommands) {
       {"norton lowercase", "C:\\n\\u.exe /s", "MsiExec.exe /I{N}", "\"C:\\n\\u.exe\""},
   };
   for (const auto& c : cases) {
-    TUninstallRecord r;
+    UninstallRecord r;
     r.DisplayName = c.name;
     r.UninstallString = c.uninstall;
     r.ModifyPath = c.modify;

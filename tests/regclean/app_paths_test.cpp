@@ -33,7 +33,7 @@ class AppPaths : public test::SectionFixture {
   // Scans section 2 alone; returns KeyName -> ValueData of the records.
   std::map<std::string, std::string> Scan(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Problems(2, sink)) found[rec.KeyName] = rec.ValueData;
+    for (const ProblemRecord& rec : Problems(2, sink)) found[rec.KeyName] = rec.ValueData;
     return found;
   }
 };
@@ -70,7 +70,7 @@ TEST_F(AppPaths, RecordFields) {
   Entry("Tool.exe", "tool.exe", "C:\\Tools");
   Scan();
   ASSERT_EQ(driver().contents().Section(2).Count(), 1);
-  const TContent& rec = driver().contents().Section(2).Items(0).Content;
+  const ProblemRecord& rec = driver().contents().Section(2).Items(0).Content;
   const std::string key_path = std::string(kAppPathsKey) + "\\Tool.exe";
   EXPECT_EQ(rec.Selected, 1);
   EXPECT_EQ(rec.KeyPath, key_path);

@@ -21,11 +21,11 @@ class IgnoreList : public ::testing::Test {
   void Fill() {
     for (const char* k :
          {"HKEY_LOCAL_MACHINE\\a", "HKEY_LOCAL_MACHINE\\b", "HKEY_LOCAL_MACHINE\\c"}) {
-      TContent& rec = contents.Section(2).Items(contents.Section(2).Add()).Content;
+      ProblemRecord& rec = contents.Section(2).Items(contents.Section(2).Add()).Content;
       rec.KeyPath = k;
       rec.ValueName = "Path";
     }
-    TContent& d = contents.Section(5).Items(contents.Section(5).Add()).Content;
+    ProblemRecord& d = contents.Section(5).Items(contents.Section(5).Add()).Content;
     d.KeyPath = "HKEY_LOCAL_MACHINE\\Fonts";
     d.ValueName = "Arial (TrueType)";
   }

@@ -15,7 +15,7 @@ class ProblemList : public ::testing::Test {
   }
   void Fill(int section, int n) {
     for (int i = 0; i < n; ++i) {
-      TContent& c = contents.Section(section).Items(contents.Section(section).Add()).Content;
+      ProblemRecord& c = contents.Section(section).Items(contents.Section(section).Add()).Content;
       c.KeyPath = "HKEY_LOCAL_MACHINE\\S" + std::to_string(section) + "\\" + std::to_string(i);
       c.Description = "problem " + std::to_string(i);
       c.Title = "The Key: " + c.KeyPath;

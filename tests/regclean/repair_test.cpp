@@ -20,8 +20,8 @@ constexpr char kAppPaths[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App 
 
 // Problems the fake checks of sections 3 and 4 report: each deletes a key
 // below HKEY_USERS (section 3) or one value (section 4).
-std::vector<TContent>& FakeProblems(int section) {
-  static std::vector<TContent> problems[2];
+std::vector<ProblemRecord>& FakeProblems(int section) {
+  static std::vector<ProblemRecord> problems[2];
   return problems[section - 3];
 }
 void ScanFake3(CheckContext& ctx) {
@@ -31,10 +31,10 @@ void ScanFake4(CheckContext& ctx) {
   if (ctx.pass != 0) return;  // the section's second call adds nothing
   for (const auto& p : FakeProblems(4)) ctx.contents.Items(ctx.contents.Add()).Content = p;
 }
-ChangeStep RepairFake3(const TContent& rec) {
+ChangeStep RepairFake3(const ProblemRecord& rec) {
   return DeleteKeyStep(rec.KeyPath, rec.KeyPath);
 }
-ChangeStep RepairFake4(const TContent& rec) {
+ChangeStep RepairFake4(const ProblemRecord& rec) {
   return DeleteValueStep(rec.KeyPath, rec.ValueName, rec.KeyPath);
 }
 constexpr SectionCheck kTestChecks[] = {
@@ -43,8 +43,8 @@ constexpr SectionCheck kTestChecks[] = {
     {4, ScanFake4, RepairFake4},
 };
 
-TContent Problem(const std::string& key_path, const std::string& value_name = "default") {
-  TContent c;
+ProblemRecord Problem(const std::string& key_path, const std::string& value_name = "default") {
+  ProblemRecord c;
   c.KeyPath = key_path;
   c.ValueName = value_name;
   return c;

@@ -16,7 +16,7 @@ int g_calls[kSectionCount + 1];
 void ScanOne(CheckContext& ctx) {
   ++g_calls[ctx.section];
   ctx.progress.Tick();
-  if (TContent* rec = ctx.Record("HKEY_LOCAL_MACHINE\\S" + std::to_string(ctx.section), "v"))
+  if (ProblemRecord* rec = ctx.Record("HKEY_LOCAL_MACHINE\\S" + std::to_string(ctx.section), "v"))
     rec->Description = ctx.start_path;
   if (ctx.section == 5) ctx.state.value = core::kStopRequested;
 }
@@ -169,7 +169,7 @@ TEST(Records, CountsAndChecks) {
   EXPECT_EQ(contents.TotalCount(), 0);
   auto& s = contents.Section(9);
   const int i = s.Add();
-  EXPECT_EQ(s.Items(i).Content, TContent{});
+  EXPECT_EQ(s.Items(i).Content, ProblemRecord{});
   EXPECT_EQ(s.Items(i).Content.Selected, 1);
   s.Add();
   s.SetAllChecked(false);

@@ -44,7 +44,7 @@ class Walks : public ::testing::Test {
   PathEnv paths = tm.Paths();
   std::vector<std::string> excluded;
   ScanShared shared;
-  TRegistryContents contents;
+  ProblemRecords contents;
 };
 
 TEST_F(Walks, DeepWalkVisitsDepthFirstAndShowsEvery200thKey) {
@@ -136,7 +136,7 @@ TEST_F(Walks, RecordTestsTheIgnoreListAndRecentlyCleaned) {
   ASSERT_NE(ctx.Record("HKEY_CURRENT_USER\\x", "V"), nullptr);  // value name: exact
   ctx.recently_cleaned = true;
   EXPECT_EQ(ctx.Record("HKEY_CURRENT_USER\\y", "v"), nullptr);
-  TContent* rec = ctx.RecordAlways("HKEY_CURRENT_USER\\x", "v");
+  ProblemRecord* rec = ctx.RecordAlways("HKEY_CURRENT_USER\\x", "v");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->Title, "The Key: HKEY_CURRENT_USER\\x");
   EXPECT_EQ(contents.Count(), 2);

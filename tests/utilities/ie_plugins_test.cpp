@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "formats/text_encoding.h"
-#include "utilities/ie_plugins_import.h"
 #include "regclean/test_machine.h"
 #include "utilities/ie_plugins.h"
+#include "utilities/ie_plugins_import.h"
 
 namespace corvane::utilities {
 namespace {
@@ -39,7 +39,7 @@ class IePluginsTest : public ::testing::Test {
            std::string(kMachineExplorerBarsPath) + "\\{99999999-9999-9999-9999-999999999999}")
         .Dword("x", 1);
   }
-  const app::TContent* Find(const app::TRegistryContents& list, std::string_view name) {
+  const app::ProblemRecord* Find(const app::ProblemRecords& list, std::string_view name) {
     for (const auto& item : list)
       if (item.Content.AuxText == name) return &item.Content;
     ADD_FAILURE() << name << " is not listed";
@@ -92,8 +92,8 @@ TEST_F(IePluginsTest, RemoveBacksUpAndImportRestoresExactly) {
   PlantAddOns();
   const auto before = m_.Snapshot();
   const auto list = LoadIePlugins(m_.registry(), {});
-  std::vector<app::TContent> checked = {*Find(list, "&Translate"), *Find(list, "Acme Bar"),
-                                        *Find(list, "Side Bar")};
+  std::vector<app::ProblemRecord> checked = {*Find(list, "&Translate"), *Find(list, "Acme Bar"),
+                                             *Find(list, "Side Bar")};
 
   const IeRemoveResult removed = RemoveIePlugins(m_.machine(), checked);
   ASSERT_TRUE(removed.all_removed()) << IeRemoveMessage(removed);
@@ -154,15 +154,15 @@ TEST_F(IePluginsTest, AFailedRemovalIsReported) {
 }
 
 TEST(IePluginRemovalStepTest, RefusesRecordsItDidNotMake) {
-  app::TContent menu{.KeyPath = "HKEY_CURRENT_USER\\" + std::string(kMenuExtPath) + "\\",
-                     .ValueData = std::string(kMenuExtPath) + "\\",
-                     .AuxText = "",
-                     .RepairAction = "1"};
-  app::TContent no_root{.KeyPath = "Software\\X", .ValueData = "v", .RepairAction = "2"};
-  app::TContent unknown{.KeyPath = "HKEY_CURRENT_USER\\Software\\X", .RepairAction = "9"};
-  app::TContent bar_mismatch{.KeyPath = "HKEY_CURRENT_USER\\Software\\Elsewhere\\{X}",
-                             .KeyName = "{X}",
-                             .RepairAction = "3"};
+  app::ProblemRecord menu{.KeyPath = "HKEY_CURRENT_USER\\" + std::string(kMenuExtPath) + "\\",
+                          .ValueData = std::string(kMenuExtPath) + "\\",
+                          .AuxText = "",
+                          .RepairAction = "1"};
+  app::ProblemRecord no_root{.KeyPath = "Software\\X", .ValueData = "v", .RepairAction = "2"};
+  app::ProblemRecord unknown{.KeyPath = "HKEY_CURRENT_USER\\Software\\X", .RepairAction = "9"};
+  app::ProblemRecord bar_mismatch{.KeyPath = "HKEY_CURRENT_USER\\Software\\Elsewhere\\{X}",
+                                  .KeyName = "{X}",
+                                  .RepairAction = "3"};
   for (const auto* record : {&menu, &no_root, &unknown, &bar_mismatch})
     EXPECT_FALSE(IePluginRemovalStep(*record).refused.empty()) << record->KeyPath;
 }

@@ -236,7 +236,7 @@ void ScanAll(ScanDriver& driver) {
   driver.ScanNow(progress);
 }
 
-std::string Describe(const TContent& c) {
+std::string Describe(const ProblemRecord& c) {
   return "[" + c.KeyPath + "] [" + c.ValueName + "] [" + c.ValueData + "] [" + c.AuxText + "] [" +
          c.RepairAction + "] " + c.Title;
 }

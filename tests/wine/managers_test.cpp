@@ -138,7 +138,7 @@ TEST(WineUninstallManager, PlantedProgramListedStartedRemovedAndImportedBack) {
     key->WriteDword("EstimatedSize", 42);
   }
   const auto list = ReadUninstallList(Live().machine(), false);
-  const TUninstallRecord* record = nullptr;
+  const UninstallRecord* record = nullptr;
   for (const auto& r : list)
     if (r.DisplayName == subkey) record = &r;
   ASSERT_TRUE(record);
@@ -147,7 +147,7 @@ TEST(WineUninstallManager, PlantedProgramListedStartedRemovedAndImportedBack) {
   EXPECT_EQ(InstallDateText(record->InstallDate), "Mar. 05, 2008");
 
   EXPECT_TRUE(StartUninstaller(Live().machine(), *record).succeeded());
-  TUninstallRecord missing = *record;
+  UninstallRecord missing = *record;
   missing.UninstallString = dir / "gone\\uninst.exe";
   EXPECT_FALSE(StartUninstaller(Live().machine(), missing).succeeded());
 

@@ -112,7 +112,7 @@ TEST_F(ClassesOnWine, MachineAndUserClassesAreScannedRepairedAndRestored) {
   std::multiset<std::string> found;
   for (int section : {1, 4, 7}) {
     for (auto& item : driver.contents().Section(section)) {
-      TContent& c = item.Content;
+      ProblemRecord& c = item.Content;
       const bool ours = c.KeyPath.find(tag) != std::string::npos;
       c.Selected = ours;
       if (ours) found.insert(std::to_string(section) + " " + c.KeyPath + " " + c.RepairAction);

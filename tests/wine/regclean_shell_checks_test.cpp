@@ -35,13 +35,13 @@ class ShellChecksOnWine : public ::testing::Test {
   }
 
   // Scans one section; keeps checked only the records whose KeyPath holds mark.
-  std::vector<TContent> ScanOwn(int section, const std::string& mark) {
+  std::vector<ProblemRecord> ScanOwn(int section, const std::string& mark) {
     driver.set_save_selection(false);
     driver.SetAllSelected(false);
     driver.SetSelected(section, true);
     core::NullProgress progress;
     driver.ScanNow(progress);
-    std::vector<TContent> own;
+    std::vector<ProblemRecord> own;
     for (auto& item : driver.contents().Section(section)) {
       item.Content.Selected = item.Content.KeyPath.find(mark) != std::string::npos;
       if (item.Content.Selected) own.push_back(item.Content);

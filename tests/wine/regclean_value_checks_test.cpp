@@ -37,13 +37,13 @@ class ValueChecksOnWine : public ::testing::Test {
 
   // Scans one section; keeps only the records whose KeyPath is ours checked
   // and returns them by ValueName.
-  std::map<std::string, TContent> ScanOurs(int section, const std::string& key_path) {
+  std::map<std::string, ProblemRecord> ScanOurs(int section, const std::string& key_path) {
     driver_.set_save_selection(false);
     driver_.SetAllSelected(false);
     driver_.SetSelected(section, true);
     core::NullProgress progress;
     driver_.ScanNow(progress);
-    std::map<std::string, TContent> ours;
+    std::map<std::string, ProblemRecord> ours;
     for (auto& item : driver_.contents().Section(section)) {
       item.Content.Selected = item.Content.KeyPath == key_path;
       if (item.Content.Selected) ours[item.Content.ValueName] = item.Content;

@@ -5,11 +5,11 @@
 #include <random>
 
 #include "app/program_files.h"
-#include "utilities/ie_plugins_import.h"
 #include "platform/win32/win32_http.h"
 #include "utilities/activex_blocker.h"
 #include "utilities/activex_register.h"
 #include "utilities/ie_plugins.h"
+#include "utilities/ie_plugins_import.h"
 #include "wine/fake_registrar.h"
 #include "wine/local_http_server.h"
 #include "wine/wine_test_env.h"
@@ -80,7 +80,7 @@ TEST(WineIePlugins, RemovedAddOnsComeBackExactlyThroughTheImportAndRegedit) {
   const auto sub_values = ValuesOf(RootKey::CurrentUser, menu + "\\Sub");
   const auto bar_values = ValuesOf(RootKey::CurrentUser, bar);
 
-  std::vector<app::TContent> checked;
+  std::vector<app::ProblemRecord> checked;
   for (const auto& item : utilities::LoadIePlugins(registry, {})) {
     const auto& c = item.Content;
     if (c.KeyPath == "HKEY_CURRENT_USER\\" + menu || c.KeyPath == "HKEY_CURRENT_USER\\" + bar ||

@@ -20,8 +20,8 @@ struct AppContext {
   platform::Machine& machine;
   core::ScanState& scan_state;
   AppSettings& settings;
-  DataModule& data;
-  AppResources& dm;
+  LaunchData& data;
+  AppResources& resources;
   AppConfig config;
   std::string program_path;  // the program file's full path
   // Windows System Restore, beside the machine (nullptr: none to reach).

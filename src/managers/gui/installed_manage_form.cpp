@@ -84,7 +84,7 @@ bool TInstalledManageForm::CreateIn(HWND host) {
   if (small_icons_) ListInstalled.SetImageList(small_icons_);
   ListInstalled.text_of = [this](int row, int column) -> std::wstring {
     if (row < 0 || row >= static_cast<int>(records_.size())) return {};
-    const TUninstallRecord& r = records_[row];
+    const UninstallRecord& r = records_[row];
     if (column == 0) return W(r.DisplayName);
     if (column == 1) return W(InstallDateColumn(r));
     return Shown(r.Publisher);
@@ -201,7 +201,7 @@ void TInstalledManageForm::ListInstalledSelectItem(int row) {
     ClearDetails();
     return;
   }
-  const TUninstallRecord& r = records_[row];
+  const UninstallRecord& r = records_[row];
   if (shown_icon_) DestroyIcon(shown_icon_);
   shown_icon_ = large_icons_ && icons_[row] >= 0
                     ? ImageList_GetIcon(large_icons_, icons_[row], ILD_NORMAL)

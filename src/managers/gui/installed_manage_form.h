@@ -33,7 +33,7 @@ class TInstalledManageForm : public app::ToolWindow {
   void UninstallBtnClick();
   void RemoveBtnClick();
 
-  const std::vector<TUninstallRecord>& records() const { return records_; }
+  const std::vector<UninstallRecord>& records() const { return records_; }
   const UninstallSort& sort() const { return sort_; }
 
   class Picture : public ui::Control {
@@ -62,7 +62,7 @@ class TInstalledManageForm : public app::ToolWindow {
   void ClearDetails();
 
   app::AppContext& ctx_;
-  std::vector<TUninstallRecord> records_;
+  std::vector<UninstallRecord> records_;
   std::vector<int> icons_;  // system image list index per record
   UninstallSort sort_;
   HIMAGELIST small_icons_ = nullptr;  // the shell's; never destroyed here

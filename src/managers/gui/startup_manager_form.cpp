@@ -33,8 +33,8 @@ bool TStartupManagerForm::Memo::Create(HWND parent, const RECT& design, std::wst
 TStartupManagerForm::TStartupManagerForm(app::AppContext& ctx)
     : ctx_(ctx),
       manager_(ctx.machine),
-      tabs_(ctx.dm, {{{L"StartupListTab", L"Startup List", L"StartupListPage"},
-                      {L"RestoreListTab", L"Restore List", L"RestoreListPage"}}}) {}
+      tabs_(ctx.resources, {{{L"StartupListTab", L"Startup List", L"StartupListPage"},
+                             {L"RestoreListTab", L"Restore List", L"RestoreListPage"}}}) {}
 
 TStartupManagerForm::~TStartupManagerForm() {
   Destroy();

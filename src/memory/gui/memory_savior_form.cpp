@@ -36,10 +36,10 @@ void SetMegabytes(ui::Label& label, int64_t megabytes) {
 }  // namespace
 
 TMemorySaviorForm::TMemorySaviorForm(app::AppContext& ctx, CpuSampler& sampler)
-    : Timer1(kTickMs, [this] { Timer1Timer(); }), ctx_(ctx), sampler_(sampler) {}
+    : SampleTimer(kTickMs, [this] { SampleTimerTick(); }), ctx_(ctx), sampler_(sampler) {}
 
 TMemorySaviorForm::~TMemorySaviorForm() {
-  Timer1.SetEnabled(false);
+  SampleTimer.SetEnabled(false);
   Destroy();
 }
 
@@ -141,7 +141,7 @@ bool TMemorySaviorForm::CreateIn(HWND host) {
   TweakGauge.SetShowPercent(true);
 
   FormShow();
-  Timer1.SetEnabled(true);
+  SampleTimer.SetEnabled(true);
   return true;
 }
 
@@ -158,7 +158,7 @@ void TMemorySaviorForm::FormShow() {
   Chart_CPUs.SetAxisMax(100);
 }
 
-void TMemorySaviorForm::Timer1Timer() {
+void TMemorySaviorForm::SampleTimerTick() {
   platform::MemoryStatus status;
   // A failed reading leaves the memory figures as they were; the CPU line
   // still moves on.

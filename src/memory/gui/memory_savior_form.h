@@ -29,7 +29,7 @@ class TMemorySaviorForm : public app::ToolWindow {
   bool CreateIn(HWND host) override;
 
   void FormShow();
-  void Timer1Timer();
+  void SampleTimerTick();
   void OptimizeBtnClick();
 
   int cpu_usage() const { return cpu_usage_; }
@@ -45,7 +45,7 @@ class TMemorySaviorForm : public app::ToolWindow {
   ui::PictureButton OptimizeBtn;
   ui::Panel TweakPanel;
   ui::Gauge TweakGauge;
-  ui::Timer Timer1;
+  ui::Timer SampleTimer;
 
  protected:
   bool PaintsItself() const override { return true; }

@@ -63,15 +63,15 @@ std::wstring TreeText(const TSectionRec& rec) {
 TEvidenceCleanerForm::TEvidenceCleanerForm(app::AppContext& ctx)
     : ToolWindow(ctx.scan_state, core::kStopRequested),
       ctx_(ctx),
-      tabs_(ctx.dm, {{{L"ScanBtn", L"Scan", L"ScanPage"},
-                      {L"ResultBtn", L"Results", L"ResultPage"},
-                      {L"ExcludeBtn", L"Exclude", L"ExcludePage"},
-                      {L"AdvancedBtn", L"Advanced", L"AdvancedPage"}}}) {}
+      tabs_(ctx.resources, {{{L"ScanBtn", L"Scan", L"ScanPage"},
+                             {L"ResultBtn", L"Results", L"ResultPage"},
+                             {L"ExcludeBtn", L"Exclude", L"ExcludePage"},
+                             {L"AdvancedBtn", L"Advanced", L"AdvancedPage"}}}) {}
 
 TEvidenceCleanerForm::~TEvidenceCleanerForm() {
   if (owns_scan_state_) ctx_.scan_state.value = core::kIdle;
-  ctx_.dm.EvidenceTimer.SetEnabled(false);
-  ctx_.dm.on_evidence_timer = nullptr;
+  ctx_.resources.EvidenceTimer.SetEnabled(false);
+  ctx_.resources.on_evidence_timer = nullptr;
   Destroy();
 }
 
@@ -105,7 +105,7 @@ bool TEvidenceCleanerForm::CreateIn(HWND host) {
       ui::ImageList::FromStrip(ui::GifPicture(L"EvidenceTree").get(), kTreeCell, ui::DpiOf(hwnd()));
   for (ui::TreeView* tree : {&tvItemsList, &ResultTreeView, &tvExclude})
     tree->SetImageLists(tree_images_.get(), nullptr);
-  ctx_.dm.on_evidence_timer = [this] { AnimateScannedNode(); };
+  ctx_.resources.on_evidence_timer = [this] { AnimateScannedNode(); };
   exclusions_.Load(ctx_.machine.files, ExclusionFile());
   ScanBtnClick();
   return true;
@@ -355,7 +355,7 @@ void TEvidenceCleanerForm::SetScanImage(int position, int image) {
 void TEvidenceCleanerForm::StartNodeAnimation() {
   animated_position_ = last_scanned_position_ = -1;
   animation_frame_ = kFirstFrame;
-  ctx_.dm.EvidenceTimer.SetEnabled(true);
+  ctx_.resources.EvidenceTimer.SetEnabled(true);
 }
 
 void TEvidenceCleanerForm::AnimateScannedNode() {
@@ -366,7 +366,7 @@ void TEvidenceCleanerForm::AnimateScannedNode() {
 }
 
 void TEvidenceCleanerForm::StopNodeAnimation() {
-  ctx_.dm.EvidenceTimer.SetEnabled(false);
+  ctx_.resources.EvidenceTimer.SetEnabled(false);
   animated_position_ = -1;
   if (last_scanned_position_ >= 0) SetScanImage(last_scanned_position_, kItemImage);
 }

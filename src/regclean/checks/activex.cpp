@@ -28,7 +28,7 @@ void TestEmptyDefault(CheckContext& ctx, const std::string& child, std::string_v
   if (!value.empty()) return;
 
   const std::string key_path = std::string(kClassesRootName) + "\\" + child;
-  TContent* rec = ctx.Record(key_path, "default");
+  ProblemRecord* rec = ctx.Record(key_path, "default");
   if (!rec) return;
   if (kind == EmptyKind::kHelpFolder) {
     rec->KeyName = "HELPDIR";
@@ -96,7 +96,7 @@ void ScanTypeLibraries(CheckContext& ctx) {
       return;
 
     const std::string key_path = std::string(kClassesRootName) + "\\" + p;
-    TContent* rec = ctx.Record(key_path, "default");
+    ProblemRecord* rec = ctx.Record(key_path, "default");
     if (!rec) return;
     rec->KeyName = "TypeLib";
     rec->ValueData = library;
@@ -114,7 +114,7 @@ void ScanActiveX(CheckContext& ctx) {
     ScanTypeLibraries(ctx);
 }
 
-ChangeStep RepairActiveX(const TContent& record) {
+ChangeStep RepairActiveX(const ProblemRecord& record) {
   // The row and the progress label show the key without the root name.
   std::string_view below(record.KeyPath);
   if (below.starts_with(kClassesRootName)) below.remove_prefix(kClassesRootName.size());

@@ -47,7 +47,7 @@ void ScanAppPaths(CheckContext& ctx) {
     if (!app::IsOnFixedDrive(ctx.paths.non_fixed_drives, file)) return;
     if (file.size() == 1 || ctx.files().FileExists(file)) return;
 
-    TContent* rec = ctx.Record(key_path, "Path");
+    ProblemRecord* rec = ctx.Record(key_path, "Path");
     if (!rec) return;
     rec->KeyName = name;
     rec->ValueData = file;
@@ -56,7 +56,7 @@ void ScanAppPaths(CheckContext& ctx) {
   });
 }
 
-ChangeStep RepairAppPaths(const TContent& record) {
+ChangeStep RepairAppPaths(const ProblemRecord& record) {
   return DeleteKeyStep(record.KeyPath, record.KeyPath);
 }
 

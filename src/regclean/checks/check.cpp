@@ -8,13 +8,13 @@ bool CheckContext::IsIgnored(std::string_view key_path, std::string_view value_n
   return ignore_list && app::IsIgnored(*ignore_list, category, key_path, value_name);
 }
 
-TContent* CheckContext::Record(std::string_view key_path, std::string_view value_name) {
+ProblemRecord* CheckContext::Record(std::string_view key_path, std::string_view value_name) {
   if (IsIgnored(key_path, value_name) || recently_cleaned) return nullptr;
   return RecordAlways(key_path, value_name);
 }
 
-TContent* CheckContext::RecordAlways(std::string_view key_path, std::string_view value_name) {
-  TContent& rec = contents.Items(contents.Add()).Content;
+ProblemRecord* CheckContext::RecordAlways(std::string_view key_path, std::string_view value_name) {
+  ProblemRecord& rec = contents.Items(contents.Add()).Content;
   rec.KeyPath = key_path;
   rec.ValueName = value_name;
   if (!shared.user_sid) shared.user_sid = machine.system.UserSid();

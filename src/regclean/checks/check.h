@@ -77,7 +77,7 @@ struct CheckContext {
   std::optional<core::RootKey> root;
   std::string start_path;
   int pass;
-  TRegistryContents& contents;
+  ProblemRecords& contents;
 
   bool Stopped() const { return state.value == core::kStopRequested; }
   platform::Registry& registry() { return machine.registry; }
@@ -92,9 +92,9 @@ struct CheckContext {
   // the new record with Selected, KeyPath, ValueName and Title ("The Key: " +
   // KeyPath) filled, or nullptr when nothing is to be recorded. The pointer is
   // valid until the next record is added.
-  TContent* Record(std::string_view key_path, std::string_view value_name);
+  ProblemRecord* Record(std::string_view key_path, std::string_view value_name);
   // Records without consulting the ignore list or RecentlyCleaned.
-  TContent* RecordAlways(std::string_view key_path, std::string_view value_name);
+  ProblemRecord* RecordAlways(std::string_view key_path, std::string_view value_name);
 
   // Builds the class-name and extension lists of the classes root once per scan.
   const ScanShared& ClassLists();
@@ -108,7 +108,7 @@ using changes::ChangeKind;
 using changes::ChangeStep;
 
 using ScanEntry = void (*)(CheckContext& ctx);
-using RepairEntry = ChangeStep (*)(const TContent& record);
+using RepairEntry = ChangeStep (*)(const ProblemRecord& record);
 
 // One row per section: its scan entry (called once per call of the section
 // table) and its repair entry. nullptr entries mark a check not built yet.

@@ -30,7 +30,7 @@ void TestEmpty(CheckContext& ctx, const std::string& path) {
   if (app::ContainsText(path, "mime")) return;
 
   const std::string key_path = "HKEY_USERS\\" + path;
-  TContent* rec = ctx.Record(key_path, "default");
+  ProblemRecord* rec = ctx.Record(key_path, "default");
   if (!rec) return;
   rec->KeyName = path;
   rec->Description = "Value \"(Default)\" seems to not be used";
@@ -54,7 +54,7 @@ void ScanEmptyKeys(CheckContext& ctx) {
   WalkKeyTree(ctx, *ctx.root, ctx.start_path, walk);
 }
 
-ChangeStep RepairEmptyKeys(const TContent& record) {
+ChangeStep RepairEmptyKeys(const ProblemRecord& record) {
   return DeleteKeyStep(record.KeyPath, record.KeyPath);
 }
 

@@ -78,8 +78,9 @@ class MachineClassesPass {
 
   // The record every sub-test makes unless it says otherwise: the key
   // (below the local machine) is what a repair deletes.
-  TContent* Record(const std::string& path, std::string_view value_data, std::string description) {
-    TContent* rec = ctx_.Record(std::string(kMachineName) + "\\" + path, "default");
+  ProblemRecord* Record(const std::string& path, std::string_view value_data,
+                        std::string description) {
+    ProblemRecord* rec = ctx_.Record(std::string(kMachineName) + "\\" + path, "default");
     if (!rec) return nullptr;
     rec->KeyName = "\\" + path;
     rec->ValueData = value_data;
@@ -123,7 +124,7 @@ class MachineClassesPass {
     walk.visit = [&](const std::string& path, platform::RegKey& key) {
       if (path.find("ShellNew") == std::string::npos || key.Info().value_count != 0) return;
       const std::string own_name = path.substr(path.rfind('\\') + 1);
-      TContent* rec = ctx_.Record(std::string(kMachineName) + "\\" + path, own_name);
+      ProblemRecord* rec = ctx_.Record(std::string(kMachineName) + "\\" + path, own_name);
       if (!rec) return;
       rec->KeyName = "\\" + path;
       rec->ValueData = own_name;
@@ -190,7 +191,7 @@ class MachineClassesPass {
     for (const std::string& app : list->SubkeyNames()) {
       if (applications_->Contains(app)) continue;
       // The list path keeps its leading backslash after the root name's.
-      TContent* rec = ctx_.Record(std::string(kMachineName) + "\\" + list_path, "default");
+      ProblemRecord* rec = ctx_.Record(std::string(kMachineName) + "\\" + list_path, "default");
       if (!rec) continue;
       rec->KeyName = list_path + "\\" + app;
       rec->RepairAction = kDeleteMachineKey;
@@ -211,7 +212,7 @@ class MachineClassesPass {
       auto command = OpenBelow(ctx_, RootKey::LocalMachine, verb_key.get(), verb_path, "command");
       if (!command || !command->ValueExists("command") || command->Info().value_count != 2)
         continue;
-      TContent* rec = ctx_.Record(std::string(kMachineName) + command_path, "command");
+      ProblemRecord* rec = ctx_.Record(std::string(kMachineName) + command_path, "command");
       if (!rec) continue;
       rec->KeyName = "\\" + command_path;
       rec->RepairAction = kDeleteValue;

@@ -58,7 +58,7 @@ void ScanMissingFileTypes(CheckContext& ctx) {
       continue;
 
     const std::string key_path = std::string(kClassesRootName) + "\\" + ext;
-    TContent* rec = ctx.Record(key_path, "default");
+    ProblemRecord* rec = ctx.Record(key_path, "default");
     if (!rec) continue;
     rec->KeyName = ext;
     rec->ValueData = file_type;
@@ -110,7 +110,7 @@ void ScanUselessExtensionKeys(CheckContext& ctx) {
     if (name.empty() || name.front() != '.') continue;
     if (!IsUselessExtensionKey(ctx, *root, name)) continue;
 
-    TContent* rec = ctx.Record(std::string(kClassesRootName) + "\\" + name, "default");
+    ProblemRecord* rec = ctx.Record(std::string(kClassesRootName) + "\\" + name, "default");
     if (!rec) continue;
     rec->KeyName = "\\" + name;
     rec->RepairAction = kDeleteClassesKey;
@@ -129,7 +129,7 @@ void ScanEmptyUserShellKeys(CheckContext& ctx) {
     const std::string path = "\\Software\\Classes\\" + name + "\\shell";
     auto shell = ctx.registry().OpenRead(RootKey::CurrentUser, path);
     if (!shell || shell->Info().subkey_count != 0) continue;
-    TContent* rec = ctx.RecordAlways("HKEY_CURRENT_USER" + path, "default");
+    ProblemRecord* rec = ctx.RecordAlways("HKEY_CURRENT_USER" + path, "default");
     rec->KeyName = path;
     rec->RepairAction = kDeleteUserKey;
     rec->Description = "Subkey \"shell\" has no required data.";
@@ -155,7 +155,7 @@ void ScanFileAssociations(CheckContext& ctx) {
   }
 }
 
-ChangeStep RepairFileAssociations(const TContent& record) {
+ChangeStep RepairFileAssociations(const ProblemRecord& record) {
   // The key tags carry the key below their root in KeyName.
   auto key_step = [&](RootKey root) {
     return DeleteKeyStep(std::string(core::RootKeyName(root)) + "\\" + record.KeyName,

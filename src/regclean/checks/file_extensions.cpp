@@ -29,7 +29,7 @@ void ScanEmptyExtensions(CheckContext& ctx) {
     auto def = key->Read("");
     if (!def || !IsStringType(*def) || !def->AsString().empty()) continue;
 
-    TContent* rec = ctx.Record(std::string(kClassesRootName) + "\\" + ext, "default");
+    ProblemRecord* rec = ctx.Record(std::string(kClassesRootName) + "\\" + ext, "default");
     if (!rec) continue;
     rec->KeyName = ext;
     rec->Description = "The key is obsolete: \"" + ext + "\"";
@@ -65,7 +65,7 @@ void ScanOpenWithLists(CheckContext& ctx) {
       if (name == "MRUList" || value.data_type() != core::DataType::String) return;
       const std::string program = value.AsString();
       if (known->Contains(program)) return;
-      TContent* rec = ctx.Record(key_path, path);
+      ProblemRecord* rec = ctx.Record(key_path, path);
       if (!rec) return;
       rec->KeyName = name;
       rec->ValueData = program;
@@ -84,7 +84,7 @@ void ScanFileExtensions(CheckContext& ctx) {
     ScanOpenWithLists(ctx);
 }
 
-ChangeStep RepairFileExtensions(const TContent& record) {
+ChangeStep RepairFileExtensions(const ProblemRecord& record) {
   if (record.KeyPath.starts_with(std::string(kCurrentUserName) + "\\")) {
     // One entry of an "Open With" list; KeyName is the value's own name, so a
     // value that happens to be called "default" is not mistaken for the

@@ -31,7 +31,7 @@ void ScanFonts(CheckContext& ctx) {
     if (!HasDriveRoot(file) || !PassesPathScreen(paths, file)) return;
     if (paths.files.FileExists(file)) return;
 
-    TContent* rec = ctx.Record(key_path, name);
+    ProblemRecord* rec = ctx.Record(key_path, name);
     if (!rec) return;
     rec->KeyName = "Fonts";
     rec->ValueData = data;
@@ -40,7 +40,7 @@ void ScanFonts(CheckContext& ctx) {
   });
 }
 
-ChangeStep RepairFonts(const TContent& record) {
+ChangeStep RepairFonts(const ProblemRecord& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

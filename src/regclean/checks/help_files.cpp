@@ -35,7 +35,7 @@ void ScanHelpFiles(CheckContext& ctx) {
       file += name;
       if (!PassesPathScreen(paths, file) || paths.files.FileExists(file)) return;
 
-      TContent* rec = ctx.Record(key_path, name);
+      ProblemRecord* rec = ctx.Record(key_path, name);
       if (!rec) return;
       rec->KeyName = platform::ExtractFileName(file);
       rec->ValueData = file;
@@ -44,7 +44,7 @@ void ScanHelpFiles(CheckContext& ctx) {
   }
 }
 
-ChangeStep RepairHelpFiles(const TContent& record) {
+ChangeStep RepairHelpFiles(const ProblemRecord& record) {
   std::string_view shown = record.KeyPath;
   if (shown.starts_with("HKEY_LOCAL_MACHINE")) shown.remove_prefix(18);
   // The value named by ValueName, which is the help file's own value even

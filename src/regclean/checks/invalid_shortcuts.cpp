@@ -57,7 +57,7 @@ void TestShortcut(CheckContext& ctx, const std::string& path, const std::string&
   if (target.empty() || !OnTestableDrive(ctx, target)) return;
   if (!TargetIsMissing(ctx, target)) return;
 
-  TContent* rec = ctx.Record(path, target);
+  ProblemRecord* rec = ctx.Record(path, target);
   if (!rec) return;
   rec->KeyName = path;
   rec->Title = "The shortcut " + name + " in the folder " + path + " linked to a missing target.";
@@ -101,7 +101,7 @@ void ScanShortcuts(CheckContext& ctx) {
   }
 }
 
-ChangeStep RepairShortcuts(const TContent& record) {
+ChangeStep RepairShortcuts(const ProblemRecord& record) {
   ChangeStep step;
   step.name = record.KeyPath;
   step.kind = ChangeKind::DeleteFile;

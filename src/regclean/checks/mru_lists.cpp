@@ -6,8 +6,9 @@ namespace {
 
 constexpr char kRunMru[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU";
 
-TContent* RecordObsolete(CheckContext& ctx, const std::string& key_path, const std::string& value) {
-  TContent* rec = ctx.Record(key_path, value);
+ProblemRecord* RecordObsolete(CheckContext& ctx, const std::string& key_path,
+                              const std::string& value) {
+  ProblemRecord* rec = ctx.Record(key_path, value);
   if (rec) rec->Description = "The key is obsolete: " + value;
   return rec;
 }
@@ -29,7 +30,7 @@ void ScanMruLists(CheckContext& ctx) {
     const std::string key_path = base + path;
     ctx.progress.Show(key_path);
     ForEachValue(ctx, *key, [&](const std::string& value, const core::RawValue&) {
-      if (TContent* rec = RecordObsolete(ctx, key_path, value)) rec->KeyName = name;
+      if (ProblemRecord* rec = RecordObsolete(ctx, key_path, value)) rec->KeyName = name;
     });
   });
   if (ctx.Stopped()) return;
@@ -41,14 +42,14 @@ void ScanMruLists(CheckContext& ctx) {
   ForEachValue(ctx, *run, [&](const std::string& value, const core::RawValue& data) {
     ctx.progress.Tick();
     if (data.type != core::kRegSz) return;
-    if (TContent* rec = RecordObsolete(ctx, key_path, value)) {
+    if (ProblemRecord* rec = RecordObsolete(ctx, key_path, value)) {
       rec->KeyName = "RunMRU";
       rec->ValueData = data.AsString();
     }
   });
 }
 
-ChangeStep RepairMruLists(const TContent& record) {
+ChangeStep RepairMruLists(const ProblemRecord& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

@@ -10,72 +10,72 @@ namespace corvane::regclean {
 // Section 1, "ActiveX, OLE/COM Entries": the empty-value walk (first call),
 // then the type-library pass (second call).
 void ScanActiveX(CheckContext& ctx);
-ChangeStep RepairActiveX(const TContent& record);
+ChangeStep RepairActiveX(const ProblemRecord& record);
 
 // Section 2, "Application Paths".
 void ScanAppPaths(CheckContext& ctx);
-ChangeStep RepairAppPaths(const TContent& record);
+ChangeStep RepairAppPaths(const ProblemRecord& record);
 
 // Section 3, "Empty Registry Keys".
 void ScanEmptyKeys(CheckContext& ctx);
-ChangeStep RepairEmptyKeys(const TContent& record);
+ChangeStep RepairEmptyKeys(const ProblemRecord& record);
 
 // Section 4, "File Extensions": empty extension keys (first call), then the
 // per-user "Open With" lists (second call).
 void ScanFileExtensions(CheckContext& ctx);
-ChangeStep RepairFileExtensions(const TContent& record);
+ChangeStep RepairFileExtensions(const ProblemRecord& record);
 
 // Section 5, "Font Entries".
 void ScanFonts(CheckContext& ctx);
-ChangeStep RepairFonts(const TContent& record);
+ChangeStep RepairFonts(const ProblemRecord& record);
 
 // Section 6, "Help Section".
 void ScanHelpFiles(CheckContext& ctx);
-ChangeStep RepairHelpFiles(const TContent& record);
+ChangeStep RepairHelpFiles(const ProblemRecord& record);
 
 // Section 7, "Invalid File Associations": passes A to D, one per call. The
 // only section whose records carry a RepairAction tag.
 void ScanFileAssociations(CheckContext& ctx);
-ChangeStep RepairFileAssociations(const TContent& record);
+ChangeStep RepairFileAssociations(const ProblemRecord& record);
 
 // Section 8, "Invalid Shortcuts": walks the fixed drives, not the registry.
 void ScanShortcuts(CheckContext& ctx);
-ChangeStep RepairShortcuts(const TContent& record);
+ChangeStep RepairShortcuts(const ProblemRecord& record);
 
 // Section 9, "Most Recently Used Files".
 void ScanMruLists(CheckContext& ctx);
-ChangeStep RepairMruLists(const TContent& record);
+ChangeStep RepairMruLists(const ProblemRecord& record);
 
 // Section 10, "Shared DLL's Sections".
 void ScanSharedDlls(CheckContext& ctx);
-ChangeStep RepairSharedDlls(const TContent& record);
+ChangeStep RepairSharedDlls(const ProblemRecord& record);
 
 // Section 11, "Sounds Section".
 void ScanSounds(CheckContext& ctx);
-ChangeStep RepairSounds(const TContent& record);
+ChangeStep RepairSounds(const ProblemRecord& record);
 
 // Section 12, "Start Menu Items".
 void ScanStartMenuItems(CheckContext& ctx);
-ChangeStep RepairStartMenuItems(const TContent& record);
+ChangeStep RepairStartMenuItems(const ProblemRecord& record);
 
 // Section 13, "Startup Programs".
 void ScanStartupPrograms(CheckContext& ctx);
-ChangeStep RepairStartupPrograms(const TContent& record);
+ChangeStep RepairStartupPrograms(const ProblemRecord& record);
 
 // Section 14, "System Services".
 void ScanServices(CheckContext& ctx);
-ChangeStep RepairServices(const TContent& record);
+ChangeStep RepairServices(const ProblemRecord& record);
 
 // Section 15, "System Software Settings".
 void ScanSystemSoftware(CheckContext& ctx);
-ChangeStep RepairSystemSoftware(const TContent& record);
+ChangeStep RepairSystemSoftware(const ProblemRecord& record);
 
 // Section 16, "Uninstall Entries".
 void ScanUninstallEntries(CheckContext& ctx);
-ChangeStep RepairUninstallEntries(const TContent& record);
+ChangeStep RepairUninstallEntries(const ProblemRecord& record);
 
 // Section 17, "User Software Settings".
 void ScanUserSoftware(CheckContext& ctx);
-ChangeStep RepairUserSoftware(const TContent& record);
+ChangeStep RepairUserSoftware(const ProblemRecord& record);
 
 }  // namespace corvane::regclean

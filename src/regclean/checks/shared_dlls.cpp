@@ -69,7 +69,7 @@ void ScanSharedDlls(CheckContext& ctx) {
     if (count != 0 && paths.files.FileExists(name)) return;
     if (name.find("msoe.dll") != std::string::npos) return;
 
-    TContent* rec = ctx.Record(key_path, name);
+    ProblemRecord* rec = ctx.Record(key_path, name);
     if (!rec) return;
     rec->KeyName = "SharedDlls";
     rec->ValueData = std::to_string(count);
@@ -77,7 +77,7 @@ void ScanSharedDlls(CheckContext& ctx) {
   });
 }
 
-ChangeStep RepairSharedDlls(const TContent& record) {
+ChangeStep RepairSharedDlls(const ProblemRecord& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

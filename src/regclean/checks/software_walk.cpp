@@ -141,7 +141,7 @@ class SoftwareScan {
     // ignore entry written from the record suppresses it next time.
     const std::string_view value_name =
         rules_.default_as_word && name.empty() ? std::string_view("default") : name;
-    TContent* rec = ctx_.Record(key_path_, value_name);
+    ProblemRecord* rec = ctx_.Record(key_path_, value_name);
     if (!rec) return;
     if (rules_.default_as_word && name == "default") rec->AuxText = kValueNamedDefault;
     rec->KeyName = key_name;

@@ -27,7 +27,7 @@ void ScanSounds(CheckContext& ctx) {
     if (ctx.recently_cleaned) return;
 
     const std::string key_path = std::string(core::RootKeyName(root)) + "\\" + start;
-    TContent* rec = ctx.RecordAlways(key_path, "default");
+    ProblemRecord* rec = ctx.RecordAlways(key_path, "default");
     rec->KeyName = "Sounds";
     rec->ValueData = sound;
     rec->Title = "The Key " + sound + " under " + key_path + " contains a bad path for the value";
@@ -35,7 +35,7 @@ void ScanSounds(CheckContext& ctx) {
   });
 }
 
-ChangeStep RepairSounds(const TContent& record) {
+ChangeStep RepairSounds(const ProblemRecord& record) {
   return DeleteValueStep(record.KeyPath, "default", record.KeyPath);
 }
 

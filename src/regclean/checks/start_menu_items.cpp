@@ -7,9 +7,9 @@ namespace {
 // Marks the record of a whole order subkey; the repair deletes only those.
 constexpr char kWholeKey[] = "key";
 
-TContent* RecordUnused(CheckContext& ctx, const std::string& key_path, std::string_view subkey,
-                       std::string_view value) {
-  TContent* rec = ctx.Record(key_path, value);
+ProblemRecord* RecordUnused(CheckContext& ctx, const std::string& key_path, std::string_view subkey,
+                            std::string_view value) {
+  ProblemRecord* rec = ctx.Record(key_path, value);
   if (!rec) return nullptr;
   rec->KeyName = subkey;
   rec->Description = "Value \"(Default)\" seems to not be used.";
@@ -29,7 +29,8 @@ void ScanStartMenuItems(CheckContext& ctx) {
     ctx.progress.Tick();
     const std::string key_path = base + platform::JoinKeyPath(ctx.start_path, name);
     ctx.progress.Show(key_path);
-    if (TContent* rec = RecordUnused(ctx, key_path, name, "default")) rec->ValueData = kWholeKey;
+    if (ProblemRecord* rec = RecordUnused(ctx, key_path, name, "default"))
+      rec->ValueData = kWholeKey;
   });
   if (ctx.Stopped()) return;
 
@@ -47,7 +48,7 @@ void ScanStartMenuItems(CheckContext& ctx) {
 
 // Only the subkey records delete anything; a value record's key goes with
 // its subkey's record, and alone it changes nothing.
-ChangeStep RepairStartMenuItems(const TContent& record) {
+ChangeStep RepairStartMenuItems(const ProblemRecord& record) {
   if (record.ValueData == kWholeKey) return DeleteKeyStep(record.KeyPath, record.KeyPath);
   ChangeStep step;
   step.name = record.KeyPath;

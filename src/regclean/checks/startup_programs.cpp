@@ -55,7 +55,7 @@ void ScanStartupPrograms(CheckContext& ctx) {
     if (!screened) continue;
     if (ctx.files().DirectoryExists(common + name) || ctx.files().DirectoryExists(own + name))
       continue;
-    TContent* rec = ctx.Record(key_path, name);
+    ProblemRecord* rec = ctx.Record(key_path, name);
     if (!rec) continue;
     rec->KeyName = name;
     rec->Title = "The Key : " + key_path;
@@ -63,7 +63,7 @@ void ScanStartupPrograms(CheckContext& ctx) {
   }
 }
 
-ChangeStep RepairStartupPrograms(const TContent& record) {
+ChangeStep RepairStartupPrograms(const ProblemRecord& record) {
   return DeleteKeyStep(record.KeyPath, record.KeyPath);
 }
 

@@ -6,7 +6,7 @@ namespace corvane::regclean {
 // still be needed by the system, so none is ever offered for deletion.
 void ScanServices(CheckContext&) {}
 
-ChangeStep RepairServices(const TContent& record) {
+ChangeStep RepairServices(const ProblemRecord& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

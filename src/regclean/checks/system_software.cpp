@@ -11,7 +11,7 @@ void ScanSystemSoftware(CheckContext& ctx) {
   ScanSoftwareSettings(ctx, kSystem);
 }
 
-ChangeStep RepairSystemSoftware(const TContent& record) {
+ChangeStep RepairSystemSoftware(const ProblemRecord& record) {
   ChangeStep step = DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
   if (record.AuxText == kValueNamedDefault) step.value_name = "default";
   return step;

@@ -42,7 +42,7 @@ void ScanUninstallEntries(CheckContext& ctx) {
     if (!app::IsOnFixedDrive(ctx.paths.non_fixed_drives, file) || ctx.files().FileExists(file))
       continue;
 
-    TContent* rec = ctx.Record(key_path, kUninstallString);
+    ProblemRecord* rec = ctx.Record(key_path, kUninstallString);
     if (!rec) continue;
     rec->KeyName = name;
     rec->ValueData = command;
@@ -51,7 +51,7 @@ void ScanUninstallEntries(CheckContext& ctx) {
 }
 
 // Removes only the uninstall command; the rest of the entry stays.
-ChangeStep RepairUninstallEntries(const TContent& record) {
+ChangeStep RepairUninstallEntries(const ProblemRecord& record) {
   return DeleteValueStep(record.KeyPath, record.ValueName, record.KeyPath);
 }
 

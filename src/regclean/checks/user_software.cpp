@@ -10,7 +10,7 @@ void ScanUserSoftware(CheckContext& ctx) {
   ScanSoftwareSettings(ctx, kUser);
 }
 
-ChangeStep RepairUserSoftware(const TContent& record) {
+ChangeStep RepairUserSoftware(const ProblemRecord& record) {
   // This check records the default value as "", so a value really named
   // "default" is that value and not the key's default value.
   ChangeStep step = DeleteValueStep(record.KeyPath, "", record.KeyPath);

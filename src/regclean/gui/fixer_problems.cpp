@@ -70,7 +70,7 @@ void FixerScanPage::DrawProblem(HDC dc, const RECT& r, int index, bool selected)
     return;
   }
 
-  const TContent* problem = list.Problem(index);
+  const ProblemRecord* problem = list.Problem(index);
   if (!problem) return;
   ImageList_Draw(problem_images_.get(), check, dc, r.left + S(check_x), r.top + S(27), ILD_NORMAL);
   ui::DrawTextIn(dc, core::ToWide(problem->Description), at(44, 4, 572, 34), RowFont(), dpi,
@@ -105,7 +105,7 @@ void FixerScanPage::ProblemsListBoxMouseDown(int index, POINT at, int width) {
       abExcludeMsg.SetText(core::ToWide(model_.header_text()));
       break;
     case ListHit::kLocate:
-      if (const TContent* problem = model_.list().Problem(index))
+      if (const ProblemRecord* problem = model_.list().Problem(index))
         app::LocateInRegedit(problem->KeyPath);
       break;
     default:

@@ -8,15 +8,15 @@
 namespace corvane::regclean {
 
 void FixerScanPage::StartTimers() {
-  ctx_.dm.scan_start_tick = ctx_.machine.clock.TickCountMs();
-  ctx_.dm.scan_start_time = ctx_.machine.clock.Now();
-  ctx_.dm.ScanTimer.SetEnabled(true);
-  ctx_.dm.ScanTimerEx.SetEnabled(true);
+  ctx_.resources.scan_start_tick = ctx_.machine.clock.TickCountMs();
+  ctx_.resources.scan_start_time = ctx_.machine.clock.Now();
+  ctx_.resources.ScanTimer.SetEnabled(true);
+  ctx_.resources.ScanTimerEx.SetEnabled(true);
 }
 
 void FixerScanPage::StopTimers() {
-  ctx_.dm.ScanTimer.SetEnabled(false);
-  ctx_.dm.ScanTimerEx.SetEnabled(false);
+  ctx_.resources.ScanTimer.SetEnabled(false);
+  ctx_.resources.ScanTimerEx.SetEnabled(false);
 }
 
 void FixerScanPage::ScanNowBtnClick() {

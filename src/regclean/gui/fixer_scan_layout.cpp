@@ -32,11 +32,11 @@ void FixerScanPage::Create(ui::Panel& page_panel) {
   page_ = &page_panel;
   problem_images_ = ui::ImageList::FromStrip(L"ProblemsImages", 16, page_panel.dpi());
   HWND page = page_panel.hwnd();
-  ctx_.dm.on_scan_timer = [this] {
+  ctx_.resources.on_scan_timer = [this] {
     LabelFaults.SetText(std::to_wstring(driver_.contents().TotalCount()));
   };
-  ctx_.dm.on_scan_timer_ex = [this] {
-    const uint64_t ms = ctx_.machine.clock.TickCountMs() - ctx_.dm.scan_start_tick;
+  ctx_.resources.on_scan_timer_ex = [this] {
+    const uint64_t ms = ctx_.machine.clock.TickCountMs() - ctx_.resources.scan_start_tick;
     abScanTime.SetText(core::ToWide(SecondsText(static_cast<long long>(ms / 1000))));
   };
   const ui::FontSpec plain = ui::UiFont(9), bold = ui::UiFont(9, true);
@@ -237,13 +237,13 @@ void FixerScanPage::CreateResultPages() {
   FinishListView.AddColumn(L"Registry Name", 440);
   FinishListView.AddColumn(L"Status", 140);
   FinishListView.text_of = [this](int row, int column) -> std::wstring {
-    const TRepairContents& rows = driver_.outcomes();
+    const RepairRows& rows = driver_.outcomes();
     if (row < 0 || row >= rows.Count()) return {};
-    const TRepairRec& rec = rows.Items(row).Content;
+    const RepairRow& rec = rows.Items(row).Content;
     return core::ToWide(column == 0 ? rec.Name : rec.Status);
   };
   FinishListView.color_of = [this](int row, int column) -> COLORREF {
-    const TRepairContents& rows = driver_.outcomes();
+    const RepairRows& rows = driver_.outcomes();
     if (column != 1 || row < 0 || row >= rows.Count()) return CLR_DEFAULT;
     return rows.Items(row).Content.failed ? app::kFailedRed : app::kDoneGreen;
   };

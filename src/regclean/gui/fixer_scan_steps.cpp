@@ -14,8 +14,8 @@ namespace corvane::regclean {
 
 FixerScanPage::~FixerScanPage() {
   StopTimers();
-  ctx_.dm.on_scan_timer = nullptr;
-  ctx_.dm.on_scan_timer_ex = nullptr;
+  ctx_.resources.on_scan_timer = nullptr;
+  ctx_.resources.on_scan_timer_ex = nullptr;
 }
 
 HWND FixerScanPage::MainWindow() const {
@@ -106,11 +106,11 @@ void FixerScanPage::ShowSection(int number) {
       if (pic.picture_name() != L"FastScan") ui::LoadGifResource(L"FastScan", pic);
       break;
     case SectionPicture::kClean:
-      pic.SetPicture(ctx_.dm.StatPicture(11));
+      pic.SetPicture(ctx_.resources.StatPicture(11));
       pic.set_picture_name(L"Stat11");
       break;
     case SectionPicture::kFaults:
-      pic.SetPicture(ctx_.dm.StatPicture(12));
+      pic.SetPicture(ctx_.resources.StatPicture(12));
       pic.set_picture_name(L"Stat12");
       break;
   }
@@ -140,7 +140,7 @@ void FixerScanPage::ShowHealth() {
 }
 
 void FixerScanPage::picSectionClick(int number) {
-  model_.PictureClick(number, ctx_.dm.ScanTimer.enabled());
+  model_.PictureClick(number, ctx_.resources.ScanTimer.enabled());
   ShowSection(number);
 }
 

@@ -17,9 +17,9 @@ TRegistryFixerForm::TRegistryFixerForm(app::AppContext& ctx)
     : scan_(ctx, driver_, model_),
       exclude_(ctx, model_),
       scheduled_(ctx),
-      tabs_(ctx.dm, {{{L"ScanTab", L"Scan", L"ScanPage"},
-                      {L"ExcludeTab", L"Exclude", L"ExcludePage"},
-                      {L"ScheduledTab", L"Scheduled", L"ScheduledPage"}}}),
+      tabs_(ctx.resources, {{{L"ScanTab", L"Scan", L"ScanPage"},
+                             {L"ExcludeTab", L"Exclude", L"ExcludePage"},
+                             {L"ScheduledTab", L"Scheduled", L"ScheduledPage"}}}),
       ctx_(ctx),
       driver_(ctx.machine, ctx.scan_state, ctx.data.excluded_list),
       model_(driver_) {

@@ -2,10 +2,10 @@
 
 #include "app/gui/palette.h"
 #include "core/wide.h"
-#include "utilities/ie_plugins_import.h"
 #include "ui/layout.h"
 #include "ui/message_box.h"
 #include "ui/paint.h"
+#include "utilities/ie_plugins_import.h"
 
 namespace corvane::utilities {
 namespace {
@@ -167,7 +167,7 @@ void TFormIePlugins::cbSelectAllClick() {
 }
 
 void TFormIePlugins::RemoveCheckedBtnClick() {
-  std::vector<app::TContent> checked;
+  std::vector<app::ProblemRecord> checked;
   for (const auto& item : plugins_)
     if (item.Content.Selected) checked.push_back(item.Content);
   if (checked.empty()) return;

@@ -35,7 +35,7 @@ class TFormIePlugins : public app::ToolWindow {
   void cbSelectAllClick();  // the rows follow the box
 
   bool on_restore_page() const { return on_restore_page_; }
-  const app::TRegistryContents& plugins() const { return plugins_; }
+  const app::ProblemRecords& plugins() const { return plugins_; }
   const std::vector<IeBackupRow>& backups() const { return backups_; }
   void SetChecked(int row, bool checked);
 
@@ -54,7 +54,7 @@ class TFormIePlugins : public app::ToolWindow {
   void ImportSelected();
 
   app::AppContext& ctx_;
-  app::TRegistryContents plugins_;
+  app::ProblemRecords plugins_;
   std::vector<IeBackupRow> backups_;
   bool on_restore_page_ = false;
 };

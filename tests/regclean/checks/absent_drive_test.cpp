@@ -121,7 +121,7 @@ TEST_P(AbsentDrive, AFileOnADriveLeftOutIsNeverMissing) {
   ScanSections({plant.section});
   int gone = 0;
   for (const auto& item : Section(plant.section)) {
-    const TContent& rec = item.Content;
+    const ProblemRecord& rec = item.Content;
     if (app::ContainsText(rec.KeyPath + "|" + rec.ValueName + "|" + rec.ValueData, "gone")) ++gone;
   }
   const bool tested = where == Where::FixedC || where == Where::LetterNotThere;

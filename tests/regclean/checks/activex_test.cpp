@@ -190,7 +190,7 @@ TEST_F(ActiveX, RepairDeletesTheOffendingKeysAndNamesThemWithoutTheRoot) {
 }
 
 TEST(ActiveXRepair, StepDeletesBelowTheClassesRoot) {
-  TContent rec;
+  ProblemRecord rec;
   rec.KeyPath = "HKEY_CLASSES_ROOT\\CLSID\\{G}\\TypeLib";
   const ChangeStep step = RepairActiveX(rec);
   EXPECT_EQ(step.name, "\\CLSID\\{G}\\TypeLib");

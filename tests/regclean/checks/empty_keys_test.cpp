@@ -15,7 +15,7 @@ class EmptyKeys : public test::SectionFixture {
   platform::sim::KeyPlanter Users(const std::string& path) { return tm.Key(RootKey::Users, path); }
   std::vector<std::string> Scan(core::ProgressSink* sink = nullptr) {
     std::vector<std::string> found;
-    for (const TContent& rec : Problems(kEmptyKeys, sink)) found.push_back(rec.KeyName);
+    for (const ProblemRecord& rec : Problems(kEmptyKeys, sink)) found.push_back(rec.KeyName);
     return found;
   }
 };
@@ -70,7 +70,7 @@ TEST_F(EmptyKeys, TheUsersOwnHiveReadsAsCurrentUser) {
   Users(sid + "_Classes");
   Users(std::string(kLongSid) + "_Classes");
   std::vector<std::string> titles;
-  for (const TContent& rec : Problems(kEmptyKeys)) titles.push_back(rec.Title);
+  for (const ProblemRecord& rec : Problems(kEmptyKeys)) titles.push_back(rec.Title);
   EXPECT_EQ(titles, (std::vector<std::string>{
                         "The Key: HKEY_USERS\\" + std::string(kLongSid) + "_Classes",
                         "The Key: HKEY_CURRENT_USER\\Software\\Classes",

@@ -354,7 +354,7 @@ TEST(FileAssociationsRepair, EachTagChoosesItsRootAndAction) {
        RootKey::ClassesRoot, ".foo", ""},
   };
   for (const Case& c : cases) {
-    TContent rec;
+    ProblemRecord rec;
     rec.RepairAction = c.action;
     rec.KeyName = c.key_name;
     rec.KeyPath = c.key_path;
@@ -368,7 +368,7 @@ TEST(FileAssociationsRepair, EachTagChoosesItsRootAndAction) {
     EXPECT_EQ(step.value_name, c.deleted_value) << c.action;
   }
   // A key tag without a key below its root never deletes the root itself.
-  TContent rec;
+  ProblemRecord rec;
   rec.RepairAction = "deluser";
   rec.KeyName = "\\";
   EXPECT_FALSE(RepairFileAssociations(rec).refused.empty());

@@ -36,7 +36,7 @@ TEST_F(Fonts, FontFilesAreLookedForInTheFontsFolder) {
                        {"Expand (TrueType)", "expand.fon"},
                        {"App Gone (TrueType)", "C:\\Program Files\\App\\gone.ttf"}}));
 
-  const TContent rec = ByValueName(kFonts)["Gone (TrueType)"];
+  const ProblemRecord rec = ByValueName(kFonts)["Gone (TrueType)"];
   EXPECT_EQ(rec.KeyPath, kKeyPath);
   EXPECT_EQ(rec.KeyName, "Fonts");
   EXPECT_EQ(rec.Title, "The Key:" + kKeyPath);

@@ -38,7 +38,7 @@ TEST_F(HelpFiles, ReportsHelpFilesMissingFromTheirFolder) {
                                                               {kHelpPath, "C:\\Help\\expand.hlp"},
                                                               {html, "C:\\Docs\\x.chm"}}));
 
-  const TContent& rec = Section(kHelp).Items(0).Content;
+  const ProblemRecord& rec = Section(kHelp).Items(0).Content;
   EXPECT_EQ(rec.KeyName, "foo.hlp");
   EXPECT_EQ(rec.ValueName, "foo.hlp");
   EXPECT_EQ(rec.Title, "The Key: " + kHelpPath);

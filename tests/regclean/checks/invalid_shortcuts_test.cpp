@@ -23,7 +23,7 @@ class InvalidShortcuts : public test::SectionFixture {
   // Shortcut path -> target of the records.
   std::map<std::string, std::string> Scan(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Problems(kShortcuts, sink)) found[rec.KeyPath] = rec.ValueName;
+    for (const ProblemRecord& rec : Problems(kShortcuts, sink)) found[rec.KeyPath] = rec.ValueName;
     return found;
   }
 };

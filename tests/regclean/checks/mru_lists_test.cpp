@@ -33,7 +33,7 @@ class MruLists : public test::SectionFixture {
   // "KeyPath|ValueName" -> "KeyName|ValueData" of the records.
   std::map<std::string, std::string> Scan(core::ProgressSink* sink = nullptr) {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Problems(kMru, sink))
+    for (const ProblemRecord& rec : Problems(kMru, sink))
       found[rec.KeyPath + "|" + rec.ValueName] = rec.KeyName + "|" + rec.ValueData;
     return found;
   }
@@ -57,12 +57,12 @@ TEST_F(MruLists, ReportsEveryEntryAndOnlyTheRunStrings) {
 TEST_F(MruLists, RecordFields) {
   const auto found = Problems(kMru);
   ASSERT_FALSE(found.empty());
-  const TContent& first = found.front();  // the file dialog's list comes first
+  const ProblemRecord& first = found.front();  // the file dialog's list comes first
   EXPECT_EQ(first.KeyPath, kHkcu + kOpenSave + "\\*");
   EXPECT_EQ(first.Title, "The Key: " + first.KeyPath);
   EXPECT_EQ(first.Description, "The key is obsolete: a");
   EXPECT_EQ(first.RepairAction, "");
-  const TContent& last = found.back();
+  const ProblemRecord& last = found.back();
   EXPECT_EQ(last.KeyPath, kHkcu + kRun);
   EXPECT_EQ(last.ValueName, "MRUList");
   EXPECT_EQ(last.Title, "The Key: " + last.KeyPath);

@@ -31,10 +31,10 @@ inline void PrintTo(const Rec& r, std::ostream* os) {
       << " | Title=" << r.Title << " | Description=" << r.Description << "}";
 }
 
-inline std::vector<Rec> Records(const TRegistryContents& contents) {
+inline std::vector<Rec> Records(const ProblemRecords& contents) {
   std::vector<Rec> out;
   for (const auto& item : contents) {
-    const TContent& c = item.Content;
+    const ProblemRecord& c = item.Content;
     EXPECT_EQ(c.Selected, 1);
     out.push_back(
         {c.KeyPath, c.KeyName, c.ValueName, c.ValueData, c.RepairAction, c.Title, c.Description});
@@ -82,12 +82,12 @@ class SectionFixture : public ::testing::Test {
     driver_->ScanNow(sink ? *sink : null);
   }
   ScanDriver& driver() { return *driver_; }
-  const TRegistryContents& Section(int number) { return driver_->contents().Section(number); }
+  const ProblemRecords& Section(int number) { return driver_->contents().Section(number); }
 
   // Scans the section alone; its problems as found.
-  std::vector<TContent> Problems(int section, core::ProgressSink* sink = nullptr) {
+  std::vector<ProblemRecord> Problems(int section, core::ProgressSink* sink = nullptr) {
     ScanSections({section}, sink);
-    std::vector<TContent> found;
+    std::vector<ProblemRecord> found;
     for (const auto& item : Section(section)) found.push_back(item.Content);
     return found;
   }
@@ -97,8 +97,8 @@ class SectionFixture : public ::testing::Test {
     return Records(Section(section));
   }
   // The section's records of the last scan by ValueName (each name expected once).
-  std::map<std::string, TContent> ByValueName(int number) {
-    std::map<std::string, TContent> out;
+  std::map<std::string, ProblemRecord> ByValueName(int number) {
+    std::map<std::string, ProblemRecord> out;
     for (const auto& item : Section(number)) {
       EXPECT_FALSE(out.count(item.Content.ValueName)) << item.Content.ValueName;
       out[item.Content.ValueName] = item.Content;
@@ -115,7 +115,7 @@ class SectionFixture : public ::testing::Test {
     const PathEnv paths = tm.Paths();
     const std::vector<std::string> no_exclusions;
     ScanShared shared;
-    TRegistryContents contents;
+    ProblemRecords contents;
     const SectionInfo& info = SectionByNumber(section);
     const CheckCall& call = info.calls[static_cast<size_t>(pass)];
     CheckContext ctx{tm.machine(), running,       progress,  paths,
@@ -158,8 +158,8 @@ class SectionFixture : public ::testing::Test {
     return rows;
   }
   RepairPipeline& pipeline() { return *pipeline_; }
-  std::vector<TRepairRec> Outcomes() {
-    std::vector<TRepairRec> rows;
+  std::vector<RepairRow> Outcomes() {
+    std::vector<RepairRow> rows;
     for (const auto& row : driver_->outcomes()) rows.push_back(row.Content);
     return rows;
   }

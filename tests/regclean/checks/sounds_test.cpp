@@ -22,7 +22,7 @@ TEST_F(Sounds, OnlyTheDefaultValueIsReportedAndNoIgnoreListApplies) {
   IgnoreList({"Sounds Section|" + kKeyPath + "|default"});
   ScanSections({kSounds});
   ASSERT_EQ(Section(kSounds).Count(), 1);
-  const TContent& rec = Section(kSounds).Items(0).Content;
+  const ProblemRecord& rec = Section(kSounds).Items(0).Content;
   EXPECT_EQ(rec.KeyPath, kKeyPath);
   EXPECT_EQ(rec.KeyName, "Sounds");
   EXPECT_EQ(rec.ValueName, "default");

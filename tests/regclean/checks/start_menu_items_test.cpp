@@ -20,14 +20,14 @@ class StartMenuItems : public test::SectionFixture {
         .Dword("Count", 2);
     tm.Key(RootKey::CurrentUser, std::string(kPrograms) + "\\Games");
   }
-  static std::string Row(const TContent& rec) {
+  static std::string Row(const ProblemRecord& rec) {
     return rec.KeyPath + "|" + rec.KeyName + "|" + rec.ValueName + "|" + rec.ValueData;
   }
 };
 
 TEST_F(StartMenuItems, EverySubkeyAndEveryValueIsReported) {
   std::vector<std::string> rows;
-  for (const TContent& rec : Problems(kStartMenu)) rows.push_back(Row(rec));
+  for (const ProblemRecord& rec : Problems(kStartMenu)) rows.push_back(Row(rec));
   const std::string acc = kBase + "\\Accessories";
   const std::string games = kBase + "\\Games";
   EXPECT_EQ(rows, (std::vector<std::string>{
@@ -37,7 +37,7 @@ TEST_F(StartMenuItems, EverySubkeyAndEveryValueIsReported) {
                       acc + "|Accessories||",
                       acc + "|Accessories|Count|",
                   }));
-  for (const TContent& rec : Problems(kStartMenu)) {
+  for (const ProblemRecord& rec : Problems(kStartMenu)) {
     EXPECT_EQ(rec.Title, "The Key: " + rec.KeyPath);
     EXPECT_EQ(rec.Description, "Value \"(Default)\" seems to not be used.");
   }
@@ -47,7 +47,7 @@ TEST_F(StartMenuItems, IgnoredSubkeyAndValueAreSkipped) {
   IgnoreLines("Start Menu Items|" + kBase + "\\GAMES|default\r\n" + "Start Menu Items|" + kBase +
               "\\Accessories|Count\r\n");
   std::vector<std::string> rows;
-  for (const TContent& rec : Problems(kStartMenu)) rows.push_back(Row(rec));
+  for (const ProblemRecord& rec : Problems(kStartMenu)) rows.push_back(Row(rec));
   EXPECT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], kBase + "\\Accessories|Accessories|default|key");
 }

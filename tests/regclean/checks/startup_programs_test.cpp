@@ -30,7 +30,7 @@ class StartupPrograms : public test::SectionFixture {
   // KeyPath -> KeyName of the records.
   std::map<std::string, std::string> Scan() {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Problems(kStartup)) found[rec.KeyPath] = rec.KeyName;
+    for (const ProblemRecord& rec : Problems(kStartup)) found[rec.KeyPath] = rec.KeyName;
     return found;
   }
 };

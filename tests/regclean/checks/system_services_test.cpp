@@ -21,7 +21,7 @@ TEST_F(SystemServices, ReportsNothingWhateverTheServicesHold) {
 }
 
 TEST_F(SystemServices, ARecordWouldLoseOnlyItsValue) {
-  TContent rec;
+  ProblemRecord rec;
   rec.KeyPath = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Broken";
   rec.ValueName = "ImagePath";
   const ChangeStep step = RepairServices(rec);

@@ -26,7 +26,7 @@ class UninstallEntries : public test::SectionFixture {
   // KeyName -> ValueData of the records.
   std::map<std::string, std::string> Scan() {
     std::map<std::string, std::string> found;
-    for (const TContent& rec : Problems(kUninstall)) found[rec.KeyName] = rec.ValueData;
+    for (const ProblemRecord& rec : Problems(kUninstall)) found[rec.KeyName] = rec.ValueData;
     return found;
   }
 };
