@@ -2,6 +2,28 @@
 
 namespace corvane::app {
 
+std::string_view RepairKindText(RepairKind kind) {
+  switch (kind) {
+    case RepairKind::None:
+      return "";
+    case RepairKind::DeleteClassesKey:
+      return "delkey";
+    case RepairKind::DeleteMachineKey:
+      return "delkey2";
+    case RepairKind::DeleteUserKey:
+      return "deluser";
+    case RepairKind::DeleteValue:
+      return "delvalue";
+    case RepairKind::IeMenuExtension:
+      return "1";
+    case RepairKind::IeToolbar:
+      return "2";
+    case RepairKind::IeExplorerBar:
+      return "3";
+  }
+  return "";
+}
+
 int ProblemRecords::Add() {
   items_.emplace_back();
   return Count() - 1;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::app {
@@ -13,6 +14,21 @@ inline constexpr int kSectionCount = 17;
 // tools list the same way). Field names follow the problem record every
 // check and window works with; "default" in ValueName stands for the key's
 // default value.
+
+// What repairing a record takes away where its tool has more than one way;
+// shown, and written by `scan --json`, as its text.
+enum class RepairKind : uint8_t {
+  None,              // ""
+  DeleteClassesKey,  // "delkey": the key below the classes root
+  DeleteMachineKey,  // "delkey2": the key below the local machine
+  DeleteUserKey,     // "deluser": the key below the current user
+  DeleteValue,       // "delvalue": the record's value
+  IeMenuExtension,   // "1": the IE menu extension's key
+  IeToolbar,         // "2": the IE toolbar's value
+  IeExplorerBar,     // "3": the IE Explorer bar's key
+};
+std::string_view RepairKindText(RepairKind kind);
+
 struct ProblemRecord {
   uint8_t Selected = 1;  // checked for repair
   std::string KeyPath;   // root name + "\" + path below the root
@@ -20,7 +36,7 @@ struct ProblemRecord {
   std::string ValueName;
   std::string ValueData;
   std::string AuxText;
-  std::string RepairAction;  // "delkey", "delkey2", "deluser", "delvalue" or empty
+  RepairKind RepairAction = RepairKind::None;
   std::string Title;
   std::string Description;
 

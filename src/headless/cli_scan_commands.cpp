@@ -66,7 +66,7 @@ void WriteProblemJson(JsonWriter& json, const regclean::ProblemRecord& rec) {
       .Key("AuxText")
       .String(rec.AuxText)
       .Key("RepairAction")
-      .String(rec.RepairAction)
+      .String(app::RepairKindText(rec.RepairAction))
       .Key("Title")
       .String(rec.Title)
       .Key("Description")

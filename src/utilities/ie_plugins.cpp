@@ -27,7 +27,7 @@ void AddMenuExtensions(platform::Registry& registry, app::ProblemRecords& list) 
     c.KeyPath = FullPath(RootKey::CurrentUser, std::string(kMenuExtPath) + "\\" + name);
     c.ValueData = std::string(kMenuExtPath) + "\\";
     c.AuxText = name;
-    c.RepairAction = std::string(kActionMenuExtension);
+    c.RepairAction = kActionMenuExtension;
   }
 }
 
@@ -39,7 +39,7 @@ void AddToolbars(platform::Registry& registry, app::ProblemRecords& list) {
     c.KeyPath = FullPath(RootKey::LocalMachine, kToolbarPath);
     c.KeyName = "Toolbar";
     c.ValueData = name;
-    c.RepairAction = std::string(kActionToolbar);
+    c.RepairAction = kActionToolbar;
     const auto value = key->Read(name);
     if (!value) continue;
     const auto type = value->data_type();
@@ -61,7 +61,7 @@ void AddExplorerBars(platform::Registry& registry, RootKey root, std::string_vie
     c.KeyPath = FullPath(root, std::string(path) + "\\" + name);
     c.KeyName = name;
     c.AuxText = ClassName(registry, name);
-    c.RepairAction = std::string(kActionExplorerBar);
+    c.RepairAction = kActionExplorerBar;
   }
 }
 
@@ -156,7 +156,7 @@ app::ProblemRecords LoadIePlugins(platform::Registry& registry,
 std::array<std::string, 5> IePluginRowTexts(const app::ProblemRecord& record) {
   return {record.AuxText, record.KeyPath,
           record.ValueData.empty() ? record.KeyName : record.ValueData, record.AuxText,
-          record.RepairAction};
+          std::string(app::RepairKindText(record.RepairAction))};
 }
 
 changes::ChangeStep IePluginRemovalStep(const app::ProblemRecord& record) {
@@ -179,7 +179,8 @@ changes::ChangeStep IePluginRemovalStep(const app::ProblemRecord& record) {
         step.root == RootKey::CurrentUser ? kUserExplorerBarsPath : kMachineExplorerBarsPath;
     step.path = std::string(bars) + "\\" + record.KeyName;
   } else {
-    step.refused = "\"" + record.RepairAction + "\" is no add-on removal";
+    step.refused =
+        "\"" + std::string(app::RepairKindText(record.RepairAction)) + "\" is no add-on removal";
     return step;
   }
   // A record must name exactly one add-on below its category's key: an empty

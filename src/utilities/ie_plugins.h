@@ -32,9 +32,9 @@ inline constexpr std::string_view kRemoveBackupFailedText = "Fail to remove back
 inline constexpr std::string_view kRemoveBackupFailedTitle = "warning!";
 
 // Repair actions of the rows: what a removal deletes.
-inline constexpr std::string_view kActionMenuExtension = "1";  // the extension's key
-inline constexpr std::string_view kActionToolbar = "2";        // the toolbar's value
-inline constexpr std::string_view kActionExplorerBar = "3";    // the bar's key
+inline constexpr app::RepairKind kActionMenuExtension = app::RepairKind::IeMenuExtension;
+inline constexpr app::RepairKind kActionToolbar = app::RepairKind::IeToolbar;
+inline constexpr app::RepairKind kActionExplorerBar = app::RepairKind::IeExplorerBar;
 
 struct IePluginCategories {
   bool menu_extensions = true;

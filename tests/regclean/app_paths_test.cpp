@@ -77,7 +77,7 @@ TEST_F(AppPaths, RecordFields) {
   EXPECT_EQ(rec.KeyName, "Tool.exe");
   EXPECT_EQ(rec.ValueName, "Path");
   EXPECT_EQ(rec.ValueData, "C:\\Tools\\tool.exe");
-  EXPECT_EQ(rec.RepairAction, "");
+  EXPECT_EQ(rec.RepairAction, app::RepairKind::None);
   EXPECT_EQ(rec.Title, "The Key: " + key_path);
   EXPECT_EQ(rec.Description,
             "Application does not have executable file \"Tool.exe\" at C:\\Tools\\tool.exe");

@@ -157,12 +157,15 @@ TEST(IePluginRemovalStepTest, RefusesRecordsItDidNotMake) {
   app::ProblemRecord menu{.KeyPath = "HKEY_CURRENT_USER\\" + std::string(kMenuExtPath) + "\\",
                           .ValueData = std::string(kMenuExtPath) + "\\",
                           .AuxText = "",
-                          .RepairAction = "1"};
-  app::ProblemRecord no_root{.KeyPath = "Software\\X", .ValueData = "v", .RepairAction = "2"};
-  app::ProblemRecord unknown{.KeyPath = "HKEY_CURRENT_USER\\Software\\X", .RepairAction = "9"};
+                          .RepairAction = kActionMenuExtension};
+  app::ProblemRecord no_root{
+      .KeyPath = "Software\\X", .ValueData = "v", .RepairAction = kActionToolbar};
+  // A record of another tool's kind.
+  app::ProblemRecord unknown{.KeyPath = "HKEY_CURRENT_USER\\Software\\X",
+                             .RepairAction = app::RepairKind::DeleteValue};
   app::ProblemRecord bar_mismatch{.KeyPath = "HKEY_CURRENT_USER\\Software\\Elsewhere\\{X}",
                                   .KeyName = "{X}",
-                                  .RepairAction = "3"};
+                                  .RepairAction = kActionExplorerBar};
   for (const auto* record : {&menu, &no_root, &unknown, &bar_mismatch})
     EXPECT_FALSE(IePluginRemovalStep(*record).refused.empty()) << record->KeyPath;
 }

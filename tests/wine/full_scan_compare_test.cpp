@@ -238,7 +238,7 @@ void ScanAll(ScanDriver& driver) {
 
 std::string Describe(const ProblemRecord& c) {
   return "[" + c.KeyPath + "] [" + c.ValueName + "] [" + c.ValueData + "] [" + c.AuxText + "] [" +
-         c.RepairAction + "] " + c.Title;
+         std::string(app::RepairKindText(c.RepairAction)) + "] " + c.Title;
 }
 
 TEST(FullScanCompare, LiveWineAndItsSimulatedCopyFindTheSameFaults) {

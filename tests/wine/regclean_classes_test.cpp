@@ -115,7 +115,9 @@ TEST_F(ClassesOnWine, MachineAndUserClassesAreScannedRepairedAndRestored) {
       ProblemRecord& c = item.Content;
       const bool ours = c.KeyPath.find(tag) != std::string::npos;
       c.Selected = ours;
-      if (ours) found.insert(std::to_string(section) + " " + c.KeyPath + " " + c.RepairAction);
+      if (ours)
+        found.insert(std::to_string(section) + " " + c.KeyPath + " " +
+                     std::string(app::RepairKindText(c.RepairAction)));
     }
   }
   std::multiset<std::string> expected = {

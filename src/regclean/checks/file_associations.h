@@ -9,10 +9,10 @@
 namespace corvane::regclean::associations {
 
 // The tags that choose what repairing a record deletes.
-inline constexpr std::string_view kDeleteClassesKey = "delkey";   // below the classes root
-inline constexpr std::string_view kDeleteMachineKey = "delkey2";  // below the local machine
-inline constexpr std::string_view kDeleteUserKey = "deluser";     // below the current user
-inline constexpr std::string_view kDeleteValue = "delvalue";      // the record's value
+inline constexpr app::RepairKind kDeleteClassesKey = app::RepairKind::DeleteClassesKey;
+inline constexpr app::RepairKind kDeleteMachineKey = app::RepairKind::DeleteMachineKey;
+inline constexpr app::RepairKind kDeleteUserKey = app::RepairKind::DeleteUserKey;
+inline constexpr app::RepairKind kDeleteValue = app::RepairKind::DeleteValue;
 
 // Pass C: the class keys of the machine's "SOFTWARE\Classes".
 void ScanMachineClasses(CheckContext& ctx);

@@ -226,7 +226,8 @@ class FileAssociationsScan : public FileAssociations {
   std::vector<std::string> KeyPaths() {
     std::vector<std::string> paths;
     for (const auto& item : driver().contents().Section(kSection))
-      paths.push_back(item.Content.KeyPath + " " + item.Content.RepairAction);
+      paths.push_back(item.Content.KeyPath + " " +
+                      std::string(app::RepairKindText(item.Content.RepairAction)));
     return paths;
   }
 };
@@ -328,7 +329,7 @@ TEST_F(FileAssociationsScan, RepairActsOnEachTag) {
 
 TEST(FileAssociationsRepair, EachTagChoosesItsRootAndAction) {
   struct Case {
-    const char* action;
+    app::RepairKind kind_of_repair;
     const char* key_name;
     const char* key_path;
     const char* value_name;
@@ -338,38 +339,38 @@ TEST(FileAssociationsRepair, EachTagChoosesItsRootAndAction) {
     const char* deleted_value;
   };
   const Case cases[] = {
-      {"delkey", "\\.bar", "HKEY_CLASSES_ROOT\\.bar", "default", ChangeKind::DeleteKeyTree,
-       RootKey::ClassesRoot, ".bar", ""},
-      {"delkey2", "\\SOFTWARE\\Classes\\x\\CurVer",
+      {app::RepairKind::DeleteClassesKey, "\\.bar", "HKEY_CLASSES_ROOT\\.bar", "default",
+       ChangeKind::DeleteKeyTree, RootKey::ClassesRoot, ".bar", ""},
+      {app::RepairKind::DeleteMachineKey, "\\SOFTWARE\\Classes\\x\\CurVer",
        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\x\\CurVer", "default", ChangeKind::DeleteKeyTree,
        RootKey::LocalMachine, "SOFTWARE\\Classes\\x\\CurVer", ""},
-      {"deluser", "\\Software\\Classes\\x\\shell", "HKEY_CURRENT_USER\\Software\\Classes\\x\\shell",
-       "default", ChangeKind::DeleteKeyTree, RootKey::CurrentUser, "Software\\Classes\\x\\shell",
-       ""},
-      {"delvalue", "\\\\Software\\Classes\\x\\shell\\open\\command",
+      {app::RepairKind::DeleteUserKey, "\\Software\\Classes\\x\\shell",
+       "HKEY_CURRENT_USER\\Software\\Classes\\x\\shell", "default", ChangeKind::DeleteKeyTree,
+       RootKey::CurrentUser, "Software\\Classes\\x\\shell", ""},
+      {app::RepairKind::DeleteValue, "\\\\Software\\Classes\\x\\shell\\open\\command",
        "HKEY_LOCAL_MACHINE\\Software\\Classes\\x\\shell\\open\\command", "command",
        ChangeKind::DeleteValue, RootKey::LocalMachine, "Software\\Classes\\x\\shell\\open\\command",
        "command"},
-      {"", ".foo", "HKEY_CLASSES_ROOT\\.foo", "default", ChangeKind::DeleteValue,
+      {app::RepairKind::None, ".foo", "HKEY_CLASSES_ROOT\\.foo", "default", ChangeKind::DeleteValue,
        RootKey::ClassesRoot, ".foo", ""},
   };
   for (const Case& c : cases) {
     ProblemRecord rec;
-    rec.RepairAction = c.action;
+    rec.RepairAction = c.kind_of_repair;
     rec.KeyName = c.key_name;
     rec.KeyPath = c.key_path;
     rec.ValueName = c.value_name;
     const ChangeStep step = RepairFileAssociations(rec);
-    EXPECT_EQ(step.name, c.key_path) << c.action;
-    EXPECT_TRUE(step.refused.empty()) << c.action;
-    EXPECT_EQ(step.kind, c.kind) << c.action;
-    EXPECT_EQ(step.root, c.root) << c.action;
-    EXPECT_EQ(step.path, c.path) << c.action;
-    EXPECT_EQ(step.value_name, c.deleted_value) << c.action;
+    EXPECT_EQ(step.name, c.key_path) << app::RepairKindText(c.kind_of_repair);
+    EXPECT_TRUE(step.refused.empty()) << app::RepairKindText(c.kind_of_repair);
+    EXPECT_EQ(step.kind, c.kind) << app::RepairKindText(c.kind_of_repair);
+    EXPECT_EQ(step.root, c.root) << app::RepairKindText(c.kind_of_repair);
+    EXPECT_EQ(step.path, c.path) << app::RepairKindText(c.kind_of_repair);
+    EXPECT_EQ(step.value_name, c.deleted_value) << app::RepairKindText(c.kind_of_repair);
   }
   // A key tag without a key below its root never deletes the root itself.
   ProblemRecord rec;
-  rec.RepairAction = "deluser";
+  rec.RepairAction = app::RepairKind::DeleteUserKey;
   rec.KeyName = "\\";
   EXPECT_FALSE(RepairFileAssociations(rec).refused.empty());
 }

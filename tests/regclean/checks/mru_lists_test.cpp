@@ -61,7 +61,7 @@ TEST_F(MruLists, RecordFields) {
   EXPECT_EQ(first.KeyPath, kHkcu + kOpenSave + "\\*");
   EXPECT_EQ(first.Title, "The Key: " + first.KeyPath);
   EXPECT_EQ(first.Description, "The key is obsolete: a");
-  EXPECT_EQ(first.RepairAction, "");
+  EXPECT_EQ(first.RepairAction, app::RepairKind::None);
   const ProblemRecord& last = found.back();
   EXPECT_EQ(last.KeyPath, kHkcu + kRun);
   EXPECT_EQ(last.ValueName, "MRUList");

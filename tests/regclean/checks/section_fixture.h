@@ -36,8 +36,8 @@ inline std::vector<Rec> Records(const ProblemRecords& contents) {
   for (const auto& item : contents) {
     const ProblemRecord& c = item.Content;
     EXPECT_EQ(c.Selected, 1);
-    out.push_back(
-        {c.KeyPath, c.KeyName, c.ValueName, c.ValueData, c.RepairAction, c.Title, c.Description});
+    out.push_back({c.KeyPath, c.KeyName, c.ValueName, c.ValueData,
+                   std::string(app::RepairKindText(c.RepairAction)), c.Title, c.Description});
   }
   return out;
 }
