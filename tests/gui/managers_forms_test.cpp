@@ -5,9 +5,9 @@
 
 #include "app/program_files.h"
 #include "gui_fixture.h"
+#include "layout_check.h"
 #include "main/main_form.h"
 #include "main/tool_table.h"
-#include "layout_check.h"
 #include "managers/gui/installed_manage_form.h"
 #include "managers/gui/startup_manager_form.h"
 #include "ui/message_box.h"
